@@ -1,0 +1,136 @@
+// quep-sim: simulated instruments on a pseudo-terminal, linked as COMn in a
+// directory, for running the program (or any other master) over a real tty.
+//
+//   quep-sim [--dir D] [--port N] [--baud B] [--instrument ADDR[:FIXTURE]]...
+//            [--silent] [--fault KIND[:ARG]]... [--state FILE] [--log FILE]
+//
+// Prints "ready COMn -> /dev/pts/X" when it serves; SIGTERM or SIGINT removes
+// the link and ends it with status 0.
+#include "sim/bus.h"
+#include "sim/pty.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+
+void onSignal(int)
+{
+    g_stop = 1;
+}
+
+// noreply, delay:MS, short, long, badcrc, wrongaddr, echo, chunks:N[:GAPMS]
+bool addFault(const QString& text, SimFaults& f)
+{
+    const QStringList p = text.split(QLatin1Char(':'));
+    const QString kind = p[0].toLower();
+    auto arg = [&](int i, int deflt, int* out) {
+        if (p.size() <= i) {
+            *out = deflt;
+            return deflt >= 0;
+        }
+        bool ok = false;
+        *out = p[i].toInt(&ok);
+        return ok && *out >= 0;
+    };
+    if (kind == QLatin1String("noreply"))
+        f.noReply = true;
+    else if (kind == QLatin1String("delay"))
+        return arg(1, -1, &f.delayMs);
+    else if (kind == QLatin1String("short"))
+        f.shortByOne = true;
+    else if (kind == QLatin1String("long"))
+        f.longByOne = true;
+    else if (kind == QLatin1String("badcrc"))
+        f.badCrc = true;
+    else if (kind == QLatin1String("wrongaddr"))
+        f.wrongAddress = true;
+    else if (kind == QLatin1String("echo"))
+        f.echo = true;
+    else if (kind == QLatin1String("chunks"))
+        return arg(1, -1, &f.chunks) && f.chunks >= 1 && arg(2, 10, &f.chunkGapMs);
+    else
+        return false;
+    return true;
+}
+
+int usage(const QString& why)
+{
+    std::fprintf(stderr, "quep-sim: %s\n", qPrintable(why));
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser cl;
+    cl.setApplicationDescription(QStringLiteral("Simulated instruments on a pseudo-terminal linked as COMn."));
+    cl.addHelpOption();
+    cl.addOptions({
+        {QStringLiteral("dir"), QStringLiteral("Directory for the COMn link (default .)."), QStringLiteral("D"), QStringLiteral(".")},
+        {QStringLiteral("port"), QStringLiteral("Port number n of the link COMn (default 1)."), QStringLiteral("N"), QStringLiteral("1")},
+        {QStringLiteral("baud"), QStringLiteral("Line speed for the timing (default 9600)."), QStringLiteral("B"), QStringLiteral("9600")},
+        {QStringLiteral("instrument"), QStringLiteral("An instrument at ADDR, its contents from FIXTURE (repeatable; default one at 1)."), QStringLiteral("ADDR[:FIXTURE]")},
+        {QStringLiteral("silent"), QStringLiteral("No instrument answers (all unplugged).")},
+        {QStringLiteral("fault"), QStringLiteral("A fault on every instrument: noreply, delay:MS, short, long, badcrc, wrongaddr, echo, chunks:N[:GAPMS] (repeatable)."), QStringLiteral("KIND[:ARG]")},
+        {QStringLiteral("state"), QStringLiteral("Rewrite FILE with the instruments' contents after every write."), QStringLiteral("FILE")},
+        {QStringLiteral("log"), QStringLiteral("Append each request and reply to FILE in hex."), QStringLiteral("FILE")},
+    });
+    cl.process(app);
+
+    auto bus = std::make_shared<SimBus>();
+    QStringList instrumentArgs = cl.values(QStringLiteral("instrument"));
+    if (instrumentArgs.isEmpty())
+        instrumentArgs << QStringLiteral("1");
+    for (const QString& text : instrumentArgs) {
+        const int colon = text.indexOf(QLatin1Char(':'));
+        bool ok = false;
+        const int addr = (colon < 0 ? text : text.left(colon)).toInt(&ok);
+        if (!ok || addr < 1 || addr > 255)
+            return usage(QStringLiteral("bad instrument address in \"%1\"").arg(text));
+        SimInstrument& inst = bus->add(std::uint8_t(addr));
+        if (colon >= 0) {
+            QString error;
+            if (!inst.loadFixture(text.mid(colon + 1), &error))
+                return usage(error);
+        }
+    }
+    SimFaults faults;
+    for (const QString& text : cl.values(QStringLiteral("fault")))
+        if (!addFault(text, faults))
+            return usage(QStringLiteral("bad fault \"%1\"").arg(text));
+    faults.silent = cl.isSet(QStringLiteral("silent"));
+    bus->setFaults(faults);
+
+    bool ok = false;
+    const int port = cl.value(QStringLiteral("port")).toInt(&ok);
+    if (!ok || port < 1)
+        return usage(QStringLiteral("bad port number"));
+    const int baud = cl.value(QStringLiteral("baud")).toInt(&ok);
+    if (!ok || baud < 1)
+        return usage(QStringLiteral("bad baud rate"));
+
+    PtyServer server(bus);
+    server.setBaud(baud);
+    server.setLogFile(cl.value(QStringLiteral("log")));
+    server.setStateFile(cl.value(QStringLiteral("state")));
+    QString error;
+    if (!server.open(&error) || !server.makeLink(cl.value(QStringLiteral("dir")), port, &error))
+        return usage(error);
+
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+
+    std::printf("ready COM%d -> %s\n", port, qPrintable(server.slavePath()));
+    std::fflush(stdout);
+    const int rc = server.serve(&g_stop);
+    server.removeLink();
+    return rc;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The one shared record of the program: created before the main window and
+// reachable from every screen. There are no other shared objects.
+#include "app/configimage.h"
+#include "app/logvarflags.h"
+#include "core/valor.h"
+#include "link/linkstate.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class Screen;
+
+// The 14 items of the settings file, in file order (gTmrOut lives with the main
+// window link, which uses it).
+struct ProgramSettings {
+    Valor gIdioma;      // 1 Portuguese, 2 German, 3 English, 4 Spanish, 5 fifth column
+    Valor gPorta;       // COM port number
+    Valor gEndereco;    // instrument address, first byte of every request
+    Valor gBdRt;        // baud rate
+    Valor gFmtByt;      // byte format "n,8,2", "e,8,1", "o,8,1" or "n,8,1"
+    Valor gTpCmn;       // link type 232 or 485; unset = not chosen
+    Valor mDirArqCnf;   // last folder of the configuration-file dialogs
+    Valor gTipoInstr;   // instrument type code, or the text "JEB"
+    Valor gMdmInStr;    // modem: send the initialisation string (1) or not (0)
+    Valor gMdmFone;     // modem: telephone number
+    Valor gMdmCmd;      // modem: dial command
+    Valor gMdmStrIni;   // modem: initialisation string
+    // item 13, gTmrOut, is in MainLinkState
+    Valor gMdmCnx;      // 0 modem (dial first), 1 direct
+};
+
+struct AppState {
+    int gTrdOk = 0;         // 0: the next focus of the main window re-captions the menus
+    Valor gSenha;           // the access word typed in the access dialog
+    QString gDirInicial;    // the start directory, recorded once at start-up
+};
+
+struct MenuSelectors {
+    Valor gNrSerial;   // RS485 port 1..3 of the serial screens
+    Valor gModoDwl;    // download-file screen: 1 create, 2 send
+};
+
+struct ProgramState : LinkShared, ProgramSettings, AppState, MenuSelectors, ConfigImage, LogVarFlags, LogSettings {
+    // Translated texts by key (Msg001.., Msg010..Msg218).
+    QHash<QString, QString> textos;
+    QString texto(const QString& key) const { return textos.value(key); }
+
+    // The main window, which screens disable while they are open.
+    QPointer<QWidget> janelaPrincipal;
+    // Loaded screens by class name: one copy of each.
+    QHash<QString, QPointer<Screen>> telas;
+
+    // The shared instrument address as a frame byte.
+    int endereco() const { return int(gEndereco.toInt()); }
+    // The port number for opening.
+    int porta() const { return int(gPorta.toInt()); }
+};

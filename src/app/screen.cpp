@@ -1,0 +1,99 @@
+#include "app/screen.h"
+
+#include <QCloseEvent>
+#include <QStatusBar>
+
+Screen::Screen(ProgramState& state, const QString& name, QWidget* parent)
+    : QMainWindow(parent), st_(state)
+{
+    setObjectName(name);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    setPanelCount(1);
+}
+
+Screen::~Screen()
+{
+    const QString key = QString::fromLatin1(metaObject()->className());
+    if (st_.telas.value(key) == this)
+        st_.telas.remove(key);
+}
+
+void Screen::setPanelCount(int n)
+{
+    while (panels_.size() < n) {
+        auto* l = new QLabel(this);
+        l->setTextFormat(Qt::PlainText);
+        l->setObjectName(QStringLiteral("StatusBar1.Panels(%1)").arg(panels_.size() + 1));
+        statusBar()->addWidget(l, 1);
+        panels_.append(l);
+    }
+}
+
+void Screen::setStatusPanel(int panel, const QString& text)
+{
+    if (panel >= 1 && panel <= panels_.size())
+        panels_[panel - 1]->setText(text);
+}
+
+QString Screen::statusPanel(int panel) const
+{
+    return panel >= 1 && panel <= panels_.size() ? panels_[panel - 1]->text() : QString();
+}
+
+LinkSerial& Screen::criarLink(const LinkOptions& options)
+{
+    Q_ASSERT(!link_);
+    link_ = new LinkSerial(options, this, st_, this);
+    connect(link_, &LinkSerial::waitsEnded, this, [this] {
+        if (closing_)
+            terminar();
+    });
+    return *link_;
+}
+
+bool Screen::abrirPorta()
+{
+    if (!link_)
+        return false;
+    return link_->abrirPorta(st_.porta(), st_.gParCom) == PortError::None && link_->portaAberta();
+}
+
+void Screen::abrirTela()
+{
+    if (disablesMain_ && st_.janelaPrincipal)
+        st_.janelaPrincipal->setEnabled(false);
+    show();
+    carregar();
+}
+
+void Screen::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    if (closing_)
+        return;
+    closing_ = true;
+    if (link_)
+        link_->setFechando();
+    descarregar();
+    if (disablesMain_ && st_.janelaPrincipal) {
+        st_.janelaPrincipal->setEnabled(true);
+        st_.janelaPrincipal->activateWindow();
+    }
+    hide();
+    // Deleted only once every wait on its stack has returned.
+    if (!link_ || !link_->emEspera())
+        terminar();
+}
+
+void Screen::terminar()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    if (link_)
+        link_->fecharPorta();
+    const QString key = QString::fromLatin1(metaObject()->className());
+    if (st_.telas.value(key) == this)
+        st_.telas.remove(key);
+    deleteLater();
+}

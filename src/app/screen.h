@@ -1,0 +1,75 @@
+#pragma once
+// What every screen has: status bar panels, its link, its closing flag,
+// disabling the main window while it is open, and one copy per program.
+#include "app/programstate.h"
+#include "link/linkserial.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QVector>
+
+class Screen : public QMainWindow, public LinkHost {
+    Q_OBJECT
+public:
+    Screen(ProgramState& state, const QString& name, QWidget* parent = nullptr);
+    ~Screen() override;
+
+    ProgramState& estado() { return st_; }
+
+    // Shows the screen: a loaded screen is only made visible; a new one is
+    // created, shown and loaded. Returns the screen.
+    template <class T, class... Args>
+    static T* mostrar(ProgramState& st, Args&&... args)
+    {
+        const QString key = QString::fromLatin1(T::staticMetaObject.className());
+        if (Screen* s = st.telas.value(key)) {
+            if (!s->fechando()) {
+                s->show();
+                s->raise();
+                s->activateWindow();
+                return static_cast<T*>(s);
+            }
+        }
+        T* s = new T(st, std::forward<Args>(args)...);
+        st.telas[key] = s;
+        s->abrirTela();
+        return s;
+    }
+
+    // LinkHost
+    void setStatusPanel(int panel, const QString& text) override;
+    QString statusPanel(int panel) const override;
+    QString text(const QString& key) const override { return st_.texto(key); }
+    QWidget* dialogParent() override { return this; }
+
+    LinkSerial* link() { return link_; }
+    bool fechando() const { return closing_; }
+
+protected:
+    // The screen's link with its options; created once, in the constructor.
+    LinkSerial& criarLink(const LinkOptions& options);
+    // Opens the screen's port with the shared port number and settings. A port
+    // that cannot be opened leaves the screen open and offline.
+    bool abrirPorta();
+    // Sets the number of status bar panels (1 by default).
+    void setPanelCount(int n);
+    // The screen disables the main window while it is open.
+    void setDesabilitaPrincipal(bool on) { disablesMain_ = on; }
+
+    // What the screen does when it loads (after it is shown) and when it closes.
+    virtual void carregar() {}
+    virtual void descarregar() {}
+
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void abrirTela();
+    void terminar();
+
+    ProgramState& st_;
+    LinkSerial* link_ = nullptr;
+    QVector<QLabel*> panels_;
+    bool closing_ = false;
+    bool disablesMain_ = false;
+    bool finished_ = false;
+};

@@ -1,0 +1,86 @@
+#include "link/frame.h"
+#include "core/conv.h"
+
+void CalCRC(std::uint16_t& reg, std::uint8_t byte)
+{
+    reg ^= byte;
+    for (int i = 0; i < 8; ++i) {
+        const bool out = reg & 1;
+        reg >>= 1;
+        if (out)
+            reg ^= 0xA001;
+    }
+}
+
+std::uint16_t crc16(const QByteArray& bytes, int from, int count)
+{
+    if (count < 0)
+        count = bytes.size() - from;
+    std::uint16_t reg = 0xFFFF;
+    for (int i = from; i < from + count; ++i)
+        CalCRC(reg, std::uint8_t(bytes[i]));
+    return reg;
+}
+
+QByteArray withCrc(const QByteArray& bytes)
+{
+    QByteArray out = bytes;
+    const std::uint16_t c = crc16(bytes);
+    out.append(char(c & 0xFF));
+    out.append(char(c >> 8));
+    return out;
+}
+
+bool crcMatches(const QByteArray& frame)
+{
+    const int n = frame.size();
+    if (n < 3)
+        return false;
+    const std::uint16_t c = crc16(frame, 0, n - 2);
+    return std::uint8_t(frame[n - 2]) == (c & 0xFF) && std::uint8_t(frame[n - 1]) == (c >> 8);
+}
+
+std::optional<QByteArray> TextoQuadro::parse(const QString& text, int* badField)
+{
+    QByteArray out;
+    const QStringList fields = text.split(QLatin1Char(','));
+    for (int i = 0; i < fields.size(); ++i) {
+        const long long v = conv::roundHalfEven(conv::val(fields[i]));
+        if (v < 0 || v > 255) {
+            if (badField)
+                *badField = i;
+            return std::nullopt;
+        }
+        out.append(char(v));
+    }
+    return out;
+}
+
+QString TextoQuadro::fromBytes(const QByteArray& bytes)
+{
+    QStringList parts;
+    for (char b : bytes)
+        parts << QString::number(std::uint8_t(b));
+    return parts.join(QLatin1Char(','));
+}
+
+QByteArray QuadroModbus::toBytes() const
+{
+    QByteArray b;
+    b.append(char(endereco));
+    b.append(char(funcao));
+    b.append(dados);
+    return withCrc(b);
+}
+
+QuadroModbus QuadroModbus::leitura(std::uint8_t addr, std::uint8_t fn, int first, int count)
+{
+    QuadroModbus q;
+    q.endereco = addr;
+    q.funcao = fn;
+    q.dados.append(char(first >> 8));
+    q.dados.append(char(first & 0xFF));
+    q.dados.append(char(count >> 8));
+    q.dados.append(char(count & 0xFF));
+    return q;
+}

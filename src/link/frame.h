@@ -1,0 +1,55 @@
+#pragma once
+// Frames on the line: the CRC-16, the request text and the function codes.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// Function codes used on the link.
+namespace CodFuncao {
+enum : std::uint8_t {
+    LerEntradas = 2, LerHolding = 3, LerInput = 4, EscreverBobina = 5, EscreverRegistros = 16,
+    Comando = 65, LerRam = 66, LerEeprom = 67, EscreverRam = 68, EscreverEeprom = 69,
+    EscreverEeprom70 = 70, Aplicar = 72
+};
+}
+
+// Sub-codes after function 65.
+namespace SubCodComando {
+enum : std::uint8_t {
+    ResetMaxMin = 2, LerMassa = 3, ResetMassa = 4, LerEventos = 6, ResetEventos = 7,
+    OscDados = 8, OscCabecalho = 9, OscApagar = 10, LerSagSwell = 11, ApagarSagSwell = 12,
+    AutoTeste = 19, ChipLer = 23, ChipEscrever = 25, Calibracao = 30
+};
+}
+
+// Adds one byte to a running CRC-16/MODBUS register (preset 0xFFFF).
+void CalCRC(std::uint16_t& reg, std::uint8_t byte);
+// CRC-16/MODBUS of a block.
+std::uint16_t crc16(const QByteArray& bytes, int from = 0, int count = -1);
+// The bytes with their CRC appended, low byte first.
+QByteArray withCrc(const QByteArray& bytes);
+// True when the last two bytes are the CRC of the ones before (low byte first).
+bool crcMatches(const QByteArray& frame);
+
+// A request text ("1,03,00,80,00,69") read field by field into bytes.
+struct TextoQuadro {
+    enum class Error { None, FieldOutOfRange };
+    // The bytes the text spells, without CRC; empty optional when a field lies
+    // outside 0..255 (nothing may then be sent). An empty text is one 0 byte.
+    static std::optional<QByteArray> parse(const QString& text, int* badField = nullptr);
+    // The text of a byte block as the screens build it ("1,3,0,80,0,69").
+    static QString fromBytes(const QByteArray& bytes);
+};
+
+// One frame on the line: address, function, data and the CRC.
+struct QuadroModbus {
+    std::uint8_t endereco = 0;
+    std::uint8_t funcao = 0;
+    QByteArray dados;
+    QByteArray toBytes() const;   // with the CRC
+    static QuadroModbus leitura(std::uint8_t addr, std::uint8_t fn, int first, int count);
+};
+
+// Reply length, address and CRC included, of a register read of `count` registers.
+inline int replyLenRegisters(int count) { return 5 + 2 * count; }

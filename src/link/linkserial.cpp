@@ -1,0 +1,496 @@
+#include "link/linkserial.h"
+
+#include "core/conv.h"
+#include "link/frame.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QThread>
+
+namespace {
+// Counts a wait on the link's stack for as long as it runs.
+struct WaitScope {
+    explicit WaitScope(int& depth, LinkSerial* link, std::function<void()> ended)
+        : depth_(depth), ended_(std::move(ended)) { ++depth_; Q_UNUSED(link); }
+    ~WaitScope() { if (--depth_ == 0) ended_(); }
+    int& depth_;
+    std::function<void()> ended_;
+};
+} // namespace
+
+LinkSerial::LinkSerial(const LinkOptions& options, LinkHost* host, LinkShared& shared, QObject* parent)
+    : QObject(parent), opt_(options), host_(host), shared_(shared)
+{
+    if (opt_.variantePrincipal) {
+        opt_.bufferGlobal = LinkOptions::Global::On;
+        opt_.modoEnvio = LinkOptions::Envio::Bytes;
+        opt_.modoEspera = LinkOptions::Espera::Timer;
+    }
+}
+
+LinkSerial::~LinkSerial()
+{
+    if (shared_.mainLink == this)
+        shared_.mainLink = nullptr;
+    fecharPorta();
+}
+
+QString LinkSerial::t(const char* key) const
+{
+    return host_ ? host_->text(QString::fromLatin1(key)) : QString();
+}
+
+PortError LinkSerial::abrirPorta(int porta, const Valor& parCom, bool avisar)
+{
+    fecharPorta();
+    if (opt_.modoOffline && shared_.gPrtCnf != 1)
+        return PortError::None;
+    port_ = PortFactory::make();
+    const PortError err = port_->open(porta, parCom.isText() ? parCom.toText() : QString());
+    if (err != PortError::None) {
+        const QString detail = port_->errorText();
+        port_.reset();
+        if (avisar) {
+            const QString msg = err == PortError::AlreadyOpen ? t("Msg123") : t("Msg122");
+            DialogService::instance().msgBox(detail.isEmpty() ? msg : msg + QLatin1Char('\n') + detail,
+                                             MsgButtons::OK, MsgIcon::Exclamation, t("Msg082"),
+                                             host_ ? host_->dialogParent() : nullptr);
+        }
+        return err;
+    }
+    connect(port_.get(), &SerialPort::received, &Clock::instance(), &Clock::poke);
+    return PortError::None;
+}
+
+void LinkSerial::fecharPorta()
+{
+    if (port_) {
+        port_->close();
+        port_.reset();
+    }
+}
+
+int LinkSerial::tempoMinimoMs(int requestBytes, int replyBytes) const
+{
+    const LineSettings ls = port_ ? port_->lineSettings() : LineSettings{};
+    return int(ls.msFor(requestBytes + replyBytes) + 0.999) + 100;
+}
+
+const QByteArray& LinkSerial::resposta() const
+{
+    if (opt_.viaPrincipal || opt_.bufferGlobal == LinkOptions::Global::On)
+        return shared_.gBufRx;
+    return reply_;
+}
+
+int LinkSerial::erro() const
+{
+    if (opt_.viaPrincipal || opt_.bufferGlobal != LinkOptions::Global::Off)
+        return shared_.gErrRx;
+    return errorFlag_;
+}
+
+void LinkSerial::setFechando()
+{
+    closing_ = true;
+    Clock::instance().poke();
+}
+
+void LinkSerial::finishWait()
+{
+    emit waitsEnded();
+}
+
+// ------------------------------------------------------------------ sending
+
+bool LinkSerial::guard()
+{
+    switch (opt_.guardaEnvio) {
+    case LinkOptions::Guarda::Nenhuma:
+        return true;
+    case LinkOptions::Guarda::Yield:
+        QCoreApplication::processEvents();
+        return true;
+    case LinkOptions::Guarda::Relogio:
+        // A pause before every request, during which nothing else runs.
+        Clock::instance().blockingWait(opt_.guardaRelogioMs + 1, [] { return false; },
+                                       [](int ms) { QThread::msleep(quint64(ms)); return false; });
+        return true;
+    case LinkOptions::Guarda::Timer: {
+        WaitScope scope(waitDepth_, this, [this] { finishWait(); });
+        ++exchangeDepth_;
+        if (host_)
+            host_->setGuardActive(true);
+        const int ms = qMax(50, host_ ? host_->guardDelayMs() : 50);
+        Clock::instance().yieldWait(ms, [this] { return closing_; });
+        if (host_)
+            host_->setGuardActive(false);
+        --exchangeDepth_;
+        return !closing_;
+    }
+    }
+    return true;
+}
+
+LinkSerial::TxResult LinkSerial::TxFr(const QString& textoQuadro)
+{
+    const auto bytes = TextoQuadro::parse(textoQuadro);
+    if (!bytes)
+        return TxResult::BadFrame;
+    return send(withCrc(*bytes), textoQuadro, true);
+}
+
+LinkSerial::TxResult LinkSerial::TxBytes(const QByteArray& semCrc)
+{
+    return send(withCrc(semCrc), TextoQuadro::fromBytes(semCrc), true);
+}
+
+LinkSerial::TxResult LinkSerial::TxFrsCRC(const QByteArray& bytes)
+{
+    return send(bytes, TextoQuadro::fromBytes(bytes), false);
+}
+
+LinkSerial::TxResult LinkSerial::send(const QByteArray& frame, const QString& texto, bool)
+{
+    if (exchangeDepth_ > 0)
+        return TxResult::Busy;   // one exchange at a time on a screen
+    if (closing_)
+        return TxResult::Closing;
+    if (!guard())
+        return TxResult::Closing;
+    if (closing_)
+        return TxResult::Closing;
+
+    request_ = frame;
+    if (opt_.viaPrincipal) {
+        shared_.gFrTx = texto;
+        LinkSerial* main = shared_.mainLink;
+        if (!main || main == this || !main->portaAberta())
+            return TxResult::NotSent;
+        return main->send(frame, texto, true);
+    }
+    if (opt_.variantePrincipal)
+        shared_.gFrTx = texto;
+
+    TxResult result = TxResult::NotSent;
+    const bool write = !opt_.modoOffline || shared_.gPrtCnf == 1;
+    if (write && portaAberta()) {
+        port_->clearInput();
+        port_->write(frame);
+        txEndMs_ = Clock::instance().nowMs() + qint64(port_->lineSettings().msFor(frame.size()) + 0.999);
+        result = TxResult::Sent;
+        if (opt_.variantePrincipal && host_)
+            host_->setStatusPanel(1, QStringLiteral(" TX - ") + conv::str(frame.size()) + QStringLiteral(" Bytes"));
+    }
+    if (opt_.modoOffline) {
+        shared_.gBufFr = frame;
+        shared_.gNrBufFr = int(frame.size()) - 1;
+        if (shared_.recorder)
+            shared_.recorder->Slv_Dd(frame);
+        if (result != TxResult::Sent)
+            result = TxResult::Recorded;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- receiving
+
+bool LinkSerial::TxRx(const QString& textoQuadro, int n)
+{
+    const TxResult r = TxFr(textoQuadro);
+    if (r == TxResult::BadFrame || r == TxResult::Busy || r == TxResult::Closing) {
+        if (r == TxResult::BadFrame)
+            errorFlag_ = 1;
+        return false;
+    }
+    return RxFr(n);
+}
+
+bool LinkSerial::RxFr(int n)
+{
+    if (exchangeDepth_ > 0)
+        return false;   // refused: another exchange of this screen is waiting
+    if (closing_) {
+        if (opt_.saiAoFechar != LinkOptions::Fechar::AntesDoEnvio)
+            errorFlag_ = 1;
+        return false;
+    }
+    if (opt_.modoOffline && shared_.gPrtCnf == 0)
+        return erro() == 0;
+
+    if (opt_.viaPrincipal) {
+        LinkSerial* main = shared_.mainLink;
+        if (main && main != this && main->portaAberta()) {
+            const bool ok = main->RxFr(n);
+            recvCount_ = shared_.gNrRx;
+            return ok;
+        }
+        // No line to the instrument: a no-answer, reported as such.
+        shared_.gBufRx = QByteArray(n + 1, '\0');
+        shared_.gErrRx = 1;
+        recvCount_ = 0;
+        avisoTimeout(0);
+        return false;
+    }
+
+    int timeout = opt_.timeoutMs;
+    if (opt_.variantePrincipal) {
+        if (shared_.gTmrOut.toNumber() < 500)
+            shared_.gTmrOut = 500;
+        timeout = int(shared_.gTmrOut.toNumber());
+    } else if (opt_.modoEspera == LinkOptions::Espera::Relogio) {
+        timeout = opt_.esperaRelogioMs;
+    }
+    return receive(n, qMax(timeout, tempoMinimoMs(int(request_.size()), n)));
+}
+
+bool LinkSerial::receive(int n, int timeoutMs)
+{
+    if (opt_.modoEnvio == LinkOptions::Envio::Bytes)
+        reply_ = QByteArray(n + 1, '\0');
+    if (opt_.variantePrincipal)
+        shared_.gBufRx = QByteArray(n + 1, '\0');
+    errorFlag_ = 0;
+    if (opt_.bufferGlobal != LinkOptions::Global::Off)
+        shared_.gErrRx = 0;
+    if (opt_.contaTimeout && host_)
+        host_->showTimeoutCounter(timeoutCount_);
+
+    if (!portaAberta()) {
+        failTimeout(0);
+        return false;
+    }
+
+    Clock::WaitEnd end;
+    {
+        WaitScope scope(waitDepth_, this, [this] { finishWait(); });
+        ++exchangeDepth_;
+        auto complete = [this, n] { return closing_ || (port_ && port_->bytesAvailable() == n); };
+        if (opt_.modoEspera == LinkOptions::Espera::Relogio && !opt_.variantePrincipal) {
+            end = Clock::instance().blockingWait(timeoutMs, complete,
+                                                 [this](int ms) { return port_->waitForReadyRead(ms); });
+        } else {
+            end = Clock::instance().yieldWait(timeoutMs, complete);
+        }
+        --exchangeDepth_;
+    }
+
+    if (closing_) {
+        // The screen is going away: end without any report.
+        if (opt_.saiAoFechar != LinkOptions::Fechar::AntesDoEnvio)
+            errorFlag_ = 1;
+        return false;
+    }
+    if (end == Clock::WaitEnd::TimedOut || !port_ || port_->bytesAvailable() != n) {
+        failTimeout(port_ ? port_->bytesAvailable() : 0);
+        return false;
+    }
+    return checkReply(n);
+}
+
+void LinkSerial::failTimeout(int count)
+{
+    recvCount_ = count;
+    if (opt_.variantePrincipal) {
+        shared_.gNrRx = count;
+        shared_.gErrRx = 1;
+        if (host_)
+            host_->setStatusPanel(1, t("Msg044"));
+    } else {
+        avisoTimeout(count);
+    }
+    errorFlag_ = 1;
+    if (opt_.bufferGlobal != LinkOptions::Global::Off)
+        shared_.gErrRx = 1;
+    if (opt_.contaTimeout)
+        ++timeoutCount_;
+}
+
+void LinkSerial::avisoTimeout(int count)
+{
+    if (!host_)
+        return;
+    switch (opt_.avisoTimeout) {
+    case LinkOptions::Aviso::Status:
+    case LinkOptions::Aviso::StatusFixo:
+        host_->setStatusPanel(1, t("Msg044"));
+        break;
+    case LinkOptions::Aviso::Caixa:
+        DialogService::instance().msgBox(QStringLiteral("Instrumento não responde ") + QStringLiteral("InBufferCount ")
+                                             + conv::str(count),
+                                         MsgButtons::OK, MsgIcon::Information, QStringLiteral("Aviso"),
+                                         host_->dialogParent());
+        break;
+    case LinkOptions::Aviso::CaixaTraduzida:
+        DialogService::instance().msgBox(t("Msg083"), MsgButtons::OK, MsgIcon::Information, t("Msg082"),
+                                         host_->dialogParent());
+        break;
+    case LinkOptions::Aviso::Contagem:
+        host_->showReceivedCount(count);
+        break;
+    case LinkOptions::Aviso::Nenhum:
+        break;
+    }
+}
+
+bool LinkSerial::checkReply(int n)
+{
+    const QByteArray got = port_->readAll();   // everything buffered, even a late byte
+    recvCount_ = n;
+    const QByteArray frame = got.left(n);
+    const bool crcOk = crcMatches(frame);
+    const bool fromAsked = request_.isEmpty() || std::uint8_t(request_[0]) == 0
+                           || (frame.size() > 0 && frame[0] == request_[0]);
+    const bool fnAsked = request_.size() < 2 || (frame.size() > 1 && frame[1] == request_[1]);
+
+    if (opt_.variantePrincipal) {
+        shared_.gNrRx = n;
+        if (host_)
+            host_->setStatusPanel(1, QString());
+        const bool ok = crcOk && (!opt_.validaResposta || (fromAsked && fnAsked));
+        if (!ok) {
+            shared_.gErrRx = 1;
+            errorFlag_ = 1;
+            if (host_)
+                host_->setStatusPanel(1, crcOk ? t("Msg044") : QStringLiteral(" Erro de CRC "));
+            return false;
+        }
+        shared_.gBufRx = got;
+        reply_ = got;
+        if (host_)
+            host_->setStatusPanel(1, QStringLiteral(" RX - ") + conv::str(n) + QStringLiteral(" Bytes"));
+        return true;
+    }
+
+    if (opt_.avisoTimeout == LinkOptions::Aviso::Status && host_)
+        host_->setStatusPanel(1, QString());
+    if (opt_.avisoTimeout == LinkOptions::Aviso::Contagem && host_)
+        host_->showReceivedCount(n);
+
+    const bool checksCrc = opt_.verificaCRC != LinkOptions::Crc::Nao;
+    if (checksCrc) {
+        crcFlag_ = crcOk ? 0 : 1;
+        if (!crcOk && opt_.verificaCRC == LinkOptions::Crc::Aviso && host_)
+            host_->setStatusPanel(1, QStringLiteral("Erro CRC"));
+    }
+    if (opt_.validaResposta && !(crcOk && fromAsked && fnAsked)) {
+        // A damaged reply, or one from another instrument or for another
+        // function, is never handed over as data.
+        if (checksCrc && !crcOk) {
+            errorFlag_ = 1;
+            if (opt_.bufferGlobal != LinkOptions::Global::Off)
+                shared_.gErrRx = 1;
+        } else {
+            failTimeout(n);
+        }
+        recvCount_ = n;
+        return false;
+    }
+    reply_ = got;
+    if (opt_.bufferGlobal == LinkOptions::Global::On)
+        shared_.gBufRx = got;
+    if (opt_.bufferGlobal != LinkOptions::Global::Off)
+        shared_.gErrRx = 0;
+    return !checksCrc || crcOk;
+}
+
+// ------------------------------------------------------------ fixed reading
+
+bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* polling)
+{
+    busy_ = true;
+    if (polling)
+        polling->stop();
+    const int n = replyLenRegisters(count);
+    const QByteArray req = QuadroModbus::leitura(std::uint8_t(endereco), CodFuncao::LerHolding, first, count).toBytes();
+    bool ok = false;
+    while (!closing_) {
+        if (exchangeDepth_ > 0)
+            break;
+        request_ = req;
+        if (portaAberta()) {
+            port_->clearInput();
+            port_->write(req);
+        }
+        const int timeout = qMax(opt_.timeoutMs, tempoMinimoMs(int(req.size()), n));
+        reply_ = QByteArray(n + 1, '\0');
+        errorFlag_ = 0;
+        if (!portaAberta()) {
+            // Without a port no reply can ever come: wait out one time-out per
+            // round so that the screen stays usable.
+            WaitScope scope(waitDepth_, this, [this] { finishWait(); });
+            Clock::instance().yieldWait(timeout, [this] { return closing_; });
+            if (closing_)
+                break;
+            failTimeout(0);
+            continue;
+        }
+        Clock::WaitEnd end;
+        {
+            WaitScope scope(waitDepth_, this, [this] { finishWait(); });
+            ++exchangeDepth_;
+            end = Clock::instance().yieldWait(timeout, [this, n] { return closing_ || port_->bytesAvailable() == n; });
+            --exchangeDepth_;
+        }
+        if (closing_)
+            break;
+        if (end == Clock::WaitEnd::TimedOut || port_->bytesAvailable() != n) {
+            errorFlag_ = 1;
+            recvCount_ = port_->bytesAvailable();
+            if (host_)
+                host_->setStatusPanel(1, t("Msg044"));
+            continue;
+        }
+        const QByteArray got = port_->readAll();
+        recvCount_ = n;
+        const QByteArray frame = got.left(n);
+        const bool crcOk = crcMatches(frame);
+        crcFlag_ = crcOk ? 0 : 1;
+        if (!crcOk || frame[0] != req[0] || frame[1] != req[1]) {
+            errorFlag_ = 1;
+            if (host_)
+                host_->setStatusPanel(1, crcOk ? t("Msg044") : QStringLiteral("Erro CRC"));
+            continue;
+        }
+        reply_ = got;
+        if (host_)
+            host_->setStatusPanel(1, QString());
+        ok = true;
+        break;
+    }
+    busy_ = false;
+    if (polling && !closing_)
+        polling->start();
+    return ok;
+}
+
+// ------------------------------------------------------------------- delays
+
+bool LinkSerial::DelT(int ms, int n)
+{
+    return DelT4(ms, n, nullptr);
+}
+
+bool LinkSerial::DelT4(int ms, int n, QProgressBar* barra)
+{
+    WaitScope scope(waitDepth_, this, [this] { finishWait(); });
+    Clock& clock = Clock::instance();
+    // A pause after a frame that gets no reply starts when the frame has left.
+    const qint64 pending = txEndMs_ - clock.nowMs();
+    if (pending > 0)
+        clock.yieldWait(int(pending), [this] { return closing_; });
+    if (barra)
+        barra->setValue(0);
+    int k = 0;
+    do {
+        ++k;
+        if (barra)
+            barra->setValue(n > 0 ? qMin(100, 100 * k / n) : 100);
+        clock.yieldWait(ms, [this] { return closing_; });
+    } while (k < n && !closing_);
+    if (barra && !closing_)
+        barra->setValue(0);
+    return !closing_;
+}

@@ -1,0 +1,158 @@
+#pragma once
+// The link through which a screen exchanges frames with an instrument.
+//
+// One instance per screen. The screen picks its options when it builds the
+// link; the procedures are the same for every screen. Calling order: set the
+// frame text, TxFr, RxFr(n), test the flags, read the reply.
+#include "link/linkstate.h"
+#include "platform/serialport.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class ClockTimer;
+class QProgressBar;
+class QWidget;
+
+struct LinkOptions {
+    // How the request is handed to the port and the reply kept. The bytes on the
+    // line are the same; after a time-out a byte-mode reply reads as zeros,
+    // a text-mode reply keeps the previous one.
+    enum class Envio { Bytes, Texto };
+    // How a wait passes: yielding to the event loop with the reply timer, or
+    // blocking on the port for a fixed time without processing window events.
+    enum class Espera { Timer, Relogio };
+    enum class Aviso { Status, StatusFixo, Caixa, CaixaTraduzida, Contagem, Nenhum };
+    enum class Crc { Nao, Marca, Aviso };
+    enum class Guarda { Nenhuma, Relogio, Timer, Yield };
+    enum class Fechar { Off, AntesDoEnvio, DuranteEspera };
+    enum class Global { Off, Erro, On };
+
+    Envio modoEnvio = Envio::Bytes;
+    Espera modoEspera = Espera::Timer;
+    int esperaRelogioMs = 1500;            // 500 on the quick indication screens
+    Aviso avisoTimeout = Aviso::Status;
+    bool contaTimeout = false;
+    Crc verificaCRC = Crc::Nao;
+    Guarda guardaEnvio = Guarda::Nenhuma;
+    int guardaRelogioMs = 50;              // 20 on the network report
+    bool modoOffline = false;
+    Fechar saiAoFechar = Fechar::Off;
+    bool viaPrincipal = false;
+    Global bufferGlobal = Global::Off;
+    // The main window's own sender and receiver (its status texts, gTmrOut,
+    // the reply and the error in the shared buffers).
+    bool variantePrincipal = false;
+    // Replies are taken only from the instrument asked, for the function asked.
+    // Only the frame test tools, which show whatever comes back, turn this off.
+    bool validaResposta = true;
+    int timeoutMs = 1000;                  // the reply timer's interval
+};
+
+// What the link asks of the screen that owns it.
+class LinkHost {
+public:
+    virtual ~LinkHost() = default;
+    virtual void setStatusPanel(int panel, const QString& text) = 0;
+    virtual QString statusPanel(int panel) const = 0;
+    virtual QString text(const QString& key) const = 0;   // translated texts (Msg044, ...)
+    virtual QWidget* dialogParent() { return nullptr; }
+    virtual void showReceivedCount(int) {}      // the count label of AvisoContagem
+    virtual void showTimeoutCounter(int) {}     // the counter label of ContaTimeout
+    virtual int guardDelayMs() const { return 50; }   // the typed delay of GuardaTimer
+    virtual void setGuardActive(bool) {}        // the activity label of GuardaTimer
+};
+
+class LinkSerial : public QObject {
+    Q_OBJECT
+public:
+    enum class TxResult { Sent, Recorded, NotSent, BadFrame, Busy, Closing };
+
+    LinkSerial(const LinkOptions& options, LinkHost* host, LinkShared& shared, QObject* parent = nullptr);
+    ~LinkSerial() override;
+
+    LinkOptions& options() { return opt_; }
+    const LinkOptions& options() const { return opt_; }
+
+    // Opens the screen's port (number and settings text of the program state).
+    // A port that cannot be opened is reported once, with the port dialogs'
+    // texts; the link then stays closed and every exchange fails at once.
+    // With ModoOffline the port is opened only while the port is configured.
+    PortError abrirPorta(int porta, const Valor& parCom, bool avisar = true);
+    void fecharPorta();
+    bool portaAberta() const { return port_ && port_->isOpen(); }
+    SerialPort* porta() { return port_.get(); }
+
+    // Sends one request. A field outside 0..255 sends nothing (BadFrame).
+    TxResult TxFr(const QString& textoQuadro);
+    // Sends a request already built as bytes, CRC appended here.
+    TxResult TxBytes(const QByteArray& semCrc);
+    // Sends bytes as they are, without a CRC (the frame test tools).
+    TxResult TxFrsCRC(const QByteArray& bytes);
+    // Waits for a reply of exactly n bytes. True when a valid reply came; the
+    // flags tell the rest.
+    bool RxFr(int n);
+    // TxFr then RxFr(n).
+    bool TxRx(const QString& textoQuadro, int n);
+
+    // The fixed read of the indication screens: holding registers from `first`,
+    // sent again after every failure until a valid reply comes or the screen
+    // closes. The polling timer is stopped meanwhile and started again after.
+    bool LeituraFixa(int endereco, int first, int count, ClockTimer* polling = nullptr);
+
+    // Pauses of n ticks of ms each (n <= 0 still waits one tick), yielding to the
+    // event loop; counted from the end of the last transmission. DelT4 drives
+    // the screen's progress bar. False when the screen closed meanwhile.
+    bool DelT(int ms, int n = 1);
+    bool DelT4(int ms, int n, QProgressBar* barra = nullptr);
+
+    // The screen is closing: every wait ends at once and nothing more is sent.
+    void setFechando();
+    bool fechando() const { return closing_; }
+    // True while a wait of this link is on the stack.
+    bool emEspera() const { return waitDepth_ > 0; }
+
+    // Results of the last exchange.
+    const QByteArray& resposta() const;
+    QByteArray& respostaMut() { return reply_; }
+    int erro() const;                 // error flag
+    int erroCRC() const { return crcFlag_; }
+    int recebidos() const { return recvCount_; }
+    int timeouts() const { return timeoutCount_; }
+    void setTimeouts(int n) { timeoutCount_ = n; }
+    const QByteArray& requisicao() const { return request_; }
+    bool ocupado() const { return busy_; }
+
+    // The time the line needs for a request and reply of these sizes, plus margin.
+    int tempoMinimoMs(int requestBytes, int replyBytes) const;
+
+signals:
+    void waitsEnded();   // the last wait on the stack returned
+
+private:
+    TxResult send(const QByteArray& frame, const QString& texto, bool appendTexto);
+    bool receive(int n, int timeoutMs);
+    bool guard();
+    void failTimeout(int count);
+    void avisoTimeout(int count);
+    void finishWait();
+    bool checkReply(int n);
+    QString t(const char* key) const;
+
+    LinkOptions opt_;
+    LinkHost* host_;
+    LinkShared& shared_;
+    std::unique_ptr<SerialPort> port_;
+    QByteArray request_;
+    QByteArray reply_;
+    int recvCount_ = 0;
+    int errorFlag_ = 0;
+    int crcFlag_ = 0;
+    int timeoutCount_ = 0;
+    bool closing_ = false;
+    bool busy_ = false;
+    int waitDepth_ = 0;
+    int exchangeDepth_ = 0;
+    qint64 txEndMs_ = 0;
+};

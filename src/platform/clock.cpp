@@ -1,0 +1,233 @@
+#include "platform/clock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <limits>
+
+namespace {
+Clock* g_installed = nullptr;
+
+RealClock& realClock()
+{
+    static RealClock* c = new RealClock;   // lives for the whole program
+    return *c;
+}
+
+QElapsedTimer& monotonic()
+{
+    static QElapsedTimer t = [] { QElapsedTimer e; e.start(); return e; }();
+    return t;
+}
+} // namespace
+
+Clock& Clock::instance()
+{
+    return g_installed ? *g_installed : realClock();
+}
+
+void Clock::install(Clock* c)
+{
+    g_installed = c;
+}
+
+int Clock::newId()
+{
+    static int next = 1;   // shared by every clock, so an id never names another clock's timer
+    return next++;
+}
+
+// ---------------------------------------------------------------- real time
+
+RealClock::RealClock() : origin_(monotonic().elapsed()) {}
+
+qint64 RealClock::nowMs() const
+{
+    return monotonic().elapsed() - origin_;
+}
+
+Clock::WaitEnd RealClock::yieldWait(int timeoutMs, const std::function<bool()>& done)
+{
+    if (done())
+        return WaitEnd::Done;
+    QEventLoop loop;
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    if (timeoutMs >= 0) {
+        QObject::connect(&timer, &QTimer::timeout, &loop, [&] { timedOut = true; loop.quit(); });
+        timer.start(timeoutMs);
+    }
+    QObject::connect(this, &Clock::poked, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    loop.exec();
+    if (done())
+        return WaitEnd::Done;
+    return timedOut ? WaitEnd::TimedOut : WaitEnd::Done;
+}
+
+Clock::WaitEnd RealClock::blockingWait(int timeoutMs, const std::function<bool()>& done,
+                                       const std::function<bool(int)>& blockOnce)
+{
+    const qint64 deadline = nowMs() + timeoutMs;
+    for (;;) {
+        if (done())
+            return WaitEnd::Done;
+        const qint64 left = deadline - nowMs();
+        if (left <= 0)
+            return WaitEnd::TimedOut;
+        if (!blockOnce || !blockOnce(int(left))) {
+            // Nothing can arrive (or the port gave up at once): sleep out the rest.
+            if (!done() && deadline - nowMs() > 0)
+                QThread::msleep(quint64(deadline - nowMs()));
+        }
+    }
+}
+
+int RealClock::schedule(int ms, QObject* ctx, std::function<void()> fn, bool)
+{
+    const int id = newId();
+    auto* t = new QTimer(this);
+    t->setSingleShot(true);
+    t->setTimerType(Qt::PreciseTimer);
+    const bool guarded = ctx != nullptr;
+    QPointer<QObject> guard(ctx);
+    connect(t, &QTimer::timeout, this, [this, id, t, guard, guarded, fn = std::move(fn)] {
+        timers_.erase(id);
+        t->deleteLater();
+        if (!guarded || guard)
+            fn();
+    });
+    timers_[id] = t;
+    t->start(qMax(0, ms));
+    return id;
+}
+
+void RealClock::cancel(int id)
+{
+    auto it = timers_.find(id);
+    if (it == timers_.end())
+        return;
+    if (auto* t = qobject_cast<QTimer*>(it->second.data())) {
+        t->stop();
+        t->deleteLater();
+    }
+    timers_.erase(it);
+}
+
+// ------------------------------------------------------------- virtual time
+
+bool VirtualClock::runNext(qint64 limit, bool ioOnly)
+{
+    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+        if (it->second.at > limit)
+            return false;
+        if (ioOnly && !it->second.ioOnly)
+            continue;
+        Task task = std::move(it->second);
+        queue_.erase(it);
+        now_ = qMax(now_, task.at);
+        if (!task.guarded || task.ctx)
+            task.fn();
+        return true;
+    }
+    return false;
+}
+
+Clock::WaitEnd VirtualClock::yieldWait(int timeoutMs, const std::function<bool()>& done)
+{
+    const qint64 deadline = timeoutMs < 0 ? std::numeric_limits<qint64>::max() : now_ + timeoutMs;
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (done())
+            return WaitEnd::Done;
+        if (runNext(deadline, false))
+            continue;
+        if (timeoutMs < 0)
+            return WaitEnd::TimedOut;   // nothing left that could ever end the wait
+        now_ = qMax(now_, deadline);
+        QCoreApplication::processEvents();
+        return done() ? WaitEnd::Done : WaitEnd::TimedOut;
+    }
+}
+
+Clock::WaitEnd VirtualClock::blockingWait(int timeoutMs, const std::function<bool()>& done,
+                                          const std::function<bool(int)>&)
+{
+    const qint64 deadline = now_ + timeoutMs;
+    for (;;) {
+        if (done())
+            return WaitEnd::Done;
+        if (runNext(deadline, true))
+            continue;
+        now_ = qMax(now_, deadline);
+        return done() ? WaitEnd::Done : WaitEnd::TimedOut;
+    }
+}
+
+int VirtualClock::schedule(int ms, QObject* ctx, std::function<void()> fn, bool ioOnly)
+{
+    const int id = newId();
+    const qint64 at = now_ + qMax(0, ms);
+    queue_.emplace(std::make_pair(at, id), Task{at, id, QPointer<QObject>(ctx), ctx != nullptr, std::move(fn), ioOnly});
+    return id;
+}
+
+void VirtualClock::cancel(int id)
+{
+    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+        if (it->second.id == id) {
+            queue_.erase(it);
+            return;
+        }
+    }
+}
+
+void VirtualClock::advance(qint64 ms)
+{
+    const qint64 target = now_ + ms;
+    QCoreApplication::processEvents();
+    while (runNext(target, false))
+        QCoreApplication::processEvents();
+    now_ = qMax(now_, target);
+    QCoreApplication::processEvents();
+}
+
+void VirtualClock::settle()
+{
+    QCoreApplication::processEvents();
+    while (runNext(now_, false))
+        QCoreApplication::processEvents();
+}
+
+// ------------------------------------------------------------------ timers
+
+void ClockTimer::arm()
+{
+    const int ms = single_ ? interval_ : qMax(1, interval_);
+    id_ = Clock::instance().schedule(ms, this, [this] {
+        id_ = 0;
+        if (!single_)
+            arm();
+        emit timeout();
+    });
+}
+
+void ClockTimer::start()
+{
+    stop();
+    arm();
+}
+
+void ClockTimer::stop()
+{
+    if (id_ != 0) {
+        Clock::instance().cancel(id_);
+        id_ = 0;
+    }
+}

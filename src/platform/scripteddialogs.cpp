@@ -1,0 +1,131 @@
+#include "platform/scripteddialogs.h"
+
+#include <QPrinter>
+
+namespace {
+
+template <typename T>
+std::optional<T> take(std::deque<std::optional<T>>& q)
+{
+    std::optional<T> a;
+    if (!q.empty()) {
+        a.swap(q.front());
+        q.pop_front();
+    }
+    return a;
+}
+
+}  // namespace
+
+PrinterChoice ScriptedDialogService::pdfPrinter(const QString& pdfPath, int copies)
+{
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdfPath);
+    printer->setCopyCount(copies);
+    return PrinterChoice{printer, copies};
+}
+
+int ScriptedDialogService::pendingAnswers() const
+{
+    return int(msgAnswers_.size() + inputAnswers_.size() + fileAnswers_.size() + printerAnswers_.size());
+}
+
+std::vector<DialogCall> ScriptedDialogService::callsOf(DialogCall::Kind kind) const
+{
+    std::vector<DialogCall> out;
+    for (const DialogCall& c : calls) {
+        if (c.kind == kind)
+            out.push_back(c);
+    }
+    return out;
+}
+
+DialogCall ScriptedDialogService::last(DialogCall::Kind kind) const
+{
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+        if (it->kind == kind)
+            return *it;
+    }
+    return DialogCall{};
+}
+
+QStringList ScriptedDialogService::msgTexts() const
+{
+    QStringList out;
+    for (const DialogCall& c : calls) {
+        if (c.kind == DialogCall::Kind::Msg)
+            out << c.text;
+    }
+    return out;
+}
+
+void ScriptedDialogService::clear()
+{
+    calls.clear();
+    msgAnswers_.clear();
+    inputAnswers_.clear();
+    fileAnswers_.clear();
+    printerAnswers_.clear();
+}
+
+MsgResult ScriptedDialogService::msgBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                                        const QString& title, QWidget*)
+{
+    DialogCall c;
+    c.kind = DialogCall::Kind::Msg;
+    c.text = text;
+    c.title = title;
+    c.icon = icon;
+    c.buttons = buttons;
+    calls.push_back(c);
+    if (msgAnswers_.empty())
+        return firstButton(buttons);
+    const MsgResult r = msgAnswers_.front();
+    msgAnswers_.pop_front();
+    return r;
+}
+
+std::optional<QString> ScriptedDialogService::inputBox(const QString& prompt, const QString& title,
+                                                       const QString& defaultText, QWidget*)
+{
+    DialogCall c;
+    c.kind = DialogCall::Kind::Input;
+    c.text = prompt;
+    c.title = title;
+    c.defaultText = defaultText;
+    calls.push_back(c);
+    return take(inputAnswers_);
+}
+
+std::optional<FileChoice> ScriptedDialogService::file(DialogCall::Kind kind, const FileDialogSpec& spec)
+{
+    DialogCall c;
+    c.kind = kind;
+    c.title = spec.title;
+    c.filter = spec.filter;
+    c.filterIndex = spec.filterIndex;
+    c.initialDir = spec.initialDir;
+    c.defaultText = spec.fileName;
+    calls.push_back(c);
+    return take(fileAnswers_);
+}
+
+std::optional<FileChoice> ScriptedDialogService::openFile(const FileDialogSpec& spec)
+{
+    return file(DialogCall::Kind::Open, spec);
+}
+
+std::optional<FileChoice> ScriptedDialogService::saveFile(const FileDialogSpec& spec)
+{
+    return file(DialogCall::Kind::Save, spec);
+}
+
+std::optional<PrinterChoice> ScriptedDialogService::printerDialog(int copies, QWidget*)
+{
+    DialogCall c;
+    c.kind = DialogCall::Kind::Printer;
+    c.copies = copies;
+    calls.push_back(c);
+    return take(printerAnswers_);
+}

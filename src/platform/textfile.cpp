@@ -1,0 +1,152 @@
+#include "platform/textfile.h"
+
+#include "platform/cp1252.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// The reason a file could not be opened, from what is on the disk.
+FileError classifyOpenFailure(const QString& path, QFileDevice::FileError qtError, bool forWrite)
+{
+    const QFileInfo fi(path);
+    if (fi.isDir())
+        return FileError::Access;
+    if (!fi.exists()) {
+        if (!forWrite || !fi.absoluteDir().exists())
+            return FileError::NotFound;
+        return FileError::Access;   // the folder is there but the file cannot be made
+    }
+    if (qtError == QFileDevice::OpenError || qtError == QFileDevice::PermissionsError)
+        return FileError::Access;
+    return FileError::Other;
+}
+
+void setErr(FileError* err, FileError e)
+{
+    if (err)
+        *err = e;
+}
+
+}  // namespace
+
+std::optional<QByteArray> readFileBytes(const QString& path, FileError* err)
+{
+    QFile f(path);
+    if (QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly)) {
+        setErr(err, classifyOpenFailure(path, f.error(), false));
+        return std::nullopt;
+    }
+    QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        setErr(err, FileError::Other);
+        return std::nullopt;
+    }
+    setErr(err, FileError::None);
+    return data;
+}
+
+std::optional<QString> readTextFile(const QString& path, FileError* err)
+{
+    auto bytes = readFileBytes(path, err);
+    if (!bytes)
+        return std::nullopt;
+    return cp1252::decode(*bytes);
+}
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+bool writeFileAtomic(const QString& path, const QByteArray& data, QString* err)
+{
+    auto fail = [&](const QString& why) {
+        if (err)
+            *err = why;
+        return false;
+    };
+    if (QFileInfo(path).isDir())
+        return fail(QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(path)));
+
+    QSaveFile f(path);
+    // Never fall back to writing the target in place.
+    f.setDirectWriteFallback(false);
+    if (!f.open(QIODevice::WriteOnly))
+        return fail(f.errorString());
+    if (f.write(data) != data.size()) {
+        return fail(f.errorString());   // the temporary file is discarded
+    }
+    if (!f.commit())
+        return fail(f.errorString());
+    if (err)
+        err->clear();
+    return true;
+}
+
+TextWriter& TextWriter::write(const QString& text)
+{
+    text_ += text;
+    return *this;
+}
+
+TextWriter& TextWriter::line(const QString& text)
+{
+    text_ += text;
+    text_ += QLatin1String("\r\n");
+    return *this;
+}
+
+QByteArray TextWriter::bytes() const
+{
+    return cp1252::encode(text_);
+}
+
+bool TextWriter::save(const QString& path, QString* err) const
+{
+    return writeFileAtomic(path, bytes(), err);
+}
+
+bool AppendLog::open(const QString& path, FileError* err)
+{
+    close();
+    file_.setFileName(path);
+    if (QFileInfo(path).isDir() || !file_.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        setErr(err, classifyOpenFailure(path, file_.error(), true));
+        return false;
+    }
+    setErr(err, FileError::None);
+    return true;
+}
+
+bool AppendLog::writeLine(const QString& text)
+{
+    if (!file_.isOpen())
+        return false;
+    const QByteArray bytes = cp1252::encode(text) + "\r\n";
+    if (file_.write(bytes) != bytes.size())
+        return false;
+    return file_.flush();
+}
+
+void AppendLog::close()
+{
+    if (file_.isOpen())
+        file_.close();
+}

@@ -1,0 +1,523 @@
+#include "linkfixture.h"
+
+#include "link/encodings.h"
+#include "link/frame.h"
+
+#include <QProgressBar>
+
+namespace {
+const QString kRead69 = " 1,03,00,80,00,69";
+constexpr int kReply69 = 143;
+
+SimFaults fault(std::function<void(SimFaults&)> f)
+{
+    SimFaults s;
+    f(s);
+    return s;
+}
+} // namespace
+
+TEST_F(LinkTest, ReadsRegistersAndTakesTheWholeReply)
+{
+    auto& inst = bus->add(1);
+    inst.setRegs(80, {1234, 65535, 0x8000});
+    auto l = link();
+    ASSERT_EQ(l->TxFr(kRead69), LinkSerial::TxResult::Sent);
+    EXPECT_TRUE(l->RxFr(kReply69));
+    EXPECT_EQ(l->erro(), 0);
+    EXPECT_EQ(l->recebidos(), kReply69);
+    ReplyReader r(l->resposta());
+    EXPECT_EQ(r.Ler_Word(0), 1234);
+    EXPECT_EQ(r.Ler_Word(1), -1);
+    EXPECT_EQ(r.Ler_Word(2), -32768);
+    EXPECT_EQ(r.Ler_Word(68), WordComp2((SimInstrument::defaultHolding(148) >> 8) & 0xFF,
+                                        SimInstrument::defaultHolding(148) & 0xFF));
+    // Request and reply on the line at 9600 baud, 11 bits a character.
+    EXPECT_GE(now(), qint64((8 + kReply69) * 11000.0 / 9600));
+    EXPECT_EQ(host.panels.value(1), "");
+}
+
+TEST_F(LinkTest, SilentInstrumentTimesOutAfterTheScreensTimeout)
+{
+    LinkOptions o;
+    o.timeoutMs = 1000;
+    auto l = link(o);
+    host.panels[1] = "old";
+    l->TxFr(kRead69);
+    EXPECT_FALSE(l->RxFr(kReply69));
+    EXPECT_EQ(l->erro(), 1);
+    EXPECT_EQ(now(), 1000);
+    EXPECT_EQ(host.panels.value(1), "NO ANSWER");
+    EXPECT_EQ(l->resposta(), QByteArray(kReply69 + 1, '\0'));   // a time-out reads as zeros
+}
+
+TEST_F(LinkTest, TimeoutIsNeverShorterThanTheLineNeeds)
+{
+    bus->add(1);
+    LinkOptions o;
+    o.timeoutMs = 100;   // far less than 151 characters take at 1200 baud
+    auto l = link(o, "1200,n,8,2");
+    l->TxFr(kRead69);
+    EXPECT_TRUE(l->RxFr(kReply69));
+    EXPECT_GT(now(), 1300);
+}
+
+struct BadReplyCase {
+    const char* name;
+    std::function<void(SimFaults&)> fault;
+};
+
+class BadReplies : public LinkTest, public ::testing::WithParamInterface<BadReplyCase> {};
+
+TEST_P(BadReplies, FailAsNoAnswerAndAreNeverDecoded)
+{
+    bus->add(1).setFaults(fault(GetParam().fault));
+    auto l = link();
+    l->TxFr(kRead69);
+    EXPECT_FALSE(l->RxFr(kReply69));
+    EXPECT_EQ(l->erro(), 1);
+    EXPECT_EQ(host.panels.value(1), "NO ANSWER");
+    EXPECT_EQ(l->resposta(), QByteArray(kReply69 + 1, '\0'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, BadReplies,
+    ::testing::Values(BadReplyCase{"ShortByOne", [](SimFaults& f) { f.shortByOne = true; }},
+                      BadReplyCase{"LongByOne", [](SimFaults& f) { f.longByOne = true; }},
+                      BadReplyCase{"EchoBeforeReply", [](SimFaults& f) { f.echo = true; }},
+                      BadReplyCase{"WrongAddress", [](SimFaults& f) { f.wrongAddress = true; }},
+                      BadReplyCase{"BadCrcUnchecked", [](SimFaults& f) { f.badCrc = true; }},
+                      BadReplyCase{"TooLate", [](SimFaults& f) { f.delayMs = 5000; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LinkTest, ExceptionReplyOfTheExpectedLengthIsRefused)
+{
+    bus->add(1);
+    auto l = link();
+    l->TxFr(" 1,99");   // a function the instrument does not know: 5-byte exception reply
+    EXPECT_FALSE(l->RxFr(5));
+    EXPECT_EQ(l->erro(), 1);
+}
+
+TEST_F(LinkTest, CheckedCrcFlagsAndReportsInsteadOfTheTimeoutNotice)
+{
+    bus->add(1).setFaults(fault([](SimFaults& f) { f.badCrc = true; }));
+    for (auto mode : {LinkOptions::Crc::Marca, LinkOptions::Crc::Aviso}) {
+        LinkOptions o;
+        o.verificaCRC = mode;
+        host.panels[1] = "before";
+        auto l = link(o);
+        l->TxFr(kRead69);
+        EXPECT_FALSE(l->RxFr(kReply69));
+        EXPECT_EQ(l->erroCRC(), 1);
+        EXPECT_EQ(l->erro(), 1);
+        EXPECT_EQ(host.panels.value(1), mode == LinkOptions::Crc::Aviso ? "Erro CRC" : "");
+    }
+}
+
+TEST_F(LinkTest, GoodCrcClearsTheFlag)
+{
+    bus->add(1);
+    LinkOptions o;
+    o.verificaCRC = LinkOptions::Crc::Aviso;
+    auto l = link(o);
+    l->TxFr(kRead69);
+    EXPECT_TRUE(l->RxFr(kReply69));
+    EXPECT_EQ(l->erroCRC(), 0);
+}
+
+TEST_F(LinkTest, ChunkedReplyCompletes)
+{
+    bus->add(1).setFaults(fault([](SimFaults& f) { f.chunks = 4; f.chunkGapMs = 30; }));
+    auto l = link();
+    l->TxFr(kRead69);
+    EXPECT_TRUE(l->RxFr(kReply69));
+}
+
+TEST_F(LinkTest, TextModeKeepsThePreviousReplyAfterATimeout)
+{
+    auto& inst = bus->add(1);
+    LinkOptions o;
+    o.modoEnvio = LinkOptions::Envio::Texto;
+    auto l = link(o);
+    l->TxFr(kRead69);
+    ASSERT_TRUE(l->RxFr(kReply69));
+    const QByteArray first = l->resposta();
+    inst.setFaults(fault([](SimFaults& f) { f.noReply = true; }));
+    l->TxFr(kRead69);
+    EXPECT_FALSE(l->RxFr(kReply69));
+    EXPECT_EQ(l->resposta(), first);
+    EXPECT_EQ(ReplyReader(l->resposta()).LerFr(1), 1);   // character 1 is the address byte
+}
+
+TEST_F(LinkTest, TimeoutNoticesByOption)
+{
+    struct Case {
+        LinkOptions::Aviso aviso;
+        QString text;
+        QString title;
+    };
+    const Case cases[] = {
+        {LinkOptions::Aviso::Caixa, QStringLiteral("Instrumento não responde InBufferCount  0"), "Aviso"},
+        {LinkOptions::Aviso::CaixaTraduzida, "ADDRESS OR NO ANSWER", "T082"},
+        {LinkOptions::Aviso::Nenhum, "", ""},
+    };
+    for (const auto& c : cases) {
+        dlg->clear();
+        host.panels.clear();
+        LinkOptions o;
+        o.avisoTimeout = c.aviso;
+        auto l = link(o);
+        l->TxFr(kRead69);
+        l->RxFr(kReply69);
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(dlg->calls.empty());
+        } else {
+            ASSERT_EQ(dlg->calls.size(), 1u);
+            EXPECT_EQ(dlg->lastMsg().text, c.text);
+            EXPECT_EQ(dlg->lastMsg().title, c.title);
+            EXPECT_EQ(dlg->lastMsg().icon, MsgIcon::Information);
+        }
+        EXPECT_EQ(host.panels.value(1), "");
+    }
+}
+
+TEST_F(LinkTest, FixedStatusKeepsThePanelOnSuccessAndCountShowsEveryWait)
+{
+    auto& inst = bus->add(1);
+    LinkOptions o;
+    o.avisoTimeout = LinkOptions::Aviso::StatusFixo;
+    auto l = link(o);
+    host.panels[1] = "kept";
+    l->TxFr(kRead69);
+    EXPECT_TRUE(l->RxFr(kReply69));
+    EXPECT_EQ(host.panels.value(1), "kept");
+    l.reset();   // the port is exclusive
+
+    LinkOptions c;
+    c.avisoTimeout = LinkOptions::Aviso::Contagem;
+    auto counting = link(c);
+    counting->TxFr(kRead69);
+    counting->RxFr(kReply69);
+    inst.setFaults(fault([](SimFaults& f) { f.shortByOne = true; }));
+    counting->TxFr(kRead69);
+    counting->RxFr(kReply69);
+    EXPECT_EQ(host.countsShown, (std::vector<int>{kReply69, kReply69 - 1}));
+}
+
+TEST_F(LinkTest, TimeoutCounterIsShownBeforeEachWaitAndCounts)
+{
+    LinkOptions o;
+    o.contaTimeout = true;
+    auto l = link(o);
+    for (int i = 0; i < 2; ++i) {
+        l->TxFr(kRead69);
+        l->RxFr(kReply69);
+    }
+    EXPECT_EQ(host.countersShown, (std::vector<int>{0, 1}));
+    EXPECT_EQ(l->timeouts(), 2);
+}
+
+TEST_F(LinkTest, RequestWithAFieldOutOfRangeSendsNothing)
+{
+    bus->add(1);
+    auto l = link();
+    EXPECT_EQ(l->TxFr("1,3,0,256,0,1"), LinkSerial::TxResult::BadFrame);
+    EXPECT_TRUE(ports.last()->written().isEmpty());
+    EXPECT_FALSE(l->TxRx("1,-1", 5));
+    EXPECT_EQ(l->erro(), 1);
+}
+
+TEST_F(LinkTest, ClosingEndsAWaitAtOnce)
+{
+    auto l = link();
+    Clock::instance().schedule(50, nullptr, [&] { l->setFechando(); });
+    l->TxFr(kRead69);
+    EXPECT_FALSE(l->RxFr(kReply69));
+    EXPECT_EQ(now(), 50);
+    EXPECT_TRUE(host.panels.value(1).isEmpty());   // no report on the way out
+    EXPECT_EQ(l->TxFr(kRead69), LinkSerial::TxResult::Closing);
+}
+
+TEST_F(LinkTest, ASecondExchangeWhileWaitingIsRefused)
+{
+    bus->add(1).setNextFaults(fault([](SimFaults& f) { f.delayMs = 300; }));
+    auto l = link();
+    LinkSerial::TxResult nested = LinkSerial::TxResult::Sent;
+    bool nestedRx = true;
+    Clock::instance().schedule(10, nullptr, [&] {
+        nested = l->TxFr(" 1,03,00,00,00,01");
+        nestedRx = l->RxFr(7);
+    });
+    l->TxFr(kRead69);
+    EXPECT_TRUE(l->RxFr(kReply69));
+    EXPECT_EQ(nested, LinkSerial::TxResult::Busy);
+    EXPECT_FALSE(nestedRx);
+    EXPECT_EQ(l->recebidos(), kReply69);
+    EXPECT_EQ(ports.last()->written().size(), 1);
+}
+
+struct OpenFailCase {
+    const char* settings;
+    PortError injected;
+    const char* text;
+};
+
+class PortOpenFailures : public LinkTest, public ::testing::WithParamInterface<OpenFailCase> {};
+
+TEST_P(PortOpenFailures, ReportOnceAndFailExchangesAtOnce)
+{
+    bus->add(1);
+    ports.setOpenError(GetParam().injected);
+    auto l = link({}, GetParam().settings);
+    EXPECT_FALSE(l->portaAberta());
+    ASSERT_EQ(dlg->calls.size(), 1u);
+    EXPECT_TRUE(dlg->lastMsg().text.startsWith(GetParam().text));
+    EXPECT_EQ(dlg->lastMsg().title, "T082");
+    EXPECT_EQ(l->TxFr(kRead69), LinkSerial::TxResult::NotSent);
+    EXPECT_FALSE(l->RxFr(kReply69));
+    EXPECT_EQ(l->erro(), 1);
+    EXPECT_EQ(now(), 0);   // no waiting on a port that is not there
+    EXPECT_EQ(dlg->calls.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, PortOpenFailures,
+    ::testing::Values(OpenFailCase{"9600,n,8,2", PortError::AlreadyOpen, "PORT IN USE"},
+                      OpenFailCase{"9600,n,8,2", PortError::NoSuchPort, "INVALID PORT"},
+                      OpenFailCase{"9600,n,8,2", PortError::PermissionDenied, "INVALID PORT"},
+                      OpenFailCase{"9600,", PortError::None, "INVALID PORT"},
+                      OpenFailCase{"", PortError::None, "INVALID PORT"}));
+
+TEST_F(LinkTest, UnsetSettingsTextIsNotConfigured)
+{
+    LinkSerial l({}, &host, shared);
+    EXPECT_EQ(l.abrirPorta(1, Valor()), PortError::NotConfigured);
+}
+
+namespace {
+struct Recorder : FrameRecorder {
+    QList<QByteArray> frames;
+    void Slv_Dd(const QByteArray& f) override { frames << f; }
+};
+} // namespace
+
+TEST_F(LinkTest, OfflineRecordsFramesAndWritesOnlyToAConfiguredPort)
+{
+    bus->add(1);
+    Recorder rec;
+    shared.recorder = &rec;
+    LinkOptions o;
+    o.modoOffline = true;
+
+    shared.gPrtCnf = 0;
+    auto off = link(o);
+    EXPECT_FALSE(off->portaAberta());
+    EXPECT_EQ(ports.made(), 0);
+    EXPECT_EQ(off->TxFr(" 1,69,00,10,00,02,05,06"), LinkSerial::TxResult::Recorded);
+    ASSERT_EQ(rec.frames.size(), 1);
+    EXPECT_EQ(rec.frames[0], withCrc(QByteArray::fromHex("0145000a00020506")));
+    EXPECT_EQ(shared.gBufFr, rec.frames[0]);
+    EXPECT_EQ(shared.gNrBufFr, rec.frames[0].size() - 1);
+    EXPECT_TRUE(off->RxFr(8));   // returns at once, flags untouched
+    EXPECT_EQ(now(), 0);
+
+    off.reset();
+    shared.gPrtCnf = 1;
+    auto on = link(o);
+    EXPECT_EQ(on->TxFr(" 1,69,00,10,00,02,05,06"), LinkSerial::TxResult::Sent);
+    EXPECT_TRUE(on->RxFr(8));
+    EXPECT_EQ(rec.frames.size(), 2);
+    EXPECT_EQ(bus->instrument(1)->writes().size(), 1u);
+}
+
+TEST_F(LinkTest, PausesCountFromTheEndOfTransmission)
+{
+    bus->add(1);
+    auto l = link({}, "1200,n,8,2");
+    l->TxFr(" 1,72,00,");   // 6 characters: 55 ms at 1200 baud
+    const qint64 start = now();
+    EXPECT_TRUE(l->DelT(100));
+    EXPECT_EQ(now() - start, 55 + 100);
+    const qint64 again = now();
+    EXPECT_TRUE(l->DelT(100, 0));   // n <= 0 still waits one tick
+    EXPECT_EQ(now() - again, 100);
+    EXPECT_TRUE(l->DelT(100, 3));
+    EXPECT_EQ(now() - again, 400);
+}
+
+TEST_F(LinkTest, DelT4DrivesTheProgressBar)
+{
+    auto l = link();
+    QProgressBar bar;
+    std::vector<int> seen;
+    QObject::connect(&bar, &QProgressBar::valueChanged, [&](int v) { seen.push_back(v); });
+    bar.setValue(50);
+    seen.clear();
+    EXPECT_TRUE(l->DelT4(200, 4, &bar));
+    EXPECT_EQ(seen, (std::vector<int>{0, 25, 50, 75, 100, 0}));
+    EXPECT_EQ(now(), 800);
+    seen.clear();
+    EXPECT_TRUE(l->DelT4(200, 0, &bar));   // no division by zero
+    EXPECT_EQ(seen, (std::vector<int>{100, 0}));
+}
+
+TEST_F(LinkTest, DelayEndsWhenTheScreenCloses)
+{
+    auto l = link();
+    Clock::instance().schedule(150, nullptr, [&] { l->setFechando(); });
+    EXPECT_FALSE(l->DelT(100, 10));
+    EXPECT_EQ(now(), 150);
+}
+
+TEST_F(LinkTest, SendGuards)
+{
+    bus->add(1);
+    LinkOptions o;
+    o.guardaEnvio = LinkOptions::Guarda::Relogio;
+    auto l = link(o);
+    l->TxFr(kRead69);
+    EXPECT_GT(bus->exchanges().back().atMs, 50);
+    l.reset();
+
+    LinkOptions t;
+    t.guardaEnvio = LinkOptions::Guarda::Timer;
+    host.guardDelay = 20;   // raised to 50
+    auto g = link(t);
+    const qint64 before = now();
+    g->TxFr(kRead69);
+    EXPECT_EQ(bus->exchanges().back().atMs - before, 50);
+    EXPECT_EQ(host.guardStates, (std::vector<bool>{true, false}));
+}
+
+TEST_F(LinkTest, ClockWaitBlocksForItsTimeAndTakesAReply)
+{
+    auto& inst = bus->add(1);
+    LinkOptions o;
+    o.modoEspera = LinkOptions::Espera::Relogio;
+    o.esperaRelogioMs = 500;
+    auto l = link(o);
+    l->TxFr(kRead69);
+    EXPECT_TRUE(l->RxFr(kReply69));
+    inst.setFaults(fault([](SimFaults& f) { f.noReply = true; }));
+    const qint64 before = now();
+    l->TxFr(kRead69);
+    EXPECT_FALSE(l->RxFr(kReply69));
+    EXPECT_EQ(now() - before, 500);
+}
+
+TEST_F(LinkTest, MainWindowVariantReportsOnItsStatusBar)
+{
+    auto& inst = bus->add(1);
+    LinkOptions o;
+    o.variantePrincipal = true;
+    shared.gTmrOut = 200;
+    auto l = link(o);
+    shared.gFrTx = kRead69;
+    l->TxFr(shared.gFrTx);
+    EXPECT_EQ(host.panels.value(1), " TX -  8 Bytes");
+    EXPECT_TRUE(l->RxFr(kReply69));
+    EXPECT_EQ(shared.gTmrOut, Valor(500));   // raised, and stays raised
+    EXPECT_EQ(host.panels.value(1), " RX -  143 Bytes");
+    EXPECT_EQ(shared.gNrRx, kReply69);
+    EXPECT_EQ(shared.gErrRx, 0);
+    EXPECT_EQ(shared.gBufRx.size(), kReply69);
+
+    inst.setFaults(fault([](SimFaults& f) { f.badCrc = true; }));
+    l->TxFr(kRead69);
+    EXPECT_FALSE(l->RxFr(kReply69));
+    EXPECT_EQ(shared.gErrRx, 1);
+    EXPECT_EQ(host.panels.value(1), " Erro de CRC ");
+
+    inst.setFaults(fault([](SimFaults& f) { f.noReply = true; }));
+    const qint64 before = now();
+    l->TxFr(kRead69);
+    EXPECT_FALSE(l->RxFr(kReply69));
+    EXPECT_EQ(now() - before, 500);
+    EXPECT_EQ(host.panels.value(1), "NO ANSWER");
+    EXPECT_EQ(shared.gBufRx, QByteArray(kReply69 + 1, '\0'));
+}
+
+TEST_F(LinkTest, RemoteScreensGoThroughTheMainLink)
+{
+    bus->add(1).setRegs(80, {4321});
+    FakeHost mainHost;
+    LinkOptions m;
+    m.variantePrincipal = true;
+    LinkSerial mainLink(m, &mainHost, shared);
+    mainLink.abrirPorta(1, Valor("9600,n,8,2"));
+
+    LinkOptions r;
+    r.viaPrincipal = true;
+    LinkSerial remote(r, &host, shared);
+    EXPECT_EQ(ports.made(), 1);   // the remote screen has no port of its own
+
+    // No main link open: a no-answer at once.
+    EXPECT_EQ(remote.TxFr(kRead69), LinkSerial::TxResult::NotSent);
+    EXPECT_FALSE(remote.RxFr(kReply69));
+    EXPECT_EQ(remote.erro(), 1);
+    EXPECT_EQ(host.panels.value(1), "NO ANSWER");
+    EXPECT_EQ(now(), 0);
+
+    shared.mainLink = &mainLink;
+    EXPECT_EQ(remote.TxFr(kRead69), LinkSerial::TxResult::Sent);
+    EXPECT_EQ(shared.gFrTx, kRead69);
+    EXPECT_TRUE(remote.RxFr(kReply69));
+    EXPECT_EQ(remote.erro(), 0);
+    EXPECT_EQ(ReplyReader(remote.resposta()).Ler_Word(0), 4321);
+    EXPECT_EQ(mainHost.panels.value(1), " RX -  143 Bytes");
+}
+
+TEST_F(LinkTest, GlobalBufferOptions)
+{
+    bus->add(1);
+    LinkOptions on;
+    on.bufferGlobal = LinkOptions::Global::On;
+    auto l = link(on);
+    l->TxFr(kRead69);
+    EXPECT_TRUE(l->RxFr(kReply69));
+    EXPECT_EQ(shared.gBufRx.size(), kReply69);
+    EXPECT_EQ(shared.gErrRx, 0);
+
+    l.reset();
+    LinkOptions err;
+    err.bufferGlobal = LinkOptions::Global::Erro;
+    shared.gBufRx.clear();
+    auto e = link(err);
+    e->TxFr(" 1,03,00,80,00,01");
+    EXPECT_FALSE(e->RxFr(9));   // wrong length: time-out
+    EXPECT_EQ(shared.gErrRx, 1);
+    EXPECT_TRUE(shared.gBufRx.isEmpty());   // the reply stays the screen's own
+}
+
+TEST_F(LinkTest, FixedReadRepeatsUntilAReplyComes)
+{
+    auto& inst = bus->add(7);
+    inst.setRegs(80, {99});
+    inst.setFaults(fault([](SimFaults& f) { f.noReply = true; }));
+    LinkOptions o;
+    o.modoEnvio = LinkOptions::Envio::Texto;
+    auto l = link(o);
+    ClockTimer polling;
+    polling.setInterval(1000);
+    polling.start();
+    // After two unanswered requests the instrument is back.
+    Clock::instance().schedule(1500, nullptr, [&] { inst.setFaults(SimFaults{}); });
+    EXPECT_TRUE(l->LeituraFixa(7, 80, 69, &polling));
+    EXPECT_EQ(inst.requests().size(), 3u);
+    EXPECT_EQ(ReplyReader(l->resposta()).Ler_Word(0), 99);
+    EXPECT_TRUE(polling.isActive());
+    EXPECT_FALSE(l->ocupado());
+    EXPECT_EQ(host.panels.value(1), "");
+}
+
+TEST_F(LinkTest, FixedReadEndsWhenTheScreenCloses)
+{
+    bus->add(1).setFaults(fault([](SimFaults& f) { f.noReply = true; }));
+    auto l = link();
+    ClockTimer polling;
+    Clock::instance().schedule(2500, nullptr, [&] { l->setFechando(); });
+    EXPECT_FALSE(l->LeituraFixa(1, 80, 69, &polling));
+    EXPECT_EQ(now(), 2500);
+    EXPECT_FALSE(polling.isActive());
+}
