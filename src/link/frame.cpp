@@ -12,13 +12,30 @@ void CalCRC(std::uint16_t& reg, std::uint8_t byte)
     }
 }
 
+namespace {
+// CalCRC for every byte value from a zero register, for the block form.
+struct CrcTable {
+    std::uint16_t t[256];
+    CrcTable()
+    {
+        for (int b = 0; b < 256; ++b) {
+            std::uint16_t reg = 0;
+            CalCRC(reg, std::uint8_t(b));
+            t[b] = reg;
+        }
+    }
+};
+const CrcTable kCrcTable;
+} // namespace
+
 std::uint16_t crc16(const QByteArray& bytes, int from, int count)
 {
     if (count < 0)
         count = bytes.size() - from;
     std::uint16_t reg = 0xFFFF;
-    for (int i = from; i < from + count; ++i)
-        CalCRC(reg, std::uint8_t(bytes[i]));
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.constData()) + from;
+    for (int i = 0; i < count; ++i)
+        reg = std::uint16_t((reg >> 8) ^ kCrcTable.t[(reg ^ p[i]) & 0xFF]);
     return reg;
 }
 
