@@ -49,17 +49,20 @@ bool isPlainCommand(std::uint8_t sub)
 } // namespace
 
 SimInstrument::SimInstrument(std::uint8_t address)
-    : address_(address), eeprom_(kMemorySize, 0), ram_(kMemorySize, 0),
+    : address_(address), eeprom_(kMemorySize, 0), ram_(kRamSize, 0),
       holding_(kRegisters), input_(kRegisters)
 {
-    for (int i = 0; i < kMemorySize; ++i) {
+    for (int i = 0; i < kMemorySize; ++i)
         eeprom_[i] = char(defaultEepromByte(i));
+    for (int i = 0; i < kRamSize; ++i)
         ram_[i] = char(defaultRamByte(i));
-    }
     for (int r = 0; r < kRegisters; ++r) {
         holding_[std::size_t(r)] = defaultHolding(r);
         input_[std::size_t(r)] = defaultInput(r);
     }
+    for (int k = 0; k < kSagSwellRecords; ++k)
+        for (int j = 0; j < kSagSwellWords; ++j)
+            sagSwell_.push_back(sagSwellValue(k, j));
 }
 
 void SimInstrument::setEeprom(int addr, const QByteArray& bytes)
@@ -70,7 +73,7 @@ void SimInstrument::setEeprom(int addr, const QByteArray& bytes)
 
 void SimInstrument::setRam(int addr, const QByteArray& bytes)
 {
-    for (int i = 0; i < bytes.size() && addr + i < kMemorySize; ++i)
+    for (int i = 0; i < bytes.size() && addr + i < kRamSize; ++i)
         ram_[addr + i] = bytes[i];
 }
 
@@ -107,6 +110,10 @@ SimFaults SimInstrument::takeFaults()
 void SimInstrument::record(const QByteArray& frame)
 {
     requests_.push_back({Clock::instance().nowMs(), frame});
+    if (faultHook_) {
+        if (auto f = faultHook_(frame))
+            nextFaults_ = *f;
+    }
 }
 
 // ------------------------------------------------------------------ fixtures
@@ -141,7 +148,7 @@ bool SimInstrument::applyFixture(const QString& text, QString* error)
                     return fail(QStringLiteral("bad byte %1").arg(w[i]));
                 bytes.append(char(b));
             }
-            if (start + bytes.size() > kMemorySize)
+            if (start + bytes.size() > (kind == QLatin1String("ram") ? kRamSize : kMemorySize))
                 return fail(QStringLiteral("past the end of memory"));
             if (kind == QLatin1String("eeprom"))
                 setEeprom(int(start), bytes);
@@ -185,7 +192,7 @@ QString SimInstrument::fixtureText() const
     QTextStream s(&out);
     s << "applied " << applyCount_ << '\n';
     auto memory = [&](const char* name, const QByteArray& mem) {
-        for (int a = 0; a < kMemorySize; a += 32) {
+        for (int a = 0; a < mem.size(); a += 32) {
             s << name << " 0x" << QString::number(a, 16).rightJustified(4, QLatin1Char('0'));
             for (int i = 0; i < 32; ++i)
                 s << ' ' << QString::number(u8(mem, a + i), 16).rightJustified(2, QLatin1Char('0'));
@@ -291,7 +298,11 @@ QByteArray SimInstrument::writeRegisters(const QByteArray& f)
     const int first = u16(f, 2);
     const int count = u16(f, 4);
     const int byteCount = u8(f, 6);
-    if (count < 1 || count > 123 || byteCount != 2 * count || f.size() != 7 + byteCount)
+    // Some screens send a clock or energy frame with one 0 byte more than its
+    // byte count announces; the instruments take the announced bytes and
+    // ignore the one after.
+    if (count < 1 || count > 123 || byteCount != 2 * count || f.size() < 7 + byteCount
+        || f.size() > 8 + byteCount)
         return exception(fn, 3);
     if (first + count > kRegisters)
         return exception(fn, 2);
@@ -316,6 +327,45 @@ void SimInstrument::windowCommand()
     setReg(kWindowStatus, std::uint16_t((reg(kWindowStatus) & 0xFF00) | (windowBusy_ ? 1 : 0)));
 }
 
+void SimInstrument::useWindowBehaviours()
+{
+    windowHook_ = [](SimInstrument& inst, std::uint16_t cmd, const WindowParams& p) { inst.windowBehaviour(cmd, p); };
+}
+
+void SimInstrument::windowBehaviour(std::uint16_t cmd, const WindowParams& p)
+{
+    switch (cmd) {
+    case 10:
+        for (int c = 1; c <= 6; ++c)
+            for (int i = 0; i < 256; ++i)
+                setReg(kWindowResult + 256 * (c - 1) + i, waveSample(c, i));
+        return;
+    case 20:
+        for (int k = 0; k < kHarmonicRegisters; ++k)
+            setReg(kWindowResult + k, harmonicValue(k));
+        return;
+    case 31:
+        for (int k = 0; k < kOscHeaderRegisters; ++k)
+            setReg(kWindowResult + k, oscHeaderValue(k));
+        return;
+    case 40:
+        for (int k = 0; k < p[1] && kWindowResult + k < kRegisters; ++k) {
+            const std::size_t w = std::size_t(p[0]) + std::size_t(k);
+            setReg(kWindowResult + k, w < sagSwell_.size() ? sagSwell_[w] : 0);
+        }
+        return;
+    case 41:
+        sagSwell_.clear();
+        return;
+    default:
+        if (cmd >= 32 && cmd < 40) {
+            for (int k = 0; k < kOscDataRegisters; ++k)
+                setReg(kWindowResult + k, oscDataValue(cmd - 32, p[0], p[1], k));
+        }
+        return;
+    }
+}
+
 QByteArray SimInstrument::readMemory(const QByteArray& f, const QByteArray& mem)
 {
     const std::uint8_t fn = u8(f, 1);
@@ -325,7 +375,7 @@ QByteArray SimInstrument::readMemory(const QByteArray& f, const QByteArray& mem)
     const int count = u16(f, 4);   // a 0 byte, then the count
     if (count > 255)
         return exception(fn, 3);
-    if (addr + count > kMemorySize)
+    if (addr + count > mem.size())
         return exception(fn, 2);
     QByteArray out;
     out.append(char(address_));
@@ -344,7 +394,7 @@ std::optional<QByteArray> SimInstrument::writeMemory(const QByteArray& f, QByteA
     const int count = u16(f, 4);
     if (count > 255 || f.size() != 6 + count)
         return reply ? std::optional(exception(fn, 3)) : std::nullopt;
-    if (addr + count > kMemorySize)
+    if (addr + count > mem.size())
         return reply ? std::optional(exception(fn, 2)) : std::nullopt;
     for (int i = 0; i < count; ++i)
         mem[addr + i] = f[6 + i];

@@ -64,7 +64,8 @@ struct SimFaults {
 
 class SimInstrument {
 public:
-    static constexpr int kMemorySize = 8192;
+    static constexpr int kMemorySize = 8192;   // configuration memory
+    static constexpr int kRamSize = 0x10000;   // RAM: the whole 16-bit address space
     static constexpr int kRegisters = 65536;
     static constexpr int kWindowCommand = 495;
     static constexpr int kWindowStatus = 499;
@@ -128,6 +129,43 @@ public:
     const std::vector<WindowCommand>& windowCommands() const { return windowCommands_; }
     int windowPolls() const { return windowPolls_; }   // polls since the last command
 
+    // Ready-made window behaviours. useWindowBehaviours() answers the window's
+    // commands as the newer instruments do, with contents a test recognises (a
+    // hook set afterwards replaces them; the status still follows
+    // setWindowBusyPolls):
+    //   10      channel c (1..6), sample i (0..255): register 500 + 256 (c - 1) + i
+    //           = waveSample(c, i)
+    //   20      register 500 + k = harmonicValue(k), k < kHarmonicRegisters
+    //   30      nothing but the record in windowCommands()
+    //   31      the header, read in the status poll itself (80 registers from
+    //           499): register 500 + k = oscHeaderValue(k), k < kOscHeaderRegisters
+    //   32 + s  register 500 + k = oscDataValue(s, p1, p2, k), k < kOscDataRegisters
+    //   40      register 500 + k = word p1 + k of the sag/swell memory, k < p2
+    //           (0 past the records)
+    //   41      empties the sag/swell memory
+    // The sag/swell memory holds 6 words a record and starts with
+    // kSagSwellRecords records: word j of record k = sagSwellValue(k, j).
+    static constexpr int kHarmonicRegisters = 6 * 128;
+    static constexpr int kOscHeaderRegisters = 79;
+    static constexpr int kOscDataRegisters = 1024;
+    static constexpr int kSagSwellWords = 6;
+    static constexpr int kSagSwellRecords = 20;
+    static std::uint16_t waveSample(int channel, int i) { return std::uint16_t((channel << 12) | (i & 0xFFF)); }
+    static std::uint16_t harmonicValue(int k) { return std::uint16_t(0x7000 + k); }
+    static std::uint16_t oscHeaderValue(int k) { return std::uint16_t(0x3100 + k); }
+    static std::uint16_t oscDataValue(int selector, int p1, int p2, int k)
+    {
+        return std::uint16_t(((selector & 0xF) << 12) | ((p1 * 256 + p2 * 16 + k) & 0xFFF));
+    }
+    static std::uint16_t sagSwellValue(int record, int word)
+    {
+        return std::uint16_t(0x4000 + record * 8 + word);
+    }
+    void useWindowBehaviours();
+    // The sag/swell memory, 6 words a record.
+    std::vector<std::uint16_t>& sagSwell() { return sagSwell_; }
+    int sagSwellRecords() const { return int(sagSwell_.size()) / kSagSwellWords; }
+
     // ---- records for tests
     struct Request {
         qint64 atMs;        // Clock::instance().nowMs() when it was heard
@@ -151,6 +189,11 @@ public:
     SimFaults takeFaults();
     bool silent() const { return nextFaults_ ? nextFaults_->silent : faults_.silent; }
 
+    // Faults chosen request by request: called with every request heard (CRC
+    // included); a value applies to the reply to that request only.
+    using FaultHook = std::function<std::optional<SimFaults>(const QByteArray& frame)>;
+    void setFaultHook(FaultHook h) { faultHook_ = std::move(h); }
+
     // Records a request heard without answering it (the bus's address query).
     void record(const QByteArray& frame);
 
@@ -162,6 +205,7 @@ private:
     std::optional<QByteArray> writeMemory(const QByteArray& f, QByteArray& mem, bool reply);
     std::optional<QByteArray> command(const QByteArray& f);
     void windowCommand();
+    void windowBehaviour(std::uint16_t cmd, const WindowParams& params);
 
     std::uint8_t address_;
     QByteArray eeprom_;
@@ -175,6 +219,8 @@ private:
     int windowPolls_ = 0;
     bool windowBusy_ = false;
     std::vector<WindowCommand> windowCommands_;
+    std::vector<std::uint16_t> sagSwell_;
+    FaultHook faultHook_;
 
     std::vector<Request> requests_;
     std::vector<Write> writes_;

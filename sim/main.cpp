@@ -3,10 +3,17 @@
 //
 //   quep-sim [--dir D] [--port N] [--baud B] [--instrument ADDR[:FIXTURE]]...
 //            [--silent] [--fault KIND[:ARG]]... [--state FILE] [--log FILE]
+//            [--modem [--modem-result R] [--modem-connect TEXT] [--modem-delay MS]
+//                     [--modem-noecho] [--modem-drop N]]
+//
+// With --modem a Hayes-style modem stands in front of the instruments: the
+// program dials it ("ATDT..." CR), gets the chosen result after the delay,
+// and once connected talks to the instruments through it.
 //
 // Prints "ready COMn -> /dev/pts/X" when it serves; SIGTERM or SIGINT removes
 // the link and ends it with status 0.
 #include "sim/bus.h"
+#include "sim/modem.h"
 #include "sim/pty.h"
 
 #include <QCommandLineParser>
@@ -79,6 +86,12 @@ int main(int argc, char** argv)
         {QStringLiteral("fault"), QStringLiteral("A fault on every instrument: noreply, delay:MS, short, long, badcrc, wrongaddr, echo, chunks:N[:GAPMS] (repeatable)."), QStringLiteral("KIND[:ARG]")},
         {QStringLiteral("state"), QStringLiteral("Rewrite FILE with the instruments' contents after every write."), QStringLiteral("FILE")},
         {QStringLiteral("log"), QStringLiteral("Append each request and reply to FILE in hex."), QStringLiteral("FILE")},
+        {QStringLiteral("modem"), QStringLiteral("A Hayes-style modem in front of the instruments.")},
+        {QStringLiteral("modem-result"), QStringLiteral("What a dial gives: connect, nocarrier, busy or nodialtone (default connect)."), QStringLiteral("R"), QStringLiteral("connect")},
+        {QStringLiteral("modem-connect"), QStringLiteral("The connection message (default \"CONNECT 9600\")."), QStringLiteral("TEXT"), QStringLiteral("CONNECT 9600")},
+        {QStringLiteral("modem-delay"), QStringLiteral("Milliseconds from the dial to its result (default 1000)."), QStringLiteral("MS"), QStringLiteral("1000")},
+        {QStringLiteral("modem-noecho"), QStringLiteral("The modem does not echo commands.")},
+        {QStringLiteral("modem-drop"), QStringLiteral("The carrier is lost after N frames of a call."), QStringLiteral("N")},
     });
     cl.process(app);
 
@@ -93,6 +106,7 @@ int main(int argc, char** argv)
         if (!ok || addr < 1 || addr > 255)
             return usage(QStringLiteral("bad instrument address in \"%1\"").arg(text));
         SimInstrument& inst = bus->add(std::uint8_t(addr));
+        inst.useWindowBehaviours();
         if (colon >= 0) {
             QString error;
             if (!inst.loadFixture(text.mid(colon + 1), &error))
@@ -114,7 +128,37 @@ int main(int argc, char** argv)
     if (!ok || baud < 1)
         return usage(QStringLiteral("bad baud rate"));
 
+    std::shared_ptr<SimModem> modem;
+    if (cl.isSet(QStringLiteral("modem"))) {
+        modem = std::make_shared<SimModem>(bus);
+        const QString r = cl.value(QStringLiteral("modem-result")).toLower();
+        if (r == QLatin1String("connect"))
+            modem->setDialResult(SimModem::Dial::Connect);
+        else if (r == QLatin1String("nocarrier"))
+            modem->setDialResult(SimModem::Dial::NoCarrier);
+        else if (r == QLatin1String("busy"))
+            modem->setDialResult(SimModem::Dial::Busy);
+        else if (r == QLatin1String("nodialtone"))
+            modem->setDialResult(SimModem::Dial::NoDialtone);
+        else
+            return usage(QStringLiteral("bad modem result \"%1\"").arg(r));
+        modem->setConnectText(cl.value(QStringLiteral("modem-connect")));
+        const int delay = cl.value(QStringLiteral("modem-delay")).toInt(&ok);
+        if (!ok || delay < 0)
+            return usage(QStringLiteral("bad modem delay"));
+        modem->setDialDelayMs(delay);
+        modem->setEcho(!cl.isSet(QStringLiteral("modem-noecho")));
+        if (cl.isSet(QStringLiteral("modem-drop"))) {
+            const int n = cl.value(QStringLiteral("modem-drop")).toInt(&ok);
+            if (!ok || n < 0)
+                return usage(QStringLiteral("bad modem drop count"));
+            modem->setDropAfterFrames(n);
+        }
+    }
+
     PtyServer server(bus);
+    if (modem)
+        server.setModem(modem);
     server.setBaud(baud);
     server.setLogFile(cl.value(QStringLiteral("log")));
     server.setStateFile(cl.value(QStringLiteral("state")));

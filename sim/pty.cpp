@@ -1,6 +1,7 @@
 #include "sim/pty.h"
 
 #include "platform/clock.h"
+#include "sim/modem.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,8 @@ PtyServer::PtyServer(std::shared_ptr<SimBus> bus) : bus_(std::move(bus)) {}
 
 PtyServer::~PtyServer()
 {
+    if (modem_)
+        modem_->detach(this);
     removeLink();
     if (slave_ >= 0)
         ::close(slave_);
@@ -93,6 +96,15 @@ void PtyServer::removeLink()
     linkPath_.clear();
 }
 
+void PtyServer::setModem(std::shared_ptr<SimModem> modem)
+{
+    if (modem_)
+        modem_->detach(this);
+    modem_ = std::move(modem);
+    if (modem_)
+        modem_->attach(this, {[this](const QByteArray& b) { out_.emplace(Clock::instance().nowMs(), b); }, {}});
+}
+
 int PtyServer::frameGapMs() const
 {
     return qMax(2, int(std::ceil(msFor(1) * 3.5)));
@@ -117,7 +129,10 @@ void PtyServer::takeFrame(qint64 now)
     frame_.clear();
     log("req", request);
     ReplyPlan plan;
-    bus_->handle(request, &plan);
+    if (modem_)
+        modem_->handle(request, &plan);
+    else
+        bus_->handle(request, &plan);
     if (!plan.echo.isEmpty())
         out_.emplace(now, plan.echo);
     double t = double(qMax(now, lineBusyUntilMs_)) + 1.0 + plan.delayMs;

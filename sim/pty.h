@@ -12,6 +12,8 @@
 // open (in raw mode, so it never echoes) for the life of the server.
 #include "sim/bus.h"
 
+class SimModem;
+
 #include <QString>
 #include <csignal>
 #include <map>
@@ -40,6 +42,9 @@ public:
     // Rewritten (atomically) with the bus's state after every request that
     // changed an instrument, and once when serving starts.
     void setStateFile(const QString& path) { statePath_ = path; }
+    // Puts a modem in front of the bus: every request goes to it first, and
+    // what it sends by itself (a lost carrier) goes out on the line at once.
+    void setModem(std::shared_ptr<SimModem> modem);
 
     // Serves until *stop is non-zero. SIGINT and SIGTERM are blocked except
     // while waiting, so a handler that sets *stop ends the loop promptly.
@@ -53,6 +58,7 @@ private:
     double msFor(int chars) const { return chars * 11000.0 / baud_; }
 
     std::shared_ptr<SimBus> bus_;
+    std::shared_ptr<SimModem> modem_;
     int master_ = -1;
     int slave_ = -1;
     QString slavePath_;

@@ -144,7 +144,7 @@ void SimPort::write(const QByteArray& bytes)
     deliver(txEndMs, QByteArray());
 
     ReplyPlan plan;
-    bus_->handle(bytes, &plan);
+    route(bytes, &plan);
     if (!plan.echo.isEmpty())
         deliver(txEndMs, plan.echo);
     double t = txEnd + 1.0 + plan.delayMs;

@@ -52,10 +52,18 @@ public:
     std::shared_ptr<SimBus> bus() const { return bus_; }
     // Puts bytes into the receive buffer now, as if they came off the line.
     void inject(const QByteArray& bytes);
+    // Raises the ring line once (an incoming call), as a modem in front of
+    // the line would.
+    void emitRing() { emit ring(); }
 
     // Ports held open in this process by port number; another SimPort opening
     // the same number gets AlreadyOpen.
     static bool isHeld(int port);
+
+protected:
+    // Decides what comes back for one write: the bus by default; a modem in
+    // front of the bus decides first.
+    virtual void route(const QByteArray& bytes, ReplyPlan* plan) { bus_->handle(bytes, plan); }
 
 private:
     void deliver(qint64 atMs, const QByteArray& bytes);

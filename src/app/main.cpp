@@ -1,9 +1,7 @@
 #include "app/frmecnf.h"
 #include "app/programstate.h"
-#include "platform/serialport.h"
 
 #include <QApplication>
-#include <QDir>
 
 int main(int argc, char** argv)
 {
@@ -11,10 +9,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("quep"));
 
     ProgramState state;
-    state.gDirInicial = QDir::currentPath();
-    setPortStartDir(state.gDirInicial);
-
     frmEcnf w(state);
+    w.carregar();
     w.show();
+    w.activateWindow();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 // reachable from every screen. There are no other shared objects.
 #include "app/configimage.h"
 #include "app/logvarflags.h"
+#include "classic/config/scaleset.h"
 #include "core/valor.h"
 #include "link/linkstate.h"
 
@@ -43,7 +44,12 @@ struct MenuSelectors {
     Valor gModoDwl;    // download-file screen: 1 create, 2 send
 };
 
-struct ProgramState : LinkShared, ProgramSettings, AppState, MenuSelectors, ConfigImage, LogVarFlags, LogSettings {
+struct ProgramState : LinkShared, ProgramSettings, AppState, MenuSelectors, ConfigImage, LogVarFlags, LogSettings,
+                      ScaleSet {
+    // Sign format of the measured values, from the scale read; the classic
+    // indication screens read it.
+    Valor gFmtSnl;
+
     // Translated texts by key (Msg001.., Msg010..Msg218).
     QHash<QString, QString> textos;
     QString texto(const QString& key) const { return textos.value(key); }

@@ -183,6 +183,7 @@ LinkSerial::TxResult LinkSerial::send(const QByteArray& frame, const QString& te
         result = TxResult::Sent;
         if (opt_.variantePrincipal && host_)
             host_->setStatusPanel(1, QStringLiteral(" TX - ") + conv::str(frame.size()) + QStringLiteral(" Bytes"));
+        emit enviado();
     }
     if (opt_.modoOffline) {
         shared_.gBufFr = frame;
@@ -335,21 +336,34 @@ void LinkSerial::avisoTimeout(int count)
     }
 }
 
+// A reply counts only when it comes from the instrument asked and answers the
+// function asked. The address query goes to every instrument (address 0) and
+// its reply names the one that answered: a reply naming address 0 names none.
+bool LinkSerial::fromAskedInstrument(const QByteArray& frame) const
+{
+    if (request_.isEmpty())
+        return true;
+    const bool broadcast = std::uint8_t(request_[0]) == 0;
+    const bool fromAsked = broadcast || (frame.size() > 0 && frame[0] == request_[0]);
+    const bool fnAsked = request_.size() < 2 || (frame.size() > 1 && frame[1] == request_[1]);
+    const bool addressQuery = broadcast && request_.size() == 4 && std::uint8_t(request_[1]) == CodFuncao::Comando;
+    const bool namesNone = addressQuery && (frame.size() < 3 || frame[2] == 0);
+    return fromAsked && fnAsked && !namesNone;
+}
+
 bool LinkSerial::checkReply(int n)
 {
     const QByteArray got = port_->readAll();   // everything buffered, even a late byte
     recvCount_ = n;
     const QByteArray frame = got.left(n);
     const bool crcOk = crcMatches(frame);
-    const bool fromAsked = request_.isEmpty() || std::uint8_t(request_[0]) == 0
-                           || (frame.size() > 0 && frame[0] == request_[0]);
-    const bool fnAsked = request_.size() < 2 || (frame.size() > 1 && frame[1] == request_[1]);
+    const bool asked = fromAskedInstrument(frame);
 
     if (opt_.variantePrincipal) {
         shared_.gNrRx = n;
         if (host_)
             host_->setStatusPanel(1, QString());
-        const bool ok = crcOk && (!opt_.validaResposta || (fromAsked && fnAsked));
+        const bool ok = crcOk && (!opt_.validaResposta || asked);
         if (!ok) {
             shared_.gErrRx = 1;
             errorFlag_ = 1;
@@ -375,7 +389,7 @@ bool LinkSerial::checkReply(int n)
         if (!crcOk && opt_.verificaCRC == LinkOptions::Crc::Aviso && host_)
             host_->setStatusPanel(1, QStringLiteral("Erro CRC"));
     }
-    if (opt_.validaResposta && !(crcOk && fromAsked && fnAsked)) {
+    if (opt_.validaResposta && !(crcOk && asked)) {
         // A damaged reply, or one from another instrument or for another
         // function, is never handed over as data.
         if (checksCrc && !crcOk) {
@@ -394,6 +408,67 @@ bool LinkSerial::checkReply(int n)
     if (opt_.bufferGlobal != LinkOptions::Global::Off)
         shared_.gErrRx = 0;
     return !checksCrc || crcOk;
+}
+
+// ------------------------------------------------------- frames built in place
+
+LinkSerial::Direto LinkSerial::TxRxDireto(const QByteArray& quadro, int n, bool aposEnvio)
+{
+    if (exchangeDepth_ > 0)
+        return Direto::Ocupado;   // one exchange at a time on a screen
+    if (closing_)
+        return Direto::Fechando;
+    if (opt_.modoEnvio == LinkOptions::Envio::Bytes)
+        reply_ = QByteArray(n + 1, '\0');
+    request_ = quadro;
+    auto done = [this](int flag, int count, Direto r) {
+        errorFlag_ = flag;
+        recvCount_ = count;
+        if (opt_.bufferGlobal != LinkOptions::Global::Off)
+            shared_.gErrRx = flag;
+        return r;
+    };
+    if (!portaAberta())
+        return done(1, 0, Direto::SemPorta);
+
+    Clock& clock = Clock::instance();
+    port_->clearInput();
+    port_->write(quadro);
+    txEndMs_ = clock.nowMs() + qint64(port_->lineSettings().msFor(int(quadro.size())) + 0.999);
+    errorFlag_ = 0;
+    Clock::WaitEnd end = Clock::WaitEnd::Done;
+    {
+        WaitScope scope(waitDepth_, this, [this] { finishWait(); });
+        ++exchangeDepth_;
+        if (aposEnvio) {
+            const qint64 pending = txEndMs_ - clock.nowMs();
+            if (pending > 0)
+                clock.yieldWait(int(pending), [this] { return closing_; });
+        }
+        if (!closing_) {
+            const int timeout = qMax(opt_.timeoutMs, tempoMinimoMs(int(quadro.size()), n));
+            end = clock.yieldWait(timeout, [this, n] { return closing_ || !port_ || port_->bytesAvailable() == n; });
+        }
+        --exchangeDepth_;
+    }
+    if (closing_)
+        return done(1, 0, Direto::Fechando);
+    const int count = port_ ? port_->bytesAvailable() : 0;
+    if (end == Clock::WaitEnd::TimedOut || count != n)
+        return done(1, count, Direto::SemResposta);
+
+    const QByteArray got = port_->readAll();   // everything buffered, even a late byte
+    const QByteArray frame = got.left(n);
+    const bool crcOk = crcMatches(frame);
+    crcFlag_ = crcOk ? 0 : 1;
+    if (!crcOk)
+        return done(1, n, Direto::ErroCRC);
+    if (opt_.validaResposta && !fromAskedInstrument(frame))
+        return done(1, n, Direto::SemResposta);
+    reply_ = got;
+    if (opt_.bufferGlobal == LinkOptions::Global::On)
+        shared_.gBufRx = got;
+    return done(0, n, Direto::Resposta);
 }
 
 // ------------------------------------------------------------ fixed reading

@@ -96,6 +96,17 @@ public:
     // TxFr then RxFr(n).
     bool TxRx(const QString& textoQuadro, int n);
 
+    // An exchange whose request the screen built in place (CRC included): the
+    // receive buffer is emptied, the bytes go out as they are, and the reply is
+    // awaited for exactly n bytes, yielding to the event loop, for the screen's
+    // reply time-out (never shorter than the line needs). With aposEnvio the
+    // time-out starts once the request has left the port. Nothing is shown:
+    // the caller reports. The error flag, the received count and the reply are
+    // set as by RxFr, and a full reply sets the CRC flag. A reply with a bad
+    // CRC, or from another instrument or for another function, is never taken.
+    enum class Direto { Resposta, SemResposta, ErroCRC, SemPorta, Fechando, Ocupado };
+    Direto TxRxDireto(const QByteArray& quadro, int n, bool aposEnvio = false);
+
     // The fixed read of the indication screens: holding registers from `first`,
     // sent again after every failure until a valid reply comes or the screen
     // closes. The polling timer is stopped meanwhile and started again after.
@@ -113,6 +124,8 @@ public:
     // True while a wait of this link is on the stack.
     bool emEspera() const { return waitDepth_ > 0; }
 
+    LinkHost* host() const { return host_; }
+
     // Results of the last exchange.
     const QByteArray& resposta() const;
     QByteArray& respostaMut() { return reply_; }
@@ -129,6 +142,7 @@ public:
 
 signals:
     void waitsEnded();   // the last wait on the stack returned
+    void enviado();      // a request was written to this link's port
 
 private:
     TxResult send(const QByteArray& frame, const QString& texto, bool appendTexto);
@@ -138,6 +152,7 @@ private:
     void avisoTimeout(int count);
     void finishWait();
     bool checkReply(int n);
+    bool fromAskedInstrument(const QByteArray& frame) const;
     QString t(const char* key) const;
 
     LinkOptions opt_;

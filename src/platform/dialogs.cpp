@@ -176,38 +176,38 @@ std::optional<QString> QtDialogService::inputBox(const QString& prompt, const QS
     return dlg.textValue();
 }
 
-std::optional<FileChoice> QtDialogService::openFile(const FileDialogSpec& spec)
+std::optional<FileChoice> QtDialogService::openFile(const FileDialogSpec& pedido)
 {
-    return fileDialog(spec, false);
+    return fileDialog(pedido, false);
 }
 
-std::optional<FileChoice> QtDialogService::saveFile(const FileDialogSpec& spec)
+std::optional<FileChoice> QtDialogService::saveFile(const FileDialogSpec& pedido)
 {
-    return fileDialog(spec, true);
+    return fileDialog(pedido, true);
 }
 
-std::optional<FileChoice> QtDialogService::fileDialog(const FileDialogSpec& spec, bool save)
+std::optional<FileChoice> QtDialogService::fileDialog(const FileDialogSpec& pedido, bool save)
 {
-    QFileDialog dlg(ownerOr(spec.parent));
+    QFileDialog dlg(ownerOr(pedido.parent));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setOption(QFileDialog::HideNameFilterDetails);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!spec.title.isEmpty())
-        dlg.setWindowTitle(spec.title);
+    if (!pedido.title.isEmpty())
+        dlg.setWindowTitle(pedido.title);
 
-    const QStringList filters = qtNameFilters(spec.filter);
+    const QStringList filters = qtNameFilters(pedido.filter);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
-        if (spec.filterIndex >= 1 && spec.filterIndex <= filters.size())
-            dlg.selectNameFilter(filters.at(spec.filterIndex - 1));
+        if (pedido.filterIndex >= 1 && pedido.filterIndex <= filters.size())
+            dlg.selectNameFilter(filters.at(pedido.filterIndex - 1));
     }
 
-    const QString dir = spec.initialDir.isEmpty() ? QDir::currentPath() : spec.initialDir;
+    const QString dir = pedido.initialDir.isEmpty() ? QDir::currentPath() : pedido.initialDir;
     dlg.setDirectory(dir);
-    if (!spec.fileName.isEmpty()) {
-        const QFileInfo fi(spec.fileName);
-        dlg.selectFile(fi.isAbsolute() ? spec.fileName : QDir(dir).filePath(spec.fileName));
+    if (!pedido.fileName.isEmpty()) {
+        const QFileInfo fi(pedido.fileName);
+        dlg.selectFile(fi.isAbsolute() ? pedido.fileName : QDir(dir).filePath(pedido.fileName));
     }
 
     if (dlg.exec() != QDialog::Accepted)
@@ -216,7 +216,7 @@ std::optional<FileChoice> QtDialogService::fileDialog(const FileDialogSpec& spec
     if (files.isEmpty())
         return std::nullopt;
 
-    int index = spec.filterIndex;
+    int index = pedido.filterIndex;
     const QString selected = dlg.selectedNameFilter();
     // Depending on the Qt version the selected filter comes back whole or with
     // its pattern part hidden.

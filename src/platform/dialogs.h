@@ -77,8 +77,8 @@ public:
                                             QWidget* parent = nullptr) = 0;
 
     // File open and save dialogs; nullopt when cancelled.
-    virtual std::optional<FileChoice> openFile(const FileDialogSpec& spec) = 0;
-    virtual std::optional<FileChoice> saveFile(const FileDialogSpec& spec) = 0;
+    virtual std::optional<FileChoice> openFile(const FileDialogSpec& pedido) = 0;
+    virtual std::optional<FileChoice> saveFile(const FileDialogSpec& pedido) = 0;
 
     // The printer dialog proposing a number of copies; nullopt when cancelled.
     virtual std::optional<PrinterChoice> printerDialog(int copies = 1, QWidget* parent = nullptr) = 0;
@@ -93,10 +93,10 @@ public:
     std::optional<QString> inputBox(const QString& prompt, const QString& title = QString(),
                                     const QString& defaultText = QString(),
                                     QWidget* parent = nullptr) override;
-    std::optional<FileChoice> openFile(const FileDialogSpec& spec) override;
-    std::optional<FileChoice> saveFile(const FileDialogSpec& spec) override;
+    std::optional<FileChoice> openFile(const FileDialogSpec& pedido) override;
+    std::optional<FileChoice> saveFile(const FileDialogSpec& pedido) override;
     std::optional<PrinterChoice> printerDialog(int copies = 1, QWidget* parent = nullptr) override;
 
 private:
-    std::optional<FileChoice> fileDialog(const FileDialogSpec& spec, bool save);
+    std::optional<FileChoice> fileDialog(const FileDialogSpec& pedido, bool save);
 };

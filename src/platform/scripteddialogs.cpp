@@ -98,27 +98,27 @@ std::optional<QString> ScriptedDialogService::inputBox(const QString& prompt, co
     return take(inputAnswers_);
 }
 
-std::optional<FileChoice> ScriptedDialogService::file(DialogCall::Kind kind, const FileDialogSpec& spec)
+std::optional<FileChoice> ScriptedDialogService::file(DialogCall::Kind kind, const FileDialogSpec& pedido)
 {
     DialogCall c;
     c.kind = kind;
-    c.title = spec.title;
-    c.filter = spec.filter;
-    c.filterIndex = spec.filterIndex;
-    c.initialDir = spec.initialDir;
-    c.defaultText = spec.fileName;
+    c.title = pedido.title;
+    c.filter = pedido.filter;
+    c.filterIndex = pedido.filterIndex;
+    c.initialDir = pedido.initialDir;
+    c.defaultText = pedido.fileName;
     calls.push_back(c);
     return take(fileAnswers_);
 }
 
-std::optional<FileChoice> ScriptedDialogService::openFile(const FileDialogSpec& spec)
+std::optional<FileChoice> ScriptedDialogService::openFile(const FileDialogSpec& pedido)
 {
-    return file(DialogCall::Kind::Open, spec);
+    return file(DialogCall::Kind::Open, pedido);
 }
 
-std::optional<FileChoice> ScriptedDialogService::saveFile(const FileDialogSpec& spec)
+std::optional<FileChoice> ScriptedDialogService::saveFile(const FileDialogSpec& pedido)
 {
-    return file(DialogCall::Kind::Save, spec);
+    return file(DialogCall::Kind::Save, pedido);
 }
 
 std::optional<PrinterChoice> ScriptedDialogService::printerDialog(int copies, QWidget*)

@@ -66,12 +66,12 @@ public:
     std::optional<QString> inputBox(const QString& prompt, const QString& title = QString(),
                                     const QString& defaultText = QString(),
                                     QWidget* parent = nullptr) override;
-    std::optional<FileChoice> openFile(const FileDialogSpec& spec) override;
-    std::optional<FileChoice> saveFile(const FileDialogSpec& spec) override;
+    std::optional<FileChoice> openFile(const FileDialogSpec& pedido) override;
+    std::optional<FileChoice> saveFile(const FileDialogSpec& pedido) override;
     std::optional<PrinterChoice> printerDialog(int copies = 1, QWidget* parent = nullptr) override;
 
 private:
-    std::optional<FileChoice> file(DialogCall::Kind kind, const FileDialogSpec& spec);
+    std::optional<FileChoice> file(DialogCall::Kind kind, const FileDialogSpec& pedido);
 
     std::deque<MsgResult> msgAnswers_;
     std::deque<std::optional<QString>> inputAnswers_;

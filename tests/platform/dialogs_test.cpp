@@ -66,17 +66,17 @@ TEST(ScriptedDialogs, RecordsEachCallAndAnswersInOrder)
     EXPECT_EQ(s.msgBox("Gravar?", MsgButtons::YesNoCancel, MsgIcon::Question, "Aviso"), MsgResult::No);
     EXPECT_EQ(s.msgBox("Outra", MsgButtons::OKCancel), MsgResult::Cancel);
     EXPECT_EQ(s.inputBox("Endereço", "", "1"), std::optional<QString>("42"));
-    FileDialogSpec spec;
-    spec.title = "Abrir";
-    spec.filter = "Config (*.dat)|*.dat|All|*.*";
-    spec.filterIndex = 2;
-    spec.initialDir = "/tmp";
-    spec.fileName = "x.dat";
-    const auto opened = s.openFile(spec);
+    FileDialogSpec pedido;
+    pedido.title = "Abrir";
+    pedido.filter = "Config (*.dat)|*.dat|All|*.*";
+    pedido.filterIndex = 2;
+    pedido.initialDir = "/tmp";
+    pedido.fileName = "x.dat";
+    const auto opened = s.openFile(pedido);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->path, "/tmp/a.dat");
     EXPECT_EQ(opened->filterIndex, 2);
-    EXPECT_FALSE(s.saveFile(spec));
+    EXPECT_FALSE(s.saveFile(pedido));
     EXPECT_EQ(dlg->pendingAnswers(), 0);
 
     ASSERT_EQ(dlg->calls.size(), 5u);
@@ -98,7 +98,7 @@ TEST(ScriptedDialogs, RecordsEachCallAndAnswersInOrder)
         const DialogCall f = dlg->last(kind);
         EXPECT_EQ(f.kind, kind);
         EXPECT_EQ(f.title, "Abrir");
-        EXPECT_EQ(f.filter, spec.filter);
+        EXPECT_EQ(f.filter, pedido.filter);
         EXPECT_EQ(f.filterIndex, 2);
         EXPECT_EQ(f.initialDir, "/tmp");
         EXPECT_EQ(f.defaultText, "x.dat");
@@ -219,11 +219,11 @@ TEST(QtDialogs, FileDialogUsesTheClassicFilterAndReportsTheChosenOne)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     QtDialogService qt;
-    FileDialogSpec spec;
-    spec.title = "Abrir configuração";
-    spec.filter = "Text (*.txt)|*.txt|Config (*.dat)|*.dat|All (*.*)|*.*";
-    spec.filterIndex = 2;
-    spec.initialDir = dir.path();
+    FileDialogSpec pedido;
+    pedido.title = "Abrir configuração";
+    pedido.filter = "Text (*.txt)|*.txt|Config (*.dat)|*.dat|All (*.*)|*.*";
+    pedido.filterIndex = 2;
+    pedido.initialDir = dir.path();
 
     QStringList filters;
     QString selectedAtStart, title;
@@ -235,16 +235,16 @@ TEST(QtDialogs, FileDialogUsesTheClassicFilterAndReportsTheChosenOne)
         d->selectFile(file);
         static_cast<QDialog*>(d)->accept();   // QFileDialog's own accept() is protected
     });
-    const auto chosen = qt.openFile(spec);
+    const auto chosen = qt.openFile(pedido);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(QFileInfo(chosen->path).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
     EXPECT_EQ(chosen->filterIndex, 3);
-    EXPECT_EQ(filters, DialogService::qtNameFilters(spec.filter));
+    EXPECT_EQ(filters, DialogService::qtNameFilters(pedido.filter));
     EXPECT_TRUE(selectedAtStart.startsWith("Config (*.dat)")) << selectedAtStart.toStdString();
-    EXPECT_EQ(title, spec.title);
+    EXPECT_EQ(title, pedido.title);
 
     onNextDialog<QFileDialog>([](QFileDialog* d) { d->reject(); });
-    EXPECT_FALSE(qt.saveFile(spec));
+    EXPECT_FALSE(qt.saveFile(pedido));
 }
 
 TEST(QtDialogs, PrinterDialogGivesThePrinterAndCopiesOrNothingWhenCancelled)

@@ -34,7 +34,7 @@ TEST(SimInstrument, DefaultContentsAreTheDocumentedPatterns)
     EXPECT_EQ(inst.reg(80), 80 * 13 + 5);
     EXPECT_EQ(inst.inputReg(80), 80 * 17 + 9);
     EXPECT_EQ(inst.eeprom().size(), 8192);
-    EXPECT_EQ(inst.ram().size(), 8192);
+    EXPECT_EQ(inst.ram().size(), SimInstrument::kRamSize);
 }
 
 TEST(SimInstrument, ReadsHoldingAndInputRegisters)
