@@ -25,27 +25,15 @@ QByteArray bytes(std::initializer_list<int> v)
     return b;
 }
 
-// The instruments acknowledge a register write that carries one byte more than
-// its byte count announces (the clock and energy frames of a run); the
-// simulated one refuses it, so the line hands it over without that byte.
-// It also keeps what was written in `log`, which outlives the port.
-class PortaComExcedente : public SimPort {
+// A simulated port that keeps what was written in `log`, which outlives the port.
+class PortaRegistrada : public SimPort {
 public:
-    PortaComExcedente(std::shared_ptr<SimBus> bus, std::vector<QByteArray>& log) : SimPort(std::move(bus)), log_(log) {}
+    PortaRegistrada(std::shared_ptr<SimBus> bus, std::vector<QByteArray>& log) : SimPort(std::move(bus)), log_(log) {}
     void write(const QByteArray& quadro) override
     {
         if (isOpen())
             log_.push_back(quadro);
         SimPort::write(quadro);
-    }
-
-protected:
-    void route(const QByteArray& quadro, ReplyPlan* plan) override
-    {
-        QByteArray f = quadro;
-        if (f.size() >= 10 && std::uint8_t(f[1]) == 16 && f.size() == 7 + std::uint8_t(f[6]) + 1 + 2 && crcMatches(f))
-            f = withCrc(f.left(f.size() - 3));
-        SimPort::route(f, plan);
     }
 
 private:
@@ -61,7 +49,7 @@ protected:
     void SetUp() override
     {
         PortFactory::install([this]() -> std::unique_ptr<SerialPort> {
-            return std::make_unique<PortaComExcedente>(bus, linha);
+            return std::make_unique<PortaRegistrada>(bus, linha);
         });
         st.textos[QStringLiteral("Msg082")] = QStringLiteral("T082");
         st.textos[QStringLiteral("Msg083")] = QStringLiteral("ENDERECO INVALIDO");

@@ -319,3 +319,17 @@ TEST(SimInstrument, WindowReadyAtOnceOrNever)
     again.handle(windowCommand(1, 40, {0, 6, 0, 1}));
     EXPECT_NE(pollStatus(again), 0);
 }
+
+TEST(SimInstrument, RegisterWriteTakesOneTrailingByteMoreThanItsCount)
+{
+    SimInstrument inst(1);
+    // The clock and energy frames carry one 0 byte after their data.
+    const auto one = ask(inst, {1, 16, 0, 170, 0, 1, 2, 0, 9, 0});
+    ASSERT_TRUE(one.has_value());
+    EXPECT_EQ(one->size(), 8);
+    EXPECT_EQ(inst.reg(170), 9);
+    const auto two = ask(inst, {1, 16, 0, 170, 0, 1, 2, 0, 7, 0, 0});
+    ASSERT_TRUE(two.has_value());
+    EXPECT_EQ(std::uint8_t(two->at(1)), 16 | 0x80);   // more than one is an error
+    EXPECT_EQ(inst.reg(170), 9);
+}
