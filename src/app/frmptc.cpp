@@ -1,5 +1,7 @@
 #include "app/frmptc.h"
 
+#include "app/controles.h"
+
 #include "core/conv.h"
 #include "platform/dialogs.h"
 #include "platform/serialport.h"
@@ -15,12 +17,7 @@ namespace {
 // The settings every port is probed with at load.
 const QString kProbeSettings = QStringLiteral("9600,n,8,2");
 
-QRadioButton* opcao(const QString& base, int i, const QString& caption, QWidget* parent)
-{
-    auto* b = new QRadioButton(caption, parent);
-    b->setObjectName(QStringLiteral("%1(%2)").arg(base).arg(i));
-    return b;
-}
+using controles::opcao;
 
 bool formatoValido(const Valor& fmt)
 {

@@ -1,5 +1,7 @@
 #include "classic/config/frmcfgc01.h"
 
+#include "app/controles.h"
+
 #include "app/acesso.h"
 #include "app/frmavs1.h"
 #include "classic/config/frmlcnf.h"   // textoDecimal
@@ -58,12 +60,7 @@ frmCfgC01::frmCfgC01(ProgramState& st) : Screen(st, QStringLiteral("frmCfgC01"))
     setDesabilitaPrincipal(true);
     setWindowTitle(QStringLiteral("Configuração"));
     auto* central = new QWidget(this);
-    auto rotulo = [](const QString& nome, const QString& texto, QWidget* pai) {
-        auto* l = new QLabel(texto, pai);
-        l->setObjectName(nome);
-        l->setTextFormat(Qt::PlainText);
-        return l;
-    };
+    using controles::rotulo;
     auto caixa = [](const QString& nome, QWidget* pai) {
         auto* t = new QLineEdit(pai);
         t->setObjectName(nome);

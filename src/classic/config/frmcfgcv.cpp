@@ -1,5 +1,7 @@
 #include "classic/config/frmcfgcv.h"
 
+#include "app/controles.h"
+
 #include "app/frmavs1.h"
 #include "core/conv.h"
 #include "link/consultaendereco.h"
@@ -12,6 +14,9 @@
 #include <cmath>
 
 using namespace ValoresFabrica;
+
+using controles::nomear;
+using controles::rotulo;
 
 namespace {
 constexpr int kTimerMs = 1200;   // reply time-out, and the pause after each acknowledged write
@@ -56,15 +61,6 @@ frmCfgCV::frmCfgCV(ProgramState& st) : Screen(st, QStringLiteral("frmCfgCV"))
 {
     setWindowTitle(QStringLiteral("Configuração"));
     auto* central = new QWidget(this);
-    auto nomear = [](auto* w, const QString& nome) {
-        w->setObjectName(nome);
-        return w;
-    };
-    auto rotulo = [&](const QString& nome, const QString& texto, QWidget* pai) {
-        auto* l = nomear(new QLabel(texto, pai), nome);
-        l->setTextFormat(Qt::PlainText);
-        return l;
-    };
     auto opcoes = [&](auto& grupo, const QString& nome, const QStringList& textos, QGroupBox* caixa) {
         auto* lay = new QVBoxLayout(caixa);
         for (int i = 0; i < int(grupo.size()); ++i) {

@@ -1,5 +1,7 @@
 #include "classic/config/frmprcf01.h"
 
+#include "app/controles.h"
+
 #include "classic/config/valoresfabrica.h"
 #include "core/conv.h"
 #include "link/consultaendereco.h"
@@ -11,6 +13,9 @@
 
 using namespace ImagemPreConfig;
 
+using controles::nomear;
+using controles::rotulo;
+
 namespace {
 constexpr int kRespostaMs = 200;   // reply time-out
 constexpr int kTiqueMs = 500;      // pause tick
@@ -20,15 +25,6 @@ frmPrCf01::frmPrCf01(ProgramState& st) : Screen(st, QStringLiteral("frmPrCf01"))
 {
     setWindowTitle(QStringLiteral("  Pré Configurar "));
     auto* central = new QWidget(this);
-    auto nomear = [](auto* w, const QString& nome) {
-        w->setObjectName(nome);
-        return w;
-    };
-    auto rotulo = [&](const QString& nome, const QString& texto, QWidget* pai) {
-        auto* l = nomear(new QLabel(texto, pai), nome);
-        l->setTextFormat(Qt::PlainText);
-        return l;
-    };
 
     Frame4 = nomear(new QGroupBox(QStringLiteral(" Dados do Instrumento"), central), QStringLiteral("Frame4"));
     Frame2 = nomear(new QGroupBox(QStringLiteral("Tipo de instrumento"), Frame4), QStringLiteral("Frame2"));

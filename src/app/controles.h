@@ -1,0 +1,37 @@
+#pragma once
+// Making a screen's controls: each carries its design name as its objectName,
+// so that tests and the screen's own code find it by that name.
+#include <QLabel>
+#include <QRadioButton>
+#include <QString>
+
+namespace controles {
+
+template <class W>
+W* nomear(W* w, const QString& nome)
+{
+    w->setObjectName(nome);
+    return w;
+}
+
+// The name of element i of a control array: "optA(0)".
+inline QString elemento(const QString& base, int i)
+{
+    return QStringLiteral("%1(%2)").arg(base).arg(i);
+}
+
+// A label; its texts are shown as plain text, never as rich text.
+inline QLabel* rotulo(const QString& nome, const QString& texto, QWidget* pai)
+{
+    auto* l = nomear(new QLabel(texto, pai), nome);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+// Element i of an array of option buttons.
+inline QRadioButton* opcao(const QString& base, int i, const QString& texto, QWidget* pai)
+{
+    return nomear(new QRadioButton(texto, pai), elemento(base, i));
+}
+
+} // namespace controles
