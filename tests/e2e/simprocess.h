@@ -1,7 +1,10 @@
 #pragma once
 // Runs quep-sim on a pseudo-terminal linked as COMn in a temporary start
 // directory, for end-to-end tests over a real tty.
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -36,3 +39,49 @@ private:
     QProcess proc_;
     QByteArray out_;
 };
+
+// One instrument's configuration memory and apply count in a state file that
+// quep-sim writes with --state; empty when the file is not there (yet).
+struct SimEstado {
+    QByteArray eeprom;
+    int aplicados = -1;
+};
+
+inline SimEstado lerEstadoSim(const QString& path, int endereco)
+{
+    SimEstado e;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return e;
+    e.eeprom = QByteArray(8192, '\0');
+    bool este = false;
+    for (const QByteArray& linha : f.readAll().split('\n')) {
+        const QList<QByteArray> w = linha.simplified().split(' ');
+        if (w.size() >= 2 && w[0] == "instrument")
+            este = w[1].toInt() == endereco;
+        if (!este)
+            continue;
+        if (w[0] == "applied" && w.size() == 2)
+            e.aplicados = w[1].toInt();
+        if (w[0] == "eeprom" && w.size() > 2) {
+            const int inicio = w[1].toInt(nullptr, 0);
+            for (int i = 2; i < w.size() && inicio + i - 2 < e.eeprom.size(); ++i)
+                e.eeprom[inicio + i - 2] = char(w[i].toUInt(nullptr, 16));
+        }
+    }
+    return e;
+}
+
+// The simulator rewrites its state file after each write; waits (real time,
+// at most ms) until the file shows an applied configuration.
+inline SimEstado esperarAplicacao(const QString& path, int endereco, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    SimEstado e = lerEstadoSim(path, endereco);
+    while (e.aplicados < 1 && t.elapsed() < ms) {
+        QThread::msleep(50);
+        e = lerEstadoSim(path, endereco);
+    }
+    return e;
+}

@@ -14,42 +14,6 @@
 #include <QPointer>
 #include <QThread>
 
-namespace {
-
-// The configuration memory of instrument 1 in a state file of quep-sim, and
-// its apply count; empty when the file is not there (yet).
-struct Estado {
-    QByteArray eeprom;
-    int aplicados = -1;
-};
-
-Estado lerEstado(const QString& path)
-{
-    Estado e;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return e;
-    e.eeprom = QByteArray(8192, '\0');
-    bool primeiro = false;
-    for (const QByteArray& linha : f.readAll().split('\n')) {
-        const QList<QByteArray> w = linha.simplified().split(' ');
-        if (w.size() >= 2 && w[0] == "instrument")
-            primeiro = w[1].toInt() == 1;
-        if (!primeiro)
-            continue;
-        if (w[0] == "applied" && w.size() == 2)
-            e.aplicados = w[1].toInt();
-        if (w[0] == "eeprom" && w.size() > 2) {
-            const int inicio = w[1].toInt(nullptr, 0);
-            for (int i = 2; i < w.size() && inicio + i - 2 < e.eeprom.size(); ++i)
-                e.eeprom[inicio + i - 2] = char(w[i].toUInt(nullptr, 16));
-        }
-    }
-    return e;
-}
-
-} // namespace
-
 TEST(CamposOverPty, TheFieldsTypedAreInTheInstrumentAfterTheWrite)
 {
     QTemporaryDir fx;
@@ -113,15 +77,7 @@ TEST(CamposOverPty, TheFieldsTypedAreInTheInstrumentAfterTheWrite)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tela);
 
-    // The simulator rewrites its state file after each write; wait (real
-    // time) until it shows the apply.
-    QElapsedTimer t;
-    t.start();
-    Estado e = lerEstado(estado);
-    while (e.aplicados < 1 && t.elapsed() < 5000) {
-        QThread::msleep(50);
-        e = lerEstado(estado);
-    }
+    const SimEstado e = esperarAplicacao(estado, 1);
     ASSERT_EQ(e.aplicados, 1);
     EXPECT_EQ(e.eeprom.mid(103, 3), *Campos::bytesFloat3(3500));
     EXPECT_EQ(e.eeprom.mid(155, 3), QByteArray("\x03\x84\x00", 3));   // 900 half seconds

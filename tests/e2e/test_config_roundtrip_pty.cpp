@@ -22,37 +22,6 @@
 
 namespace {
 
-// The configuration memory of one instrument in a state file of quep-sim,
-// and its apply count; empty when the file is not there (yet).
-struct Estado {
-    QByteArray eeprom;
-    int aplicados = -1;
-};
-
-Estado lerEstado(const QString& path, int endereco)
-{
-    Estado e;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return e;
-    e.eeprom = QByteArray(8192, '\0');
-    bool este = false;
-    for (const QByteArray& linha : f.readAll().split('\n')) {
-        const QList<QByteArray> w = linha.simplified().split(' ');
-        if (w.size() >= 2 && w[0] == "instrument")
-            este = w[1].toInt() == endereco;
-        if (!este)
-            continue;
-        if (w[0] == "applied" && w.size() == 2)
-            e.aplicados = w[1].toInt();
-        if (w[0] == "eeprom" && w.size() > 2) {
-            const int inicio = w[1].toInt(nullptr, 0);
-            for (int i = 2; i < w.size() && inicio + i - 2 < e.eeprom.size(); ++i)
-                e.eeprom[inicio + i - 2] = char(w[i].toUInt(nullptr, 16));
-        }
-    }
-    return e;
-}
 
 QByteArray bytes(const BytesFloat3& b)
 {
@@ -148,15 +117,7 @@ TEST(ConfigRoundTripOverPty, ReadSaveOpenChangeThePrimaryCurrentAndWrite)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(campos);
 
-    // The simulator rewrites its state file after each write; wait (real
-    // time) until it shows the apply.
-    QElapsedTimer t;
-    t.start();
-    Estado e = lerEstado(estado, 9);
-    while (e.aplicados < 1 && t.elapsed() < 5000) {
-        QThread::msleep(50);
-        e = lerEstado(estado, 9);
-    }
+    const SimEstado e = esperarAplicacao(estado, 9);
     ASSERT_EQ(e.aplicados, 1);
     const BytesFloat3 novo = DecDH(800);
     ASSERT_TRUE(novo.fits());
