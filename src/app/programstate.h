@@ -3,7 +3,7 @@
 // reachable from every screen. There are no other shared objects.
 #include "app/configimage.h"
 #include "app/logvarflags.h"
-#include "classic/config/scaleset.h"
+#include "app/scaleset.h"
 #include "core/valor.h"
 #include "link/linkstate.h"
 

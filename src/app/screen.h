@@ -1,4 +1,7 @@
 #pragma once
+// src/app is the floor every screen stands on; it includes no family folder
+// and not the main window.
+//
 // What every screen has: status bar panels, its link, its closing flag,
 // disabling the main window while it is open, and one copy per program.
 #include "app/programstate.h"

@@ -6,7 +6,7 @@
 #include "simprocess.h"
 
 #include "app/acesso.h"
-#include "app/configfile.h"
+#include "mainwindow/configfile.h"
 #include "classic/config/frmcfgc01.h"
 #include "classic/config/frmlcnf.h"
 #include "link/encodings.h"

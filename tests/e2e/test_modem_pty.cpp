@@ -2,8 +2,8 @@
 // pseudo-terminal: dial, connect, and read the remote indication through it.
 #include "simprocess.h"
 
-#include "app/frmindmdm01.h"
-#include "app/modemlink.h"
+#include "modem/frmindmdm01.h"
+#include "modem/modemlink.h"
 #include "platform/scripteddialogs.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The RS485 instrument search against quep-sim over a real pseudo-terminal.
 #include "simprocess.h"
 
-#include "app/frmsch2.h"
+#include "mainwindow/frmsch2.h"
 #include "platform/scripteddialogs.h"
 #include "platform/serialport.h"
 

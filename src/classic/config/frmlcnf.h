@@ -17,7 +17,7 @@
 // the read goes on; what that step would have filled keeps its value.
 #include "app/screen.h"
 #include "classic/config/mapaeelegado.h"
-#include "classic/config/scaleset.h"
+#include "app/scaleset.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,0 +1,96 @@
+#include "mainwindow/settingsfile.h"
+
+#include "app/itemfile.h"
+#include "app/programstate.h"
+#include "core/conv.h"
+#include "platform/textfile.h"
+
+#include <QDir>
+
+#include <array>
+
+namespace {
+
+// The fields of the settings file, in file order.
+std::array<Valor*, 14> campos(ProgramState& st)
+{
+    return {&st.gIdioma,   &st.gPorta,  &st.gEndereco, &st.gBdRt,     &st.gFmtByt,
+            &st.gTpCmn,    &st.mDirArqCnf, &st.gTipoInstr, &st.gMdmInStr, &st.gMdmFone,
+            &st.gMdmCmd,   &st.gMdmStrIni, &st.gTmrOut, &st.gMdmCnx};
+}
+
+// Items 2 and 3: a number that fits a 16-bit signed integer, or empty (0).
+std::optional<Valor> inteiro16(const Valor& v)
+{
+    if (v.isUnset())
+        return Valor(0);
+    if (!v.isNumber())
+        return std::nullopt;
+    const long long n = conv::roundHalfEven(v.toNumber());
+    if (n < -32768 || n > 32767)
+        return std::nullopt;
+    return Valor(int(n));
+}
+
+void pastaPadrao(ProgramState& st)
+{
+    if (st.mDirArqCnf.isEmpty())
+        st.mDirArqCnf = st.gDirInicial;
+}
+
+} // namespace
+
+QString caminhoQuepZQ(const ProgramState& st)
+{
+    return QDir(st.gDirInicial).filePath(QString::fromLatin1(kArquivoQuepZQ));
+}
+
+void lerQuepZQ(ProgramState& st)
+{
+    st.gPrgSnz = QByteArray(128, '\0');
+    st.gEndereco = 0;   // an address that is not read is 0
+
+    auto falha = [&st](bool pastaInicial) {
+        if (pastaInicial)
+            st.mDirArqCnf = st.gDirInicial;
+        else
+            pastaPadrao(st);
+        st.gIdioma = 3;
+        st.gPorta = 2;
+    };
+
+    FileError fe = FileError::None;
+    const auto texto = readTextFile(caminhoQuepZQ(st), &fe);
+    if (!texto) {
+        falha(fe == FileError::NotFound);
+        return;
+    }
+
+    ItemReader leitor(*texto);
+    const auto destino = campos(st);
+    for (std::size_t i = 0; i < destino.size(); ++i) {
+        std::optional<Valor> v = leitor.next();
+        if (!v) {
+            falha(true);   // the file ends before the 14th item
+            return;
+        }
+        if (i == 1 || i == 2) {
+            v = inteiro16(*v);
+            if (!v) {
+                falha(false);
+                return;
+            }
+        }
+        *destino[i] = *v;
+    }
+    pastaPadrao(st);
+}
+
+bool gravarQuepZQ(const ProgramState& st, QString* err)
+{
+    ItemWriter w;
+    w.line({st.gIdioma, st.gPorta, st.gEndereco, st.gBdRt, st.gFmtByt, st.gTpCmn, st.mDirArqCnf,
+            st.gTipoInstr, st.gMdmInStr, st.gMdmFone, st.gMdmCmd, st.gMdmStrIni, st.gTmrOut,
+            st.gMdmCnx});
+    return w.save(caminhoQuepZQ(st), err);
+}

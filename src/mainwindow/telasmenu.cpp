@@ -1,0 +1,180 @@
+#include "mainwindow/telasmenu.h"
+
+#include "modem/frmfncgn02.h"
+#include "mainwindow/frmidm.h"
+#include "modem/frmindmdm01.h"
+#include "mainwindow/frmptc.h"
+#include "modem/frmptc07.h"
+#include "mainwindow/frmsch2.h"
+#include "mainwindow/frminf.h"
+#include "app/frmsnh.h"
+#include "app/screen.h"
+#include "classic/config/frmcfgc01.h"
+#include "classic/config/frmcfgcv.h"
+#include "classic/config/frmlcnf.h"
+#include "classic/config/frmprcf01.h"
+
+namespace {
+template <class T>
+void mostrar(ProgramState& st)
+{
+    Screen::mostrar<T>(st);
+}
+} // namespace
+
+const std::vector<TelaMenu>& telasMenu()
+{
+    // Items with a selector set it before the screen is shown, e.g.
+    //   {"mnuCnfSerial1", "frmROQ300CnfSr",
+    //    [](ProgramState& st) { st.gNrSerial = 1; mostrar<frmROQ300CnfSr>(st); }},
+    static const std::vector<TelaMenu> telas = {
+        {"mnuPta", "frmPtc", mostrar<frmPtc>},
+        {"mnusch", "FrmSch_2", mostrar<FrmSch_2>},
+        {"mnuCnfMdm", "frmPtc07", mostrar<frmPtc07>},
+        {"mnuIndMdm", "frmIndMdm01", mostrar<frmIndMdm01>},
+        {"mnuMdRgEv", "frmLer_Ev03", nullptr},
+        {"mnuLerMmss", "frmLer_MS_03", nullptr},
+        {"mnuRTC_01", "frmRTC_01", nullptr},
+        {"mnuFuncGnc", "frmFncGn02", mostrar<frmFncGn02>},
+        {"mnuLcnf", "frmLcnf", mostrar<frmLcnf>},
+        {"mnuDsp1", "frmDspC1", nullptr},
+        {"mnuDsp2", "frmDspC2", nullptr},
+        {"mnuDsp3", "frmDspC3", nullptr},
+        {"mnuCnfCp", "frmCfgC01", mostrar<frmCfgC01>},
+        {"mnuCnfSD1", "frmSdOc1", nullptr},
+        {"mnuCnfSD2", "frmSdOc2", nullptr},
+        {"mnuCnfSD3", "frmSdOc3", nullptr},
+        {"mnuCnfSD4", "frmSdOc4", nullptr},
+        {"mnuSnlz", "frmCnfSnz_032", nullptr},
+        {"mnuCfLc", "frmCfLc", nullptr},
+        {"mnuCfDsp", "frmCfDsp01", nullptr},
+        {"mnuRsFlh", "frmRsFlh", nullptr},
+        {"mnuCfId", "frmCfId", nullptr},
+        {"mnuCnfVl", "frmCfgCV", mostrar<frmCfgCV>},
+        {"mnuWrd", "FrmWrd", nullptr},
+        {"mnuGrCn", "frmGrCn", nullptr},
+        {"mnuRS485", "frmCnfSr", nullptr},
+        {"mnusetclk", "frmRTC", nullptr},
+        {"mnuCnfMS", "frmCnfMS", nullptr},
+        {"mnuCnfEvt", "frmCnfEvt", nullptr},
+        {"mnuLpDspPUX96", "frmCnfLpDsp_01", nullptr},
+        {"mnuFncMst", "frmCnfLYS", nullptr},
+        {"mnuSlave", "frmCnfSlv", nullptr},
+        {"mnuCnfRS485_1", "frmCnfLYSRS485_1", nullptr},
+        {"mnuCnfRS485_2", "frmCnfLYSRS485_2", nullptr},
+        {"mnuLpD", "frmLYSLpD", nullptr},
+        {"mnuLYSRinc", "frmCnfLYSRinc", nullptr},
+        {"mnuCrArqDwLd", "frmDwLd", nullptr},  // gModoDwl := 1
+        {"mnuLYSDwLd_1", "frmDwLd", nullptr},  // gModoDwl := 2
+        {"mnuRst1", "frmRcnt", nullptr},
+        {"mnuRstMx", "frmRstMx", nullptr},
+        {"mnuInd2", "frmIndC10", nullptr},
+        {"mnuDgF", "frmDfs1", nullptr},
+        {"mnuIndDs", "frmIndC6", nullptr},
+        {"mnuHst", "frmIndC9", nullptr},
+        {"mnuLrAD", "frmRdAD", nullptr},
+        {"mnuHrm", "frmOsc", nullptr},
+        {"mnuFft", "frmFFT01", nullptr},
+        {"mnuLerMs", "frmLer_MS_02", nullptr},
+        {"mnuRgEv", "frmLer_Ev02", nullptr},
+        {"mnuFaw", "frmLer_FAW", nullptr},
+        {"mnuRel", "frmIndC16", nullptr},
+        {"mnuJEB", "frmJEB", nullptr},
+        {"mnuHrmU", "frmJEBHrmU", nullptr},
+        {"mnuHrmI", "frmJEBHrmI", nullptr},
+        {"mnuHrmUC", "frmJEBHrmU_C", nullptr},
+        {"mnuHrmIGrf", "frmJEBHrmI_C", nullptr},
+        {"mnuIndLYS2", "frmIndLYS01", nullptr},
+        {"mnuPrCf", "frmPrCf01", mostrar<frmPrCf01>},
+        {"mnuClUI", "frmClb05", nullptr},
+        {"mnuClUI02", "frmClb06", nullptr},
+        {"mnuAbrRlt", "frmAbrRlt", nullptr},
+        {"mnuMS", "frmLer_MS", nullptr},
+        {"mnuEv", "frmLer_Ev", nullptr},
+        {"mnuKAVG3Tst", "frmKAVG3Ind", nullptr},
+        {"mnuTst_01", "frmTst_01", nullptr},
+        {"mnuCnfSdDgt", "frmCnfSnz_02", nullptr},
+        {"mnuKAVRep", "frmIndC16", nullptr},
+        {"mnuRltRd", "frmRltRd_01", nullptr},
+        {"mnuPUXG3Ind1", "frmPUXG3Ind1", nullptr},
+        {"mnuPUXG3Ind2", "frmPUXG3Ind", nullptr},
+        {"mnuPUXG3Ind3", "frmKAVInd3", nullptr},
+        {"mnuPUXG3Hrm_G", "frmPUXG3Hrm_G", nullptr},
+        {"mnuPUXG3Hrm", "frmPUXG3HrmU", nullptr},
+        {"mnuPUXG3FO", "frmPUXG3FO", nullptr},
+        {"mnuCnfPUXG3", "frmPUXG3Cnf_01", nullptr},
+        {"mnuPUXG3CnfSer", "frmPUXG3CnfSr", nullptr},
+        {"mnuPUXG3CnfVlr", "frmPUXG3Cnf", nullptr},
+        {"mnuPUXG3clb", "frmPUXG3Clb_03", nullptr},
+        {"mnuROQ300Ind4", "frmROQ300Ind4", nullptr},
+        {"mnuROQ300Ind5", "frmROQ300Ind6", nullptr},
+        {"mnuROQ300Ind6", "frmIndC9", nullptr},
+        {"mnuROQ300Hrm_G", "frmROQ300Hrm_G", nullptr},
+        {"mnuROQ300Hrm", "frmROQ300HrmU", nullptr},
+        {"mnuROQ300FO", "frmROQ300FO", nullptr},
+        {"mnuGrfOsc", "frmROQ300Osc", nullptr},
+        {"mnuOsc", "frmLer_Osc_02", nullptr},
+        {"mnuCnfOsc", "frmROQ300CnfOsc", nullptr},
+        {"mnuROQ300LerMs", "frmROQ300Ler_MS", nullptr},
+        {"mnuROQ300CnfMemMs", "frmROQ300CnfMS", nullptr},
+        {"mnuLSagSwell_03", "frmROQ300Ler_Sag_03", nullptr},
+        {"mnuLSagSwell", "frmROQ300Ler_Sag", nullptr},
+        {"mnuLSagSwell_02", "frmROQ300Ler_Sag_02", nullptr},
+        {"mnuLSagSwell_04", "frmROQ300Ler_Sag_04", nullptr},
+        {"mnuSag", "frmROQ300Cnf_Sag", nullptr},
+        {"mnuCnfSerial1", "frmROQ300CnfSr", nullptr},  // gNrSerial := 1
+        {"mnuCnfSerial2", "frmROQ300CnfSr", nullptr},  // gNrSerial := 2
+        {"mnuCnfSeri3l2", "frmROQ300CnfSr", nullptr},  // gNrSerial := 3
+        {"mnuRlg", "frmROQ300RTC", nullptr},
+        {"mnuAjRTC", "frmRTC", nullptr},
+        {"mnuIndROQ300", "frmIndC15", nullptr},
+        {"mnuROQ300Cnf", "frmROQ300Cnf_03", nullptr},
+        {"mnuROQ300CnfC", "frmROQ300Cnf_02", nullptr},
+        {"mnuROQ300Clb", "frmROQ300Clb", nullptr},
+        {"mnuROQ300Tst", "frmROQ300Tst", nullptr},
+        {"mnuTstDNP3", "frmFrGn03", nullptr},
+        {"mnuTstESD", "frmROQ300TstESD", nullptr},
+        {"mnuSOVInd1", "frmSVOInd1", nullptr},
+        {"mnuSOVInd2", "frmSVOInd2", nullptr},
+        {"mnuSOVClb", "frmSOVClb_03", nullptr},
+        {"mnuSOVconf", "frmSOVCnf_01", nullptr},
+        {"mnuSVOSda", "frmSOVCnfSda", nullptr},
+        {"mnuSOVCnfEaSd", "frmSOVCnfEaSd", nullptr},
+        {"mnuSOVCnfVl", "frmSOV_Cnf_VL_01", nullptr},
+        {"mnuSOVCnfMM", "frmSOVfMS", nullptr},
+        {"mnuRdMM", "frmLer_MS_04", nullptr},
+        {"mnuRS485SOV", "frmSOVCnfRS485", nullptr},
+        {"mnuSVORTC", "frmRTC", nullptr},
+        {"mnuKAVInd", "frmKAVInd1", nullptr},
+        {"mnuKAVInd2", "frmKAVInd", nullptr},
+        {"mnuKAVInd3", "frmKAVInd3", nullptr},
+        {"mnuDFase", "frmKAVDfs1", nullptr},
+        {"mnuKAVGrafHarm", "frmROQ300Hrm_G", nullptr},
+        {"mnuKAVTabHarm", "frmROQ300HrmU", nullptr},
+        {"mnuKAVWaveForm", "frmKAVG4FO", nullptr},
+        {"mnuKAVCnfDsp", "frmKAVG4CfDsp01", nullptr},
+        {"mnuKAVRTC", "frmRTC", nullptr},
+        {"mnuCnfCampos", "frmKAVCnf_01", nullptr},
+        {"mnuCnfSer", "frmKAVCnfSr", nullptr},
+        {"mnuKAVLerMM", "frmLer_MS_05", nullptr},
+        {"mnuKAVConfMM", "frmKAVG4CnfMS", nullptr},
+        {"mnuKAVCnf_SdA", "frmKAVCnfSda", nullptr},
+        {"mnuKAVSdOc1", "frmKAVSdOc1", nullptr},
+        {"mnuSdPulso", "frmKAVCnfSP", nullptr},
+        {"mnuKAVG4CnfVlr", "frmKAV_G4Cnf", nullptr},
+        {"mnuKAVSAClb", "frmKAVG4Clb_03", nullptr},
+        {"mnuPreLYS", "frmCnfLYSPre", nullptr},
+        {"mnuLYSNrSr", "frmCnfLYSNrS", nullptr},
+        {"mnuRinLYS", "frmCnfLYSRinc", nullptr},
+        {"mnuFnGn2", "frmFrGn01", nullptr},
+        {"mnuAqDd", "frmAqUI", nullptr},
+        {"mnuAqDd_02", "frmMbt_01", nullptr},
+        {"mnuRspTmr", "frmRspTmr", nullptr},
+        {"mnuAnRd", "frmAnRd", nullptr},
+        {"mnuDNP3", "frmFrGn02", nullptr},
+        {"mnuOpc1", "frmSnh", &mostrar<frmSnh>},
+        {"mnuidm", "frmIdm", &mostrar<frmIdm>},
+        {"mnuInf", "frmInf", &mostrar<frmInf>},
+    };
+    return telas;
+}
