@@ -2,6 +2,7 @@
 // The one shared record of the program: created before the main window and
 // reachable from every screen. There are no other shared objects.
 #include "app/configimage.h"
+#include "app/indscale.h"
 #include "app/logvarflags.h"
 #include "app/scaleset.h"
 #include "core/valor.h"
@@ -45,9 +46,9 @@ struct MenuSelectors {
 };
 
 struct ProgramState : LinkShared, ProgramSettings, AppState, MenuSelectors, ConfigImage, LogVarFlags, LogSettings,
-                      ScaleSet {
-    // Sign format of the measured values, from the scale read; the classic
-    // indication screens read it.
+                      ScaleSet, IndScale {
+    // Sign format of the word readers (register 94): 1 two's complement, any
+    // other value sign-magnitude. Belongs with IndScale; the scale reads set it.
     Valor gFmtSnl;
 
     // Translated texts by key (Msg001.., Msg010..Msg218).
