@@ -72,6 +72,14 @@ struct DigOutCfg {
     const Valor& digOut(int output, DigOutField f) const { return this->*digOutMember(output, f); }
 };
 
+// The energy field codes the classic instruments define, 1 (999.999 kWh) to
+// 8 (9999.99 GWh). The image keeps no other code: the screens index their
+// tables with it.
+inline bool campoEnergiaValido(long long codigo)
+{
+    return codigo >= 1 && codigo <= 8;
+}
+
 struct ConfigImage : DisplayCfg, AnalogOutAdj, LoopDisplayTable, DigOutCfg {
     Valor gCabArq;    // header item of the configuration file; the factory-values
                       // screen keeps its product kind here too

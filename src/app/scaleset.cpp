@@ -78,6 +78,7 @@ bool LerConf_B(LinkSerial& link, int endereco, ScaleSet& escala, ConfigImage& im
     img.gDecI = r.decI;
     img.gDecU = r.decU;
     calcularEscala(r, escala);
-    img.gCpEng = r.campoEnergia;
+    if (campoEnergiaValido(r.campoEnergia))
+        img.gCpEng = r.campoEnergia;
     return true;
 }

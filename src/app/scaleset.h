@@ -72,6 +72,7 @@ void calcularEscala(const RegistrosEscala& r, ScaleSet& escala);
 // The scale read of the configuration reader: reads registers 80..148 of the
 // instrument at `endereco` through the link, and on a reply fills `escala`,
 // the decimals gDecI and gDecU and the energy field gCpEng of the image, and
-// the sign format `gFmtSnl`. Without a reply nothing is assigned (the link
-// reports it) and the result is false.
+// the sign format `gFmtSnl`; an energy field code outside 1..8 leaves gCpEng
+// as it was. Without a reply nothing is assigned (the link reports it) and
+// the result is false.
 bool LerConf_B(LinkSerial& link, int endereco, ScaleSet& escala, ConfigImage& img, Valor& gFmtSnl);

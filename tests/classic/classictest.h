@@ -45,4 +45,19 @@ inline void falharPedido(SimInstrument& inst, std::uint8_t funcao, int inicio, S
     });
 }
 
+// Where two memories differ, as "address: got (expected)" one per line;
+// empty when they are the same.
+inline QString diferencas(const QByteArray& obtida, const QByteArray& esperada)
+{
+    QString out;
+    const qsizetype n = qMax(obtida.size(), esperada.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int a = i < obtida.size() ? std::uint8_t(obtida[i]) : -1;
+        const int b = i < esperada.size() ? std::uint8_t(esperada[i]) : -1;
+        if (a != b)
+            out += QStringLiteral("%1: %2 (%3)\n").arg(i).arg(a, 2, 16, QLatin1Char('0')).arg(b, 2, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
 } // namespace classictest

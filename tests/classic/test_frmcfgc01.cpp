@@ -1,5 +1,7 @@
 // The field configuration screen against a simulated classic instrument, in
 // virtual time.
+#include "classictest.h"
+
 #include "app/acesso.h"
 #include "app/frmavs1.h"
 #include "classic/config/frmcfgc01.h"
@@ -374,7 +376,11 @@ TEST_F(CamposScreen, UnitsAndTransformers)
     EXPECT_TRUE(st.gUnIpm == 107);
     EXPECT_EQ(tela->fatorCorrente(), 1000.0);
     EXPECT_EQ(tela->lblIpm->text(), "Msg062");
-    EXPECT_TRUE(tela->optGSp[2]->isChecked());   // 300 kA at 220 V: MWh
+    // 300 kA at 220 V: the range is in MW/h, but the pulse value in the box
+    // (2.500 kWh) keeps its unit.
+    EXPECT_TRUE(tela->lblSpl->text().endsWith(" MW/h "));
+    EXPECT_TRUE(tela->optGSp[1]->isChecked());
+    EXPECT_EQ(tela->fatorPulso(), 1000.0);
     tela->chbPtc->click();                       // no CT: back to A
     EXPECT_TRUE(st.gUnIpm == 95);
     EXPECT_EQ(tela->fatorCorrente(), 1.0);
@@ -663,3 +669,233 @@ TEST_F(CamposScreen, TheHiddenReadingButtonReadsTheFieldBlock)
     EXPECT_EQ(dlg->msgTexts(), QStringList{"Msg044"});
 }
 
+
+// ------------------------------------------- what is shown is what is written
+
+namespace {
+
+// The nine field blocks of an instrument's memory, byte by byte.
+struct Memoria {
+    QByteArray ipm, unidades, upm, usc, decimais, cpEng, trCnf, spl, tmpInt;
+};
+
+void gravar(SimInstrument& i, const Memoria& m)
+{
+    i.setEeprom(58, m.ipm);
+    i.setEeprom(67, m.unidades);
+    i.setEeprom(61, m.upm);
+    i.setEeprom(72, m.usc);
+    i.setEeprom(64, m.decimais);
+    i.setEeprom(76, m.cpEng);
+    i.setEeprom(108, m.trCnf);
+    i.setEeprom(103, m.spl);
+    i.setEeprom(155, m.tmpInt);
+}
+
+} // namespace
+
+// A stored pulse value keeps its meaning when the primary values change: the
+// range of pulse values moves, the pulse value and its unit stay, and the
+// write changes the instrument's memory only where the user changed a field.
+TEST_F(CamposScreen, APulseValueKeepsItsMeaningWhenThePrimaryValuesChange)
+{
+    struct Caso {
+        const char* nome;
+        double ipm;
+        int unI;
+        double upm;
+        int unU;
+        int decU;
+        double spl;
+        Memoria memoria;   // the instrument as the image was read from it
+        std::function<void(frmCfgC01&)> acao;
+        const char* caixaSpl;   // the pulse box, before and after the action
+        int unidadeSpl;         // the pulse unit option, before and after
+        std::vector<std::pair<int, QByteArray>> mudancas;   // the bytes that change
+    };
+    auto base = [](QByteArray ipm, int unI, QByteArray upm, int unU, QByteArray spl, int decU = 0) {
+        return Memoria{ipm, bytes({unI, unU}), upm, bytes({0, 115, 0}), bytes({0, decU}), bytes({4}), bytes({1}),
+                       spl, bytes({7, 8, 0})};
+    };
+    const Caso casos[] = {
+        {"1.500 kWh while the range moves to MWh (2000 -> 2500 A)", 2000, 95, 150, 95, 0, 1500,
+         base(bytes({7, 208, 0}), 95, bytes({0, 150, 0}), 95, bytes({5, 220, 0})),
+         [](frmCfgC01& f) { f.txtIpm->setText("2500"); }, "1.500", 1,
+         {{58, bytes({9, 196, 0})}}},
+        {"0.500 Wh while the range moves to kWh (1 -> 10 A)", 1, 95, 57.7, 95, 0, 0.5,
+         base(bytes({0, 1, 0}), 95, bytes({115, 102, 137}), 95, bytes({0, 1, 129})),
+         [](frmCfgC01& f) { f.txtIpm->setText("10"); }, "0.500", 0,
+         {{58, bytes({0, 10, 0})}}},
+        {"100 Wh while the primary voltage moves the range to kWh (100 -> 200 V)", 2, 95, 100, 95, 0, 100,
+         base(bytes({0, 2, 0}), 95, bytes({0, 100, 0}), 95, bytes({0, 100, 0})),
+         [](frmCfgC01& f) { f.txtUpm->setText("200"); }, "100.000", 0,
+         {{61, bytes({0, 200, 0})}}},
+        {"1.500 kWh while clearing the CT moves the range to Wh (1 kA -> 1 A)", 1, 107, 100, 95, 0, 1500,
+         base(bytes({3, 232, 0}), 107, bytes({0, 100, 0}), 95, bytes({5, 220, 0})),
+         [](frmCfgC01& f) { f.chbPtc->click(); }, "1.500", 1,
+         {{58, bytes({0, 1, 0})}, {67, bytes({95})}}},
+        {"12.346 MWh while the V option moves the range to kWh (13.8 kV -> 13.8 V)", 1000, 95, 13.8, 107, 1, 12345678,
+         base(bytes({3, 232, 0}), 95, bytes({53, 232, 0}), 107, bytes({94, 48, 9}), 1),
+         [](frmCfgC01& f) { f.optV[0]->click(); }, "12.346", 2,
+         {{61, bytes({110, 102, 139})}, {68, bytes({95})}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        imagemCompleta();
+        st.gIpm = c.ipm;
+        st.gUnIpm = c.unI;
+        st.gUpm = c.upm;
+        st.gUnUpm = c.unU;
+        st.gDecU = c.decU;
+        st.gSpl = c.spl;
+        gravar(inst(), c.memoria);
+        const QByteArray antes = inst().eeprom();
+        abrir();
+        ASSERT_EQ(tela->txtSpl->text(), dec(c.caixaSpl));
+        ASSERT_TRUE(tela->optGSp[std::size_t(c.unidadeSpl)]->isChecked());
+        const QString faixaAntes = tela->lblSpl->text();
+
+        c.acao(*tela);
+        EXPECT_NE(tela->lblSpl->text(), faixaAntes);   // the range follows the primary values
+        EXPECT_EQ(tela->txtSpl->text(), dec(c.caixaSpl));
+        EXPECT_TRUE(tela->optGSp[std::size_t(c.unidadeSpl)]->isChecked());
+        EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
+
+        EXPECT_EQ(tela->cmdCfg_Click().fim, Fim::Escrita) << dlg->lastMsg().text.toStdString();
+        QByteArray esperado = antes;
+        for (const auto& [endereco, dados] : c.mudancas)
+            esperado.replace(endereco, dados.size(), dados);
+        EXPECT_EQ(classictest::diferencas(inst().eeprom(), esperado), QString());
+        EXPECT_TRUE(st.gSpl == c.spl);
+        flush();
+        inst().clearRecords();
+        dlg->clear();
+    }
+}
+
+TEST_F(CamposScreen, TheRangePicksThePulseUnitOnlyForAnEmptyBox)
+{
+    imagemCompleta();   // 100 A, 220 V: kWh
+    abrir();
+    tela->txtSpl->clear();
+    tela->txtIpm->setText("2000");   // 1,320,000 W: MWh
+    EXPECT_TRUE(tela->optGSp[2]->isChecked());
+    EXPECT_EQ(tela->fatorPulso(), 1000000.0);
+    tela->txtSpl->setText(dec("1.5"));
+    EXPECT_TRUE(st.gSpl == 1500000);
+    tela->txtIpm->setText("2");   // 1320 W: the range would say kWh, the box keeps MWh
+    EXPECT_TRUE(tela->optGSp[2]->isChecked());
+    EXPECT_TRUE(st.gSpl == 1500000);
+
+    // A unit the user clicks changes what the box means, as it always did.
+    tela->optGSp[1]->click();
+    EXPECT_EQ(tela->cmdCfg_Click().fim, Fim::Escrita) << dlg->lastMsg().text.toStdString();
+    ASSERT_EQ(escritas().size(), 9u);
+    EXPECT_EQ(escritas()[7], std::make_pair(103, bytes({5, 220, 0})));   // 1.5 kWh = 1500 Wh
+}
+
+TEST_F(CamposScreen, OnAnEmptyImageTheUnitCaptionsFollowTheUnitSelected)
+{
+    abrir();
+    tela->optIsc[0]->click();
+    tela->chbPtc->click();
+    EXPECT_TRUE(tela->optA[0]->isChecked());
+    EXPECT_EQ(tela->lblIpm->text(), "Msg061");   // [A], not [kA]
+    tela->chbPtp->click();
+    EXPECT_TRUE(tela->optV[0]->isChecked());
+    EXPECT_EQ(tela->lblUpm->text(), "Msg065");   // [V], not [kV]
+    tela->optV[1]->click();
+    EXPECT_EQ(tela->lblUpm->text(), "Msg066");
+    tela->chbPtp->click();   // cleared: back to V
+    tela->chbPtp->click();
+    EXPECT_EQ(tela->lblUpm->text(), "Msg065");
+
+    // 13.8 typed under "[V]" is written as 13.8 V.
+    tela->txtIpm->setText("100");
+    tela->txtUpm->setText(dec("13.8"));
+    tela->txtUsc->setText("115");
+    tela->optTrd[0]->click();
+    tela->optEng[3]->click();
+    tela->txtSpl->setText("1");
+    tela->txtTmpI->setText("15");
+    EXPECT_EQ(tela->cmdCfg_Click().fim, Fim::Escrita) << dlg->lastMsg().text.toStdString();
+    const auto w = escritas();
+    ASSERT_EQ(w.size(), 9u);
+    EXPECT_EQ(w[1], std::make_pair(67, bytes({95, 95})));
+    EXPECT_EQ(w[2], std::make_pair(61, bytes({110, 102, 139})));   // 13.8 V
+}
+
+TEST_F(CamposScreen, AnInstrumentWithoutPulseOutputIsWrittenWithoutThePulseBox)
+{
+    struct Caso {
+        const char* nome;
+        Valor spl;                  // the image's pulse value
+        std::optional<QByteArray> bloco;   // the pulse block written, if any
+    };
+    const Caso casos[] = {
+        {"an empty image: no pulse block", Valor(), std::nullopt},
+        {"a stored pulse value: written as stored", Valor(2500), bytes({9, 196, 0})},
+    };
+    for (int tipo : {392, 391}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nome);
+            SCOPED_TRACE(tipo);
+            static_cast<ConfigImage&>(st) = ConfigImage{};
+            st.gTipoInstr = tipo;
+            st.gSpl = c.spl;
+            const QByteArray antes = inst().eeprom();
+            abrir();
+            ASSERT_TRUE(tela->Frame4->isHidden());
+            tela->optIsc[0]->click();
+            tela->txtIpm->setText("100");
+            tela->txtUpm->setText("220");
+            tela->txtUsc->setText("115");
+            tela->optTrd[0]->click();
+            tela->optEng[3]->click();
+            tela->txtTmpI->setText("15");
+            EXPECT_EQ(tela->cmdCfg_Click().fim, Fim::Escrita) << dlg->lastMsg().text.toStdString();
+            EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
+
+            std::vector<std::pair<int, QByteArray>> esperado = {
+                {58, bytes({0, 100, 0})}, {67, bytes({95, 95})}, {61, bytes({0, 220, 0})},
+                {72, bytes({0, 115, 0})}, {64, bytes({0, 0})},    {76, bytes({4})},
+                {108, bytes({1})},
+            };
+            if (c.bloco)
+                esperado.emplace_back(103, *c.bloco);
+            esperado.emplace_back(155, bytes({7, 8, 0}));
+            EXPECT_EQ(escritas(), esperado);
+            QByteArray memoria = antes;
+            for (const auto& [endereco, dados] : esperado)
+                memoria.replace(endereco, dados.size(), dados);
+            EXPECT_EQ(classictest::diferencas(inst().eeprom(), memoria), QString());
+            EXPECT_EQ(inst().applyCount(), 1);
+            flush();
+            inst().clearRecords();
+            inst().eeprom() = antes;
+        }
+    }
+}
+
+TEST_F(CamposScreen, AnApplyThatCannotBeSentIsNotReportedAsDone)
+{
+    imagemCompleta();
+    abrir();
+    // The port goes away during the pause after the last block.
+    inst().setFaultHook([this](const QByteArray& q) -> std::optional<SimFaults> {
+        if (std::uint8_t(q[1]) == CodFuncao::EscreverEeprom && std::uint8_t(q[3]) == 155)
+            Clock::instance().schedule(80, nullptr, [this] { tela->link()->porta()->close(); });
+        return std::nullopt;
+    });
+    const auto r = tela->cmdCfg_Click();
+    EXPECT_EQ(r.fim, Fim::NaoAplicada);
+    EXPECT_EQ(escritas().size(), 9u);
+    EXPECT_EQ(inst().applyCount(), 0);
+    EXPECT_EQ(dlg->msgTexts(), QStringList{"Msg122\nMsg020 (72)"});
+    EXPECT_EQ(dlg->lastMsg().icon, MsgIcon::Critical);
+    EXPECT_FALSE(avisoVisivel());
+    flush();
+    ASSERT_TRUE(tela);   // still open
+    EXPECT_TRUE(tela->cmdCfg->isEnabled());
+    EXPECT_TRUE(tela->cmdFch->isEnabled());
+}

@@ -166,6 +166,47 @@ TEST_F(LcnfTest, ReadsAKavG3OverRs485WithItsThreeFurtherSteps)
     EXPECT_EQ(rotulo("lblRevE"), dec("01.54"));
 }
 
+// Only the energy field codes 1 to 8 reach the image: the field screen and
+// the later screens index their tables with it.
+TEST_F(LcnfTest, OnlyEnergyFieldCodes1To8AreKept)
+{
+    struct Caso {
+        const char* nome;
+        bool kav;        // a KAV G3 also reads register 97
+        int memoria;     // configuration memory byte 76
+        int registro;    // register 97
+        Valor esperado;
+    };
+    const Caso casos[] = {
+        {"KAV G3, register 97 valid", true, 4, 8, 8},
+        {"KAV G3, register 97 = 9: the memory's code stays", true, 4, 9, 4},
+        {"KAV G3, register 97 = 0", true, 4, 0, 4},
+        {"KAV G3, register 97 negative", true, 4, 0xFFFF, 4},
+        {"KAV G3, both out of range", true, 0, 300, Valor()},
+        {"PUX96, memory code 9", false, 9, 0, Valor()},
+        {"PUX96, memory code 0", false, 0, 0, Valor()},
+        {"PUX96, memory code 1", false, 1, 0, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (bus->instrument(5))
+            bus->remove(5);
+        SimInstrument& i = bus->add(5);
+        if (c.kav)
+            ClassicFixtures::kavG3(i);
+        else
+            ClassicFixtures::pux96(i);
+        i.eeprom()[76] = char(c.memoria);
+        i.setReg(97, std::uint16_t(c.registro));
+        st.gCpEng = 6;   // from an instrument read before
+        abrir();
+        EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
+        EXPECT_EQ(st.gCpEng, c.esperado);
+        tela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(LcnfTest, NoReplyInTheLastThreeStepsKeepsWhatTheyWouldFill)
 {
     SimInstrument& kav = bus->add(5);

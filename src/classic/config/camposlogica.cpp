@@ -319,16 +319,21 @@ std::optional<QByteArray> dadosBloco(int passo, const ValoresCampo& v)
         return bytes({*v.decI, *v.decU});
     case 6: return bytes({v.cpEng});
     case 7: return bytes({v.trCnf});
-    case 8: return bytesFloat3(v.spl);
+    case 8: return v.spl ? bytesFloat3(*v.spl) : std::nullopt;
     case 9: return bytesFloat3(v.tmpInt * kMeiosSegundosPorMinuto);
     default: return std::nullopt;
     }
 }
 
+bool temBloco(int passo, const ValoresCampo& v)
+{
+    return passo != 8 || v.spl.has_value();
+}
+
 std::optional<Recusa> validar(const ValoresCampo& v)
 {
     for (int passo = 1; passo <= kPassosEscrita; ++passo)
-        if (!dadosBloco(passo, v))
+        if (temBloco(passo, v) && !dadosBloco(passo, v))
             return Recusa::Msg087;
     return std::nullopt;
 }

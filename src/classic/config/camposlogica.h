@@ -152,10 +152,14 @@ struct ValoresCampo {
     double usc = 0;                  // secondary voltage in V
     int cpEng = 0;                   // energy field code
     int trCnf = 0;                   // configured network type
-    double spl = 0;                  // pulse value in Wh per pulse
+    std::optional<double> spl;       // pulse value in Wh per pulse; none: no pulse block
     double tmpInt = 0;               // integration time in minutes
 };
 
+// Whether step passo is part of the write: the pulse block (8) only when
+// there is a pulse value to write (an instrument without a pulse output whose
+// image holds none gets no pulse block).
+bool temBloco(int passo, const ValoresCampo& v);
 // The data bytes of step passo (1..9); none (with Msg087) when a value is
 // too large or too small for its Float3Bytes, has four or more decimals, or
 // a byte field falls outside 0..255.

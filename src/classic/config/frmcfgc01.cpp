@@ -314,7 +314,8 @@ void frmCfgC01::AbrirArq(bool leitura)
     ProgramState& st = estado();
     auto t = [this](const char* key) { return text(QString::fromLatin1(key)); };
 
-    Frame4->setVisible(!ehPux(st.gTipoInstr));
+    pulsoOculto_ = ehPux(st.gTipoInstr);
+    Frame4->setVisible(!pulsoOculto_);
 
     if (!leitura && st.gIsc.isEmpty()) {
         // Nothing read or loaded yet: the secondary current is chosen here.
@@ -548,7 +549,8 @@ void frmCfgC01::chbPtc_Click()
 {
     if (chbPtc->isChecked()) {
         frmGrA->show();
-        lblIpm->setText(text(estado().gUnIpm == CodUnidade::Base ? QStringLiteral("Msg061") : QStringLiteral("Msg062")));
+        // The unit selected is the unit written.
+        lblIpm->setText(text(optA[1]->isChecked() ? QStringLiteral("Msg062") : QStringLiteral("Msg061")));
     } else {
         frmGrA->hide();
         optA[0]->setChecked(true);
@@ -561,7 +563,7 @@ void frmCfgC01::chbPtp_Click()
 {
     if (chbPtp->isChecked()) {
         frmGrV->show();
-        lblUpm->setText(text(estado().gUnUpm == CodUnidade::Base ? QStringLiteral("Msg065") : QStringLiteral("Msg066")));
+        lblUpm->setText(text(optV[1]->isChecked() ? QStringLiteral("Msg066") : QStringLiteral("Msg065")));
     } else {
         frmGrV->hide();
         optV[0]->setChecked(true);
@@ -586,6 +588,10 @@ void frmCfgC01::calcularFaixa()
         DialogService::instance().msgBox(text(QStringLiteral("Msg088")), MsgButtons::OK, MsgIcon::Exclamation,
                                          text(QStringLiteral("Msg082")), this);
     lblSpl->setText(r.faixa.legenda);
+    // The range suggests a unit only for a pulse value still to be typed: a
+    // value in the box keeps the unit it is shown in.
+    if (!txtSpl->text().isEmpty())
+        return;
     optGSp[std::size_t(r.faixa.unidade)]->setChecked(true);
     optGSp_Click(r.faixa.unidade);
 }
@@ -614,7 +620,7 @@ bool frmCfgC01::lerValores(ValoresCampo& v, bool avisar)
         return false;
     };
     for (QLineEdit* caixa : {txtIpm, txtUpm, txtUsc, txtSpl, txtTmpI})
-        if (caixa->text().isEmpty())
+        if (caixa->text().isEmpty() && !(caixa == txtSpl && pulsoOculto_))
             return falha(Recusa::Msg086, caixa);
 
     const int opI = optA[1]->isChecked() ? 1 : 0;
@@ -628,17 +634,22 @@ bool frmCfgC01::lerValores(ValoresCampo& v, bool avisar)
     v.usc = *valorCaixa(txtUsc, mostradoUsc_);
     v.tmpInt = *valorCaixa(txtTmpI, mostradoTmpI_);
 
-    int opSpl = -1;
-    for (int i = 0; i < 3; ++i)
-        if (optGSp[std::size_t(i)]->isChecked())
-            opSpl = i;
-    if (opSpl < 0)
-        return falha(Recusa::Msg086);
-    const double fator = Campos::fatorPulso(opSpl);
-    if (mostradoSpl_ && mostradoSpl_->texto == txtSpl->text())
-        v.spl = fator == fatorSplMostrado_ ? mostradoSpl_->valor : mostradoSpl_->valor / *fatorSplMostrado_ * fator;
-    else
-        v.spl = lerNumero(txtSpl->text())->valor * fator;
+    if (pulsoOculto_) {
+        // No pulse output: the pulse block carries what the image holds, if anything.
+        v.spl = numeroDe(st.gSpl);
+    } else {
+        int opSpl = -1;
+        for (int i = 0; i < 3; ++i)
+            if (optGSp[std::size_t(i)]->isChecked())
+                opSpl = i;
+        if (opSpl < 0)
+            return falha(Recusa::Msg086);
+        const double fator = Campos::fatorPulso(opSpl);
+        if (mostradoSpl_ && mostradoSpl_->texto == txtSpl->text())
+            v.spl = fator == fatorSplMostrado_ ? mostradoSpl_->valor : mostradoSpl_->valor / *fatorSplMostrado_ * fator;
+        else
+            v.spl = lerNumero(txtSpl->text())->valor * fator;
+    }
 
     const auto cpEng = codigoDe(st.gCpEng, 1, 8);
     const auto trCnf = codigoDe(st.gTRcnf, 1, 4);
@@ -770,6 +781,8 @@ frmCfgC01::ResultadoEscrita frmCfgC01::cmdCfg_Click()
     cmdFch->setEnabled(false);
 
     for (int passo = 1; passo <= kPassosEscrita; ++passo) {
+        if (!temBloco(passo, v))
+            continue;
         // Each block from the boxes as they are now: an edit during the write
         // reaches the blocks not yet sent.
         std::optional<QByteArray> dados;
@@ -803,7 +816,17 @@ frmCfgC01::ResultadoEscrita frmCfgC01::cmdCfg_Click()
             return {Fim::Fechada};
     }
 
-    link()->TxFrsCRC(quadroAplicar(std::uint8_t(a)));
+    // Written but not applied is not done: the screen says so and stays open.
+    const LinkSerial::TxResult aplicar = link()->TxFrsCRC(quadroAplicar(std::uint8_t(a)));
+    if (aplicar == LinkSerial::TxResult::Closing || fechando())
+        return {Fim::Fechada};
+    if (aplicar != LinkSerial::TxResult::Sent) {
+        const QString msg = text(QStringLiteral("Msg122")) + QLatin1Char('\n') + text(QStringLiteral("Msg020")).trimmed()
+                            + QStringLiteral(" (72)");
+        DialogService::instance().msgBox(msg, MsgButtons::OK, MsgIcon::Critical, text(QStringLiteral("Msg082")), this);
+        fimEscrita();
+        return {Fim::NaoAplicada, kPassosEscrita + 1};
+    }
     if (!link()->DelT(kPausaAplicarMs))
         return {Fim::Fechada};
     fimEscrita();

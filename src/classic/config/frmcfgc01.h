@@ -19,7 +19,19 @@
 // each acknowledged with 8 bytes) and tells the instrument to apply them
 // (function 72); after a complete write the screen closes. A block that gets
 // no valid acknowledgement stops the write there: the message names the
-// block, function 72 is not sent and the screen stays open.
+// block, function 72 is not sent and the screen stays open. An apply that
+// cannot be sent is said so, and the screen stays open too.
+//
+// The pulse value keeps its meaning: the range of sensible pulse values is
+// worked out again whenever a primary value or unit changes, and picks the
+// pulse unit only while the pulse box is empty; a value in the box stays in
+// the unit it is shown in, so the value written is the value shown. Where the
+// instrument has no pulse output (PUX96, PUX144) the pulse group is hidden and
+// the write sends the image's stored pulse value, or no pulse block when the
+// image holds none.
+//
+// The captions of the primary boxes follow the unit option selected, which is
+// the unit code the write sends.
 #include "app/screen.h"
 #include "classic/config/camposlogica.h"
 
@@ -81,6 +93,7 @@ public:
             Cancelada,   // the user answered Cancel to a question
             Escrita,     // all nine blocks acknowledged, applied; the screen closes
             Parou,       // block `passo` got no valid acknowledgement
+            NaoAplicada, // every block written, but the apply could not be sent
             Fechada,     // the screen closed meanwhile
             Ocupada      // a run was already under way
         };
@@ -159,6 +172,7 @@ private:
     int mostrando_ = 0;            // > 0 while the screen itself fills the controls
     bool portaAberta_ = false;
     bool unidadePadrao_ = false;   // unknown unit codes are shown as 95 (port configured)
+    bool pulsoOculto_ = false;     // the instrument has no pulse output
     bool escrevendo_ = false;
     bool avisoVisivel_ = false;
     Campos::FatoresCampos fatoresLeitura_;

@@ -98,7 +98,8 @@ void decodificarPasso1(const QByteArray& r, ConfigImage& img, FatoresUnidade& fa
     img.gUsc = valorEm(r, b, Usc);
     img.gTRhd = inteiro(r, b, TRhd);
     img.gTRcnf = inteiro(r, b, TRcnf);
-    img.gCpEng = inteiro(r, b, CpEng);
+    const int cpEng = inteiro(r, b, CpEng);
+    img.gCpEng = campoEnergiaValido(cpEng) ? Valor(cpEng) : Valor();
     img.gCdBdRt = inteiro(r, b, CdBdRt);
     img.gEndInst = inteiro(r, b, EndInst);
     img.gSpl = valorEm(r, b, Spl);

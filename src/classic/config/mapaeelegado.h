@@ -187,6 +187,7 @@ struct FatoresUnidade {
 
 // Step 1 (configuration 58..117): primary and secondary values, decimals,
 // unit codes, energy field, baud rate, address, pulse value, network types.
+// An energy field code outside 1..8 leaves the image without one (unset).
 void decodificarPasso1(const QByteArray& resposta, ConfigImage& img, FatoresUnidade& fatores);
 
 // Step 2 (configuration 69..118): the instrument's identity.
