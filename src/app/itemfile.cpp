@@ -4,7 +4,10 @@
 #include "platform/cp1252.h"
 #include "platform/textfile.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -59,14 +62,24 @@ QString trimmedBlanks(const QString& s)
     return s.mid(a, b - a);
 }
 
+// A finite number as the files write it: up to 15 significant digits, or
+// the shortest text that reads back as the same number.
+QString numberText(double n)
+{
+    const QString t = Valor(n).toText();
+    if (conv::val(t) == n)
+        return t;
+    std::array<char, 40> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), n, std::chars_format::general);
+    return QString::fromLatin1(buf.data(), int(r.ptr - buf.data())).toUpper();
+}
+
 } // namespace
 
 namespace itemfile {
 
 bool writable(const Valor& v)
 {
-    if (v.isText())
-        return !v.toText().contains(u'"');
     if (v.isNumber())
         return std::isfinite(v.toNumber());
     return true;
@@ -79,8 +92,10 @@ QString item(const Valor& v)
     if (v.isUnset())
         return QString(QLatin1String(""));
     if (v.isNumber())
-        return v.toText();
-    return u'"' + v.toText() + u'"';
+        return numberText(v.toNumber());
+    QString t = v.toText();
+    t.replace(u'"', QLatin1String("\"\""));
+    return u'"' + t + u'"';
 }
 
 QString line(const QList<Valor>& items)
@@ -102,7 +117,10 @@ std::optional<double> numberOf(const QString& text)
     const QString t = trimmedBlanks(text);
     if (!isDecimalNumber(t))
         return std::nullopt;
-    return conv::val(t);
+    const double n = conv::val(t);
+    if (std::isinf(n))   // too large for a double
+        return std::copysign(std::numeric_limits<double>::max(), n);
+    return n;
 }
 
 QList<Valor> readAll(const QString& text)
@@ -135,12 +153,26 @@ std::optional<Valor> ItemReader::next()
 
     Valor v;
     if (p < n && text_[p] == u'"') {
-        const qsizetype start = p + 1;
-        qsizetype close = text_.indexOf(u'"', start);
-        if (close < 0)
-            close = n;
-        v = Valor(text_.mid(start, close - start));
-        p = close < n ? close + 1 : n;
+        // Up to the closing quote; two quotes in a row are one quote of the text.
+        QString t;
+        ++p;
+        while (p < n) {
+            const qsizetype close = text_.indexOf(u'"', p);
+            if (close < 0) {
+                t += QStringView(text_).mid(p);
+                p = n;
+                break;
+            }
+            t += QStringView(text_).mid(p, close - p);
+            p = close + 1;
+            if (p < n && text_[p] == u'"') {
+                t += u'"';
+                ++p;
+                continue;
+            }
+            break;
+        }
+        v = Valor(t);
         // Whatever follows the closing quote up to the separator is not part of the item.
         while (p < n && text_[p] != u',' && !isLineEnd(text_[p]))
             ++p;
@@ -179,13 +211,9 @@ ItemWriter& ItemWriter::add(const Valor& v)
     ++itemNo_;
     const QString it = itemfile::item(v);
     if (it.isNull()) {
-        if (error_.isEmpty()) {
-            error_ = v.isText()
-                ? QStringLiteral("line %1, item %2: a text holding a double quote cannot be written")
-                      .arg(lineNo_).arg(itemNo_)
-                : QStringLiteral("line %1, item %2: a number that is not finite cannot be written")
-                      .arg(lineNo_).arg(itemNo_);
-        }
+        if (error_.isEmpty())
+            error_ = QStringLiteral("line %1, item %2: a number that is not finite cannot be written")
+                         .arg(lineNo_).arg(itemNo_);
         return *this;
     }
     if (itemNo_ > 1)

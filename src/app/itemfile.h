@@ -8,12 +8,14 @@
 //     double quotes, so a list may be broken across lines anywhere between
 //     items; only the order of the items counts.
 //   - A quoted item yields its text without the quotes; it may hold commas and
-//     line ends. Blanks before the opening quote are skipped, and anything
-//     after the closing quote up to the next separator is ignored. A quote
-//     that is never closed runs to the end of the file.
+//     line ends, and two quotes in a row inside it stand for one quote in the
+//     text. Blanks before the opening quote are skipped, and anything after
+//     the closing quote up to the next separator is ignored. A quote that is
+//     never closed runs to the end of the file.
 //   - A bare item is taken without the blanks and tabs around it. If what is
 //     left is a decimal number (optional sign, digits with an optional "."
-//     decimal point, an optional exponent E/e/D/d), it yields that number;
+//     decimal point, an optional exponent E/e/D/d), it yields that number,
+//     one too large for a double as the largest double of its sign ("1e999");
 //     anything else yields its text ("JEB", "12abc", "1,5" is two items).
 //   - An empty item (nothing, or only blanks, between two separators) yields
 //     unset. A line that is empty is one empty item. A comma always starts
@@ -21,12 +23,15 @@
 //     end at the very end of the text starts none.
 //
 // Writing
-//   - A text in double quotes, nothing escaped. A text cannot hold a double
-//     quote: such a value is refused (see writable()); the writers below then
-//     write nothing rather than a file that would read back differently.
+//   - A text in double quotes; a double quote inside it is written twice.
+//     Files written before texts could hold a quote read as they always did.
 //   - A number bare, "." as the decimal point, no leading blank, up to 15
-//     significant digits (Valor::toText). A number that is not finite is
-//     refused too, as it would read back as a text.
+//     significant digits (Valor::toText); where 15 digits would read back as
+//     another number, the shortest text that reads back exactly (at most 17
+//     digits). A number that is not finite is refused (see writable()), as it
+//     would read back as a text; the writers below then write nothing rather
+//     than a file that would read back differently. The reader never yields
+//     one, so whatever a file held can be written back.
 //   - Unset as nothing, so two commas follow each other.
 //   - Items of a line joined by ","; every line ended by CR LF; the file in
 //     Windows-1252.
@@ -40,7 +45,7 @@
 namespace itemfile {
 
 // True when the value can be written as an item and reads back as the same
-// value: unset, a finite number, or a text without a double quote.
+// value: unset, a finite number, or any text.
 bool writable(const Valor& v);
 
 // The item as it is written; a null QString (isNull()) when the value is not

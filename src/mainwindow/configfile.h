@@ -19,8 +19,9 @@ QString filtroArquivoCnf();
 
 // The image as the file's bytes (Windows-1252, CR LF), with the header item in
 // place of gCabArq. Signalling bytes missing from a short gPrgSnz are written
-// as 0. An empty result when a field cannot be written (a text holding a
-// double quote, a number that is not finite), with the reason in *err.
+// as 0. Whatever the reader took from a file can be written back; an empty
+// result only when a field holds a number that is not finite, with the reason
+// in *err.
 QByteArray configParaArquivo(const ProgramState& st, QString* err = nullptr);
 
 // Loads a file's bytes into the image, all or nothing: the whole file is read

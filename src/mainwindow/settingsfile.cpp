@@ -2,6 +2,7 @@
 
 #include "app/itemfile.h"
 #include "app/programstate.h"
+#include "modem/modemlink.h"   // the main link's time-out bounds
 #include "core/conv.h"
 #include "platform/textfile.h"
 
@@ -12,7 +13,8 @@
 namespace {
 
 // The fields of the settings file, in file order.
-std::array<Valor*, 14> campos(ProgramState& st)
+template <class Estado>   // ProgramState or const ProgramState
+auto campos(Estado& st) -> std::array<decltype(&st.gIdioma), 14>
 {
     return {&st.gIdioma,   &st.gPorta,  &st.gEndereco, &st.gBdRt,     &st.gFmtByt,
             &st.gTpCmn,    &st.mDirArqCnf, &st.gTipoInstr, &st.gMdmInStr, &st.gMdmFone,
@@ -81,6 +83,8 @@ void lerQuepZQ(ProgramState& st)
                 return;
             }
         }
+        if (destino[i] == &st.gTmrOut)
+            v = limitarTmrOut(*v);
         *destino[i] = *v;
     }
     pastaPadrao(st);
@@ -88,9 +92,11 @@ void lerQuepZQ(ProgramState& st)
 
 bool gravarQuepZQ(const ProgramState& st, QString* err)
 {
+    // An item that cannot be written (a number that is not finite) is written
+    // empty: it never costs the others.
     ItemWriter w;
-    w.line({st.gIdioma, st.gPorta, st.gEndereco, st.gBdRt, st.gFmtByt, st.gTpCmn, st.mDirArqCnf,
-            st.gTipoInstr, st.gMdmInStr, st.gMdmFone, st.gMdmCmd, st.gMdmStrIni, st.gTmrOut,
-            st.gMdmCnx});
+    for (const Valor* v : campos(st))
+        w.add(itemfile::writable(*v) ? *v : Valor());
+    w.endLine();
     return w.save(caminhoQuepZQ(st), err);
 }

@@ -22,7 +22,8 @@ QString caminhoQuepZQ(const ProgramState& st);
 //
 // Items 2 and 3 must be numbers that fit a 16-bit signed integer (a fraction
 // rounds half to even); an empty one gives 0; a text is a failure. gEndereco
-// is 0 until item 3 is read.
+// is 0 until item 3 is read. A reply time-out (item 13) above the most the
+// main link waits is read as that most.
 //
 // Any failure (no file, a file that cannot be read, fewer than 14 items, item
 // 2 or 3 not fitting) is silent: gIdioma := 3 and gPorta := 2 even if they
@@ -35,6 +36,7 @@ void lerQuepZQ(ProgramState& st);
 // Writes the one line of the 14 items to the settings file in the start
 // directory, through a temporary file renamed into place: a failure leaves the
 // previous file as it was and returns false with the reason in *err. A text
-// item holding a double quote cannot be written: the file is then left as it
-// was and false is returned.
+// holding a double quote is written with the quote doubled; an item that
+// cannot be written at all (a number that is not finite) is written empty,
+// and the others as they are.
 bool gravarQuepZQ(const ProgramState& st, QString* err = nullptr);

@@ -16,7 +16,7 @@ const std::array<int, 6> frmPtc07::kBaudRates{600, 1200, 2400, 4800, 9600, 19200
 
 namespace {
 const QString kProbeSettings = QStringLiteral("19200,n,8,1");
-constexpr int kTmrOutMin = 500;
+constexpr double kBaudMax = 2147483647;   // what a port can be asked for
 
 QString textoDe(const Valor& v)
 {
@@ -119,7 +119,7 @@ void frmPtc07::carregar()
 {
     ProgramState& st = estado();
     const double tmr = st.gTmrOut.isUnset() ? 0 : st.gTmrOut.toNumber();
-    txtTmrOut->setText(textoDe(tmr < kTmrOutMin ? Valor(kTmrOutMin) : st.gTmrOut));
+    txtTmrOut->setText(textoDe(tmr < kTmrOutMinMs ? Valor(kTmrOutMinMs) : limitarTmrOut(st.gTmrOut)));
 
     txtFone->setText(st.gMdmFone.toText());
     txtCmd->setText(st.gMdmCmd.toText());
@@ -202,9 +202,11 @@ void frmPtc07::cmdOk_Click()
 {
     if (fechando())
         return;
+    // The time-out within what the link can wait: at least 500 ms, at most a minute.
     double tmr = conv::val(txtTmrOut->text());
-    if (tmr < kTmrOutMin)
-        tmr = kTmrOutMin;
+    if (tmr < kTmrOutMinMs)
+        tmr = kTmrOutMinMs;
+    tmr = limitarTmrOut(tmr).toNumber();
     // "Com 7" and "Com 12": the number in the fifth and sixth characters.
     const long long porta = conv::roundHalfEven(conv::val(cmbCom->currentText().mid(4, 2)));
     const double bdRt = conv::val(cmbBdRt->currentText());
@@ -222,7 +224,7 @@ void frmPtc07::cmdOk_Click()
         recusar(QStringLiteral("Endereço invalido "));
         return;
     }
-    if (bdRt <= 0) {
+    if (!(bdRt > 0 && bdRt <= kBaudMax)) {
         recusar(QStringLiteral("Não foi especificado o Baud Rate"));
         return;
     }

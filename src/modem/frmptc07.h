@@ -9,7 +9,9 @@
 // accepted OK stores everything at once (link type 485, port-configured flag
 // 1); a refused OK clears the port-configured flag and stores nothing else.
 // The OK does not open the port; the main link uses the new values at its
-// next "Conectar". Modeless; the main window stays enabled.
+// next "Conectar". Modeless; the main window stays enabled. The reply
+// time-out is kept between 500 ms and one minute; a baud rate that no port
+// can be asked for is refused like a missing one.
 #include "app/screen.h"
 
 #include <QCheckBox>

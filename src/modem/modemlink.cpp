@@ -183,8 +183,8 @@ void ModemLink::RxDd()
         st_.gErrRx = 1;
         return;
     }
-    if (st_.gTmrOut.isUnset() || st_.gTmrOut.toNumber() < 500)
-        st_.gTmrOut = 500;
+    if (st_.gTmrOut.isUnset() || st_.gTmrOut.toNumber() < kTmrOutMinMs)
+        st_.gTmrOut = kTmrOutMinMs;
     st_.gErrRx = 0;
     QByteArray bytes = retidos_;
     retidos_.clear();
@@ -210,4 +210,14 @@ ModemLink* modemLinkDe(const ProgramState& st)
     if (st.mainLink)
         return qobject_cast<ModemLink*>(st.mainLink->parent());
     return nullptr;
+}
+
+Valor limitarTmrOut(const Valor& tmrOut)
+{
+    if (tmrOut.isUnset())
+        return tmrOut;
+    const double ms = tmrOut.toNumber();
+    if (!(ms <= kTmrOutMaxMs))
+        return Valor(kTmrOutMaxMs);
+    return tmrOut;
 }

@@ -89,3 +89,13 @@ private:
 
 // The main window's modem link, when the main window has one.
 ModemLink* modemLinkDe(const ProgramState& st);
+
+// The reply time-out of the main window link (gTmrOut), in ms. The link and
+// the modem dialog raise a shorter one to the least; a longer one, wherever
+// it is read or typed, is taken as the most, so that every wait stays in
+// range.
+inline constexpr double kTmrOutMinMs = 500;
+inline constexpr double kTmrOutMaxMs = 60000;
+// The time-out as kept: above the most (or not a number) it becomes the most;
+// anything else stays as it is.
+Valor limitarTmrOut(const Valor& tmrOut);

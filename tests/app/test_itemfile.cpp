@@ -2,7 +2,9 @@
 
 #include "platform/cp1252.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,11 +54,16 @@ TEST(ItemFileRead, ItemsBySeparatorsQuotesAndKinds)
         {"  \"q\"  ,1", "'q' #1"},
         {"\"q\"junk,1", "'q' #1"},
         {"\"open", "'open'"},
+        // two quotes in a row inside quotes are one quote of the text
+        {"\"a\"\"b\",\"\"\"\"", "'a\"b' '\"'"},
+        {"\"a\"\"", "'a\"'"},
         // bare items: blanks around them dropped, numbers by their whole text
         {"  12  ,\t-3.5\t", "#12 #-3.5"},
         {"JEB,12abc, 1 2 ,&H10", "'JEB' '12abc' '1 2' '&H10'"},
         {".5,-.25,+7,1.,1E-05,2.5e3,1D2", "#0.5 #-0.25 #7 #1 #1E-05 #2500 #100"},
         {"1e,e5,.,-", "'1e' 'e5' '.' '-'"},
+        // a number too large for a double reads as the largest one of its sign
+        {"1e999,-1e999,1e-999", "#1.79769313486232E+308 #-1.79769313486232E+308 #0"},
         {"   ,x", "<unset> 'x'"},
         {"C:\\Quep Dados", "'C:\\Quep Dados'"},
     };
@@ -96,12 +103,23 @@ TEST(ItemFileWrite, ItemsAndLines)
     EXPECT_EQ(itemfile::line({Valor()}), "");
 }
 
-TEST(ItemFileWrite, RefusesWhatWouldReadBackDifferently)
+TEST(ItemFileWrite, QuotesAreDoubledAndNumbersReadBackExactly)
 {
-    EXPECT_FALSE(itemfile::writable(Valor("say \"hi\"")));
-    EXPECT_TRUE(itemfile::item(Valor("a\"b")).isNull());
-    EXPECT_TRUE(itemfile::line({1, "a\"b", 2}).isNull());
+    EXPECT_TRUE(itemfile::writable(Valor("say \"hi\"")));
+    EXPECT_EQ(itemfile::item(Valor("say \"hi\"")), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(itemfile::item(Valor("\"")), "\"\"\"\"");
+    EXPECT_EQ(itemfile::line({1, "a\"b", 2}), "1,\"a\"\"b\",2");
+    // 15 digits where they read back exactly, else the shortest exact text
+    EXPECT_EQ(itemfile::item(Valor(0.1)), "0.1");
+    EXPECT_EQ(itemfile::item(Valor(1000.0 / 120)), "8.333333333333334");
+    EXPECT_EQ(itemfile::item(Valor(0.1 + 0.2)), "0.30000000000000004");
+    EXPECT_EQ(itemfile::item(Valor(std::numeric_limits<double>::max())), "1.7976931348623157E+308");
+}
+
+TEST(ItemFileWrite, RefusesANumberThatIsNotFinite)
+{
     EXPECT_FALSE(itemfile::writable(Valor(std::numeric_limits<double>::infinity())));
+    EXPECT_TRUE(itemfile::item(Valor(std::numeric_limits<double>::quiet_NaN())).isNull());
 
     QTemporaryDir dir;
     const QString path = dir.filePath("f.dat");
@@ -110,7 +128,7 @@ TEST(ItemFileWrite, RefusesWhatWouldReadBackDifferently)
     ASSERT_TRUE(good.save(path));
 
     ItemWriter w;
-    w.line({1, 2}).line({"ok", "bad\"", 3});
+    w.line({1, 2}).line({"ok", -std::numeric_limits<double>::infinity(), 3});
     EXPECT_FALSE(w.ok());
     EXPECT_TRUE(w.error().contains("line 2, item 2")) << w.error().toStdString();
     QString err;
@@ -119,6 +137,35 @@ TEST(ItemFileWrite, RefusesWhatWouldReadBackDifferently)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("1\r\n"));   // the old file is untouched
+}
+
+// What the reader accepts, the writer writes back: every text is read, its
+// items written as one line and read again, and the items come back the same.
+TEST(ItemFileRoundTrip, EveryAcceptedLineIsWrittenAndReadBackToTheSameItems)
+{
+    const char* const textos[] = {
+        "3,1,1,9600,\"n,8,2\",485,\"C:\\q\",388,,,,,,",
+        "\"/home/ana/obra \"\"norte\"\"\",1",      // a folder name holding quotes
+        "\"\"\"\",\"\"\"a\",\"a\"\"\",\"\"",    // a lone quote, quotes at either end, empty
+        "\"open", "\"q\"junk,1", "  \"q\"  ,x",
+        "\"a\r\nb\",\"c,d\"",
+        "1e999,-1e999,1e-999,1D308,-0",                 // too large, too small
+        "0.30000000000000004,8.333333333333334,8.33333333333333,1.7976931348623157E+308",
+        "12345678901234567890,0.1,.5,-.25,+7,1.,1E-05,2.5e3",
+        "JEB,12abc, 1 2 ,&H10,1e,e5,.,-,NaN,Inf",
+        "ab\"c,x\"",                                   // a bare item holding a quote
+        ",,\r\n\r\n,",
+        "S\xE3o Paulo, 5\xBA",
+    };
+    for (const char* t : textos) {
+        const QString texto = cp1252::decode(QByteArray(t));
+        const QList<Valor> lidos = itemfile::readAll(texto);
+        ItemWriter w;
+        w.line(lidos);
+        ASSERT_TRUE(w.ok()) << t << ": " << w.error().toStdString();
+        EXPECT_EQ(showAll(itemfile::readAll(cp1252::decode(w.bytes()))), showAll(lidos)) << t;
+        EXPECT_EQ(itemfile::readAll(cp1252::decode(w.bytes())), lidos) << t;
+    }
 }
 
 TEST(ItemFileWrite, FileIsWindows1252WithCrLfAndReadsBack)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -273,10 +274,35 @@ TEST(ConfigFile, ABadHeaderOrACutShortFileLeavesTheImageAsItWas)
     }
 }
 
-TEST(ConfigFile, ATextHoldingAQuoteCannotBeSaved)
+// What "Abrir" accepts, "Salvar" writes back, and it opens to the same image.
+TEST(ConfigFile, WhatOpensCanBeSavedAndOpensTheSame)
+{
+    // A file with a text holding quotes and a number too large for a double.
+    ProgramState st;
+    fill(st);
+    const QByteArray base = configParaArquivo(st);
+    const QByteArray arquivo = QByteArray("\"QUEP_cnf_Inst_Rev_02\",1,95,1e999,95,\"a \"\"b\"\"\",0.30000000000000004")
+                               + base.mid(base.indexOf(",\"t6, ok\""));
+    ProgramState lido;
+    QString err;
+    ASSERT_TRUE(configDeArquivo(arquivo, lido, &err)) << err.toStdString();
+    EXPECT_EQ(lido.gIpm, std::numeric_limits<double>::max());
+    EXPECT_EQ(lido.gUpm, "a \"b\"");
+    EXPECT_EQ(lido.gDecU, 0.1 + 0.2);
+
+    const QByteArray salvo = configParaArquivo(lido, &err);
+    ASSERT_FALSE(salvo.isEmpty()) << err.toStdString();
+    ProgramState deNovo;
+    ASSERT_TRUE(configDeArquivo(salvo, deNovo, &err)) << err.toStdString();
+    EXPECT_EQ(storedFields(deNovo), storedFields(lido));
+    EXPECT_EQ(deNovo.gPrgSnz.left(127), lido.gPrgSnz.left(127));
+    EXPECT_EQ(configParaArquivo(deNovo), salvo);
+}
+
+TEST(ConfigFile, ANumberThatIsNotFiniteCannotBeSaved)
 {
     ProgramState st;
-    st.gIpm = "5\"";
+    st.gIpm = std::numeric_limits<double>::infinity();
     QString err;
     EXPECT_TRUE(configParaArquivo(st, &err).isEmpty());
     EXPECT_FALSE(err.isEmpty());
@@ -414,7 +440,7 @@ TEST_F(ConfigFileMenuTest, AFailedSaveKeepsTheOldFileAndSaysSo)
     const QString path = other.filePath("kav.dat");
     write(path, "old");
 
-    st.gUsc = "11\"5";   // cannot be written
+    st.gUsc = std::numeric_limits<double>::infinity();   // cannot be written
     dlg->answerFile(path, 2);
     salvarArquivoCnf(st);
     EXPECT_EQ(read(path), "old");

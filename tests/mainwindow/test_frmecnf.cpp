@@ -3,6 +3,9 @@
 #include "mainwindow/frmecnf.h"
 #include "app/frmsnh.h"
 #include "mainwindow/regrasmenu.h"
+#include "mainwindow/settingsfile.h"
+#include "modem/frmptc07.h"
+#include "sim/simport.h"
 #include "app/screen.h"
 #include "mainwindow/telasmenu.h"
 #include "platform/scripteddialogs.h"
@@ -752,6 +755,36 @@ TEST_F(FrmEcnfTest, ExitThatCannotWriteTheSettingsSaysSoAndStillEnds)
     EXPECT_EQ(fim, 1);
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
     EXPECT_TRUE(dlg->lastMsg().text.contains("QuepZQ.cnf"));
+}
+
+// What the modem dialog accepts, the exit writes: a telephone text holding a
+// quote and a huge time-out cost no settings item.
+TEST_F(FrmEcnfTest, WhatTheModemDialogAcceptsTheExitWritesAndTheNextStartReads)
+{
+    SimPortScope portas{std::make_shared<SimBus>()};
+    st.gIdioma = 2;
+    item("mnuCnfMdm")->trigger();
+    QPointer<frmPtc07> m = qobject_cast<frmPtc07*>(st.telas.value("frmPtc07").data());
+    ASSERT_TRUE(m);
+    m->txtEndI->setText("7");
+    m->cmbBdRt->setCurrentIndex(4);   // 9600
+    m->optByt[0]->setChecked(true);
+    m->txtFone->setText("0800 \"ramal\" 12");
+    m->txtTmrOut->setText("2147483648");
+    m->cmdOk->click();
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
+    EXPECT_EQ(st.gTmrOut, 60000);
+
+    w->show();
+    w->close();
+    ProgramState depois;
+    depois.gDirInicial = dir.path();
+    lerQuepZQ(depois);
+    EXPECT_EQ(depois.gIdioma, 2);
+    EXPECT_EQ(depois.gEndereco, 7);
+    EXPECT_EQ(depois.gBdRt, 9600);
+    EXPECT_EQ(depois.gMdmFone, "0800 \"ramal\" 12");
+    EXPECT_EQ(depois.gTmrOut, 60000);
 }
 
 // ---- Start-up in a prepared start directory ----

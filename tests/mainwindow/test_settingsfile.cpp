@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -209,14 +210,86 @@ TEST_F(SettingsFileTest, AFailedWriteLeavesTheOldFile)
 {
     writeFile("3,1,1,9600,\"n,8,2\",485,\"/x\",388,,,,,,\r\n");
     st.gIdioma = 3;
-    st.gMdmFone = "say \"0\"";   // a text cannot hold a double quote
+    st.gDirInicial = dir.filePath("gone");
     QString err;
     EXPECT_FALSE(gravarQuepZQ(st, &err));
     EXPECT_FALSE(err.isEmpty());
     EXPECT_EQ(fileBytes(), "3,1,1,9600,\"n,8,2\",485,\"/x\",388,,,,,,\r\n");
+}
 
-    st.gMdmFone = "0";
-    st.gDirInicial = dir.filePath("gone");
-    EXPECT_FALSE(gravarQuepZQ(st, &err));
-    EXPECT_FALSE(err.isEmpty());
+// A folder or a modem text holding a quote, a number too large: the file is
+// written, and reads back to the same items.
+TEST_F(SettingsFileTest, ItemsHoldingQuotesOrHugeNumbersAreKept)
+{
+    writeFile("3,1,1,1e999,\"n,8,2\",485,\"/home/ana/obra \"\"norte\"\"\",388,1,\"9\"\"\",\"ATDT\",\"AT\",1500,0\r\n");
+    lerQuepZQ(st);
+    EXPECT_EQ(st.gIdioma, 3);
+    EXPECT_EQ(st.gPorta, 1);   // no failure path
+    EXPECT_EQ(st.mDirArqCnf, "/home/ana/obra \"norte\"");
+    EXPECT_EQ(st.gMdmFone, "9\"");
+    EXPECT_EQ(st.gBdRt, std::numeric_limits<double>::max());
+    QString err;
+    ASSERT_TRUE(gravarQuepZQ(st, &err)) << err.toStdString();
+    EXPECT_TRUE(fileBytes().contains(",\"/home/ana/obra \"\"norte\"\"\",388,1,\"9\"\"\","));
+    ProgramState back;
+    back.gDirInicial = dir.path();
+    lerQuepZQ(back);
+    EXPECT_EQ(items(back), items(st));
+}
+
+// One item that cannot be written (a number that is not finite) is written
+// empty; the others are kept.
+TEST_F(SettingsFileTest, OneItemThatCannotBeWrittenNeverCostsTheOthers)
+{
+    st.gIdioma = 1;
+    st.gPorta = 4;
+    st.gEndereco = 7;
+    st.gBdRt = std::numeric_limits<double>::infinity();
+    st.gFmtByt = "n,8,2";
+    st.gTpCmn = 485;
+    st.mDirArqCnf = "/d";
+    QString err;
+    ASSERT_TRUE(gravarQuepZQ(st, &err)) << err.toStdString();
+    EXPECT_EQ(fileBytes(), "1,4,7,,\"n,8,2\",485,\"/d\",,,,,,,\r\n");
+}
+
+// The reply time-out stays within what the main link can wait.
+TEST_F(SettingsFileTest, AReplyTimeOutAboveTheMostIsReadAsTheMost)
+{
+    const std::pair<const char*, Valor> casos[] = {
+        {"2147483648", 60000}, {"1e999", 60000}, {"60000", 60000}, {"60001", 60000},
+        {"1500", 1500}, {"100", 100}, {"", Valor()}, {"\"1e999\"", 60000},
+    };
+    for (const auto& [item, esperado] : casos) {
+        writeFile(QByteArray("3,1,1,9600,\"n,8,2\",485,\"/x\",388,,,,,") + item + ",0\r\n");
+        ProgramState s;
+        s.gDirInicial = dir.path();
+        lerQuepZQ(s);
+        EXPECT_EQ(s.gTmrOut, esperado) << item;
+    }
+}
+
+// Every line the reader accepts is written and read back to the same items.
+TEST_F(SettingsFileTest, EveryAcceptedLineIsWrittenAndReadBackToTheSameItems)
+{
+    const char* const linhas[] = {
+        "3,1,1,9600,\"n,8,2\",485,\"/x\",388,,,,,,\r\n",
+        "1,2.5,-3,38400,\"e,8,1\",232,\"C:\\Dados\",\"JEB\",1,\"0800 \"\"x\"\"\",ATDT,\"AT&F\",0.30000000000000004,1",
+        "2,1,1,1e999,abc,\"\",\"\"\"\",12abc,-1e999,\"a\r\nb\",,,1e999,\"open",
+        "5,,,\r\n,,\r\n,,,,,,,,,,extra,items",
+        "1,3,4,\"q\"junk,\"s\xE3o\",5",   // ends early: the failure path
+        "1,x,4,5,6,7,8,9,10,11,12,13,14,15",   // item 2 not a number
+    };
+    for (const char* l : linhas) {
+        writeFile(QByteArray(l));
+        ProgramState lido;
+        lido.gDirInicial = dir.path();
+        lerQuepZQ(lido);
+        QString err;
+        ASSERT_TRUE(gravarQuepZQ(lido, &err)) << l << ": " << err.toStdString();
+        ProgramState back;
+        back.gDirInicial = dir.path();
+        lerQuepZQ(back);
+        EXPECT_EQ(items(back), items(lido)) << l;
+    }
 }

@@ -101,14 +101,26 @@ TEST_F(FncGn02Test, AFileBrokenAcrossLinesIsReadAndAShortOneIgnored)
     fechar(w);
 }
 
-TEST_F(FncGn02Test, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
+TEST_F(FncGn02Test, ARequestTextHoldingAQuoteIsKeptAndReadBack)
 {
-    write("\"a\",\"b\",\"c\",\"d\",\"e\",\"f\",\"g\",\"h\"\r\n");
     auto* w = abrir();
-    w->Text4->setText("say \"hi\"");   // a text a frame file cannot hold
+    w->Text4->setText("say \"hi\"");
+    fechar(w);
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
+    EXPECT_TRUE(readFileBytes(file())->startsWith("\"say \"\"hi\"\"\","));
+    w = abrir();
+    EXPECT_EQ(w->Text4->text(), "say \"hi\"");
+    EXPECT_EQ(w->Text5->text(), "01,69,00,22,00,06,00,00,00,00,00,00");
+    fechar(w);
+}
+
+TEST_F(FncGn02Test, AFileThatCannotBeWrittenIsReported)
+{
+    auto* w = abrir();
+    st.gDirInicial = dir.filePath("gone");
     fechar(w);
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
-    EXPECT_EQ(*readFileBytes(file()), QByteArray("\"a\",\"b\",\"c\",\"d\",\"e\",\"f\",\"g\",\"h\"\r\n"));
+    EXPECT_TRUE(dlg->lastMsg().text.contains(frmFncGn02::kArquivo));
 }
 
 TEST_F(FncGn02Test, SendAndReadOverTheConnectedLink)

@@ -145,6 +145,8 @@ TEST_F(Ptc07Test, RefusalsStoreNothingButClearThePortFlag)
         {"address beyond 16 bits", [](frmPtc07* w) { w->txtEndI->setText("70000"); }, "Endereço invalido "},
         {"no baud rate", [](frmPtc07* w) { w->cmbBdRt->setCurrentIndex(-1); w->cmbBdRt->setEditText("Baud Rate"); },
          "Não foi especificado o Baud Rate"},
+        {"a baud rate no port takes", [](frmPtc07* w) { w->cmbBdRt->setEditText("1e999"); },
+         "Não foi especificado o Baud Rate"},
         {"no byte format", [](frmPtc07* w) {
              w->optByt[0]->setAutoExclusive(false);
              w->optByt[0]->setChecked(false);
@@ -202,7 +204,10 @@ TEST_F(Ptc07Test, AcceptedOkStoresEverything)
 
 TEST_F(Ptc07Test, TimeOutTexts)
 {
-    const std::pair<const char*, int> rows[] = {{"100", 500}, {"abc", 500}, {"2500", 2500}};
+    // Within what the main link can wait: at least 500 ms, at most a minute.
+    const std::pair<const char*, int> rows[] = {{"100", 500},     {"abc", 500},     {"2500", 2500},
+                                                {"60000", 60000}, {"60001", 60000}, {"2147483648", 60000},
+                                                {"1e999", 60000}};
     for (const auto& [text, ms] : rows) {
         auto* w = valido();
         w->txtTmrOut->setText(text);
