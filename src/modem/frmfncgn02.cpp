@@ -3,6 +3,7 @@
 #include "app/itemfile.h"
 #include "modem/modemlink.h"
 #include "core/conv.h"
+#include "link/frame.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
 
@@ -178,7 +179,16 @@ void frmFncGn02::enviar(QLineEdit* caixa)
     // The request goes out on the main link (with its CRC), which shows the
     // count sent; with that link closed nothing is sent.
     estado().gFrTx = caixa->text();
-    link()->TxFr(caixa->text());
+    if (link()->TxFr(caixa->text()) != LinkSerial::TxResult::BadFrame)
+        return;
+    // A field that is no byte: nothing was sent, and the user is told which.
+    int campo = 0;
+    TextoQuadro::parse(caixa->text(), &campo);
+    const QStringList campos = caixa->text().split(QLatin1Char(','));
+    const QString texto = campo < campos.size() ? campos[campo].trimmed() : QString();
+    DialogService::instance().msgBox(
+        QStringLiteral("Frame não enviado: o campo %1 (\"%2\") não é um byte de 0 a 255.").arg(campo + 1).arg(texto),
+        MsgButtons::OK, MsgIcon::Exclamation, windowTitle(), this);
 }
 
 void frmFncGn02::Command2_Click()

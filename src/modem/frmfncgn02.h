@@ -49,7 +49,8 @@ public:
     // The boxes in file order: Text4, Text5, Text6, txtFrTxD, Text7, Text2, Text3, Text8.
     std::array<QLineEdit*, 8> caixasArquivo() const;
 
-    // Sends the text of a box over the main link.
+    // Sends the text of a box over the main link. A text with a field that is
+    // no byte (outside 0..255) sends nothing and says which field it is.
     void enviar(QLineEdit* caixa);
     // "Ler com": the main link's immediate receiver, then the listing.
     void Command2_Click();

@@ -200,6 +200,9 @@ void frmIndMdm01::carregar()
     ProgramState& st = estado();
     mPausa = mFechar = mFimEspera = 0;
     mNrTx = mNrErr = 0;
+    // The maximum and minimum screens do not follow this window.
+    st.gIndMxAt = 0;
+    st.gIndMnAt = 0;
     const std::pair<const char*, const char*> titulos[] = {
         {"Frame4", "Msg034"},  {"Frame5", "Msg035"},  {"Frame3", "Msg036"},  {"Frame7", "Msg031"},
         {"Frame8", "Msg032"},  {"Frame9", "Msg033"},  {"Frame2", "Msg050"},  {"Frame12", "Msg037"},
@@ -261,6 +264,7 @@ void frmIndMdm01::LerVar()
         Label37->setText(conv::str(mNrErr));
         const QByteArray buf = st.gBufRx;
         mEscala = indmdm::lerEscala(buf);
+        indmdm::escreverEscala(mEscala, st, st.gFmtSnl);   // the shared scale block, from every good reply
         const QMap<QString, QString> textos = indmdm::decodificar(buf);
         for (auto it = textos.cbegin(); it != textos.cend(); ++it)
             if (QLabel* l = rotulo(it.key()))

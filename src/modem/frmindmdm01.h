@@ -4,6 +4,9 @@
 // "Conectar"). Each poll tick reads the registers 80 to 149 in one request
 // and shows currents, voltages, powers, power factors, energies, frequency,
 // angles and demands, scaled with the scale registers of the same reply.
+// Every good reply also refreshes the program's shared scale block of the
+// classic indication (IndScale and the sign format); loading the window tells
+// the maximum and minimum screens' flags that no such screen follows it.
 //
 // The window opens no port: its exchanges go through the main link. With that
 // link closed a poll is a failure like any unanswered one. It disables the

@@ -34,6 +34,22 @@ EscalaIndMdm lerEscala(const QByteArray& buf)
     return e;
 }
 
+void escreverEscala(const EscalaIndMdm& e, IndScale& s, Valor& gFmtSnl)
+{
+    s.gIndNomI = e.gIndNomI;
+    s.gIndDecI = e.gIndDecI;
+    s.gIndExpI = e.gIndExpI;
+    s.gIndNomU = e.gIndNomU;
+    s.gIndDecU = e.gIndDecU;
+    s.gIndExpU = e.gIndExpU;
+    s.gIndNomP = e.gIndNomP;
+    s.gIndDecP = e.gIndDecP;
+    s.gIndExpP = e.gIndExpP;
+    s.gIndMltD = e.gIndMltD;
+    s.gIndCpEng = e.gIndCpEng;
+    gFmtSnl = e.gFmtSnl;
+}
+
 Fatores fatores(const EscalaIndMdm& e)
 {
     Fatores f;

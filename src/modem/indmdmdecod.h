@@ -7,6 +7,9 @@
 // scale and energy registers too. A value whose number format, unit exponent
 // or energy code is not one the instrument family defines is shown blank, so
 // that nothing stale or unscaled passes for a live reading.
+#include "app/indscale.h"
+#include "core/valor.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -38,6 +41,11 @@ constexpr int kResposta = 145;   // 5 + 2 * 70
 int LerReg(const QByteArray& buf, int r);
 
 EscalaIndMdm lerEscala(const QByteArray& buf);
+
+// The shared scale block of the classic indication from one good reply: the
+// registers 80 to 89 and 97 into their IndScale fields and 94 into the sign
+// format. The maximum and minimum blocks and their flags are not touched.
+void escreverEscala(const EscalaIndMdm& e, IndScale& escala, Valor& gFmtSnl);
 
 // Scale factors: current, phase voltage, line voltage (phase x 1.73205), power.
 struct Fatores {

@@ -325,6 +325,29 @@ TEST_F(PreConfig, TypedValuesThatFramesCannotCarryAreRefused)
     EXPECT_EQ(st.gEndereco, 1);
 }
 
+// The shared address the instrument is reached at must be one a frame can
+// carry: it is said to be invalid, and nothing is sent.
+TEST_F(PreConfig, ASharedAddressOutside1To255IsSaidToBeInvalid)
+{
+    for (const Valor& endereco : {Valor(0), Valor(256), Valor(-1), Valor(32767), Valor()}) {
+        SCOPED_TRACE(endereco.toText().toStdString());
+        st.gEndereco = endereco;
+        abrir();
+        dlg->clear();
+        EXPECT_EQ(tela->Command1_Click().fim, Fim::Recusado);
+        ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+        EXPECT_EQ(dlg->lastMsg().text, "ENDERECO INVALIDO\n\nEndereço de comunicação: " + endereco.toText());
+        EXPECT_FALSE(dlg->lastMsg().text.contains("não responde"));
+        EXPECT_EQ(dlg->lastMsg().title, "T082");
+        EXPECT_EQ(dlg->lastMsg().icon, MsgIcon::Critical);
+        EXPECT_TRUE(linha.empty());
+        EXPECT_TRUE(tela->Command1->isEnabled());
+        EXPECT_TRUE(st.gEndereco == endereco);   // unchanged
+        tela->close();
+        flush();
+    }
+}
+
 TEST_F(PreConfig, ProgressBarShowsEachPause)
 {
     abrir();

@@ -153,6 +153,34 @@ TEST_F(FncGn02Test, SendAndReadOverTheConnectedLink)
     fechar(w);
 }
 
+// A field outside 0..255 sends nothing, and the tool says which field.
+TEST_F(FncGn02Test, ARequestWithAFieldThatIsNoByteIsRefusedAloud)
+{
+    st.gMdmCnx = 1;
+    link->mnuCnt_Click();
+    auto* w = abrir();
+    const std::pair<const char*, const char*> casos[] = {
+        {"01,03,00,256,00,05", "o campo 4 (\"256\")"},
+        {"-1,03", "o campo 1 (\"-1\")"},
+        {"01,03,00,100,00, 999 ", "o campo 6 (\"999\")"},
+    };
+    for (const auto& [texto, campo] : casos) {
+        dlg->clear();
+        w->Text6->setText(texto);
+        w->Command5->click();
+        EXPECT_TRUE(porta()->written().isEmpty()) << texto;
+        ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1) << texto;
+        EXPECT_TRUE(dlg->lastMsg().text.contains(campo)) << dlg->lastMsg().text.toStdString();
+        EXPECT_EQ(dlg->lastMsg().icon, MsgIcon::Exclamation);
+    }
+    dlg->clear();
+    w->Text6->setText("01,03,00,255,00,05");
+    w->Command5->click();
+    EXPECT_EQ(porta()->written().size(), 1);
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
+    fechar(w);
+}
+
 TEST_F(FncGn02Test, ATrailingCommaSendsOneMoreZeroByte)
 {
     st.gMdmCnx = 1;

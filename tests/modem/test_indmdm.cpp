@@ -211,6 +211,43 @@ TEST_F(IndMdmScreen, AFailedPollKeepsTheValuesAndCountsTheFailure)
     EXPECT_EQ(w->rotulo("lblI1")->text(), "2.500");
 }
 
+// Every good reply refreshes the shared scale block; a failed one leaves it;
+// the maximum and minimum blocks are never touched.
+TEST_F(IndMdmScreen, EveryGoodReplyWritesTheSharedScaleBlock)
+{
+    st.gIndMxAt = 1;
+    st.gIndMnAt = 1;
+    st.gIndRxMx = QByteArray("max");
+    st.gIndRxMn = QByteArray("min");
+    inst.setRegs(80, {5000, 3, 0, 2200, 1, 3, 0xFFFF, 2, 6, 3});
+    inst.setReg(94, 1);
+    inst.setReg(97, 0x8000);
+    Screen::mostrar<frmIndMdm01>(st);
+    EXPECT_EQ(st.gIndMxAt, 0);
+    EXPECT_EQ(st.gIndMnAt, 0);
+    st.gTmrOut = 500;
+    vc.clock.advance(1100 + 200);
+    const double esperado[] = {5000, 3, 0, 2200, 1, 3, -1, 2, 6, 3, -32768};
+    const double obtido[] = {st.gIndNomI, st.gIndDecI, st.gIndExpI, st.gIndNomU, st.gIndDecU, st.gIndExpU,
+                             st.gIndNomP, st.gIndDecP, st.gIndExpP, st.gIndMltD, st.gIndCpEng};
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(obtido[i], esperado[i]) << i;
+    EXPECT_EQ(st.gFmtSnl, 1);
+    EXPECT_EQ(st.gIndRxMx, QByteArray("max"));
+    EXPECT_EQ(st.gIndRxMn, QByteArray("min"));
+
+    // The next good reply brings its own block; a failed one changes nothing.
+    inst.setReg(80, 1250);
+    inst.setReg(94, 0);
+    vc.clock.advance(1100);
+    EXPECT_EQ(st.gIndNomI, 1250);
+    EXPECT_EQ(st.gFmtSnl, 0);
+    inst.setReg(80, 7);
+    inst.setNextFaults({.badCrc = true});
+    vc.clock.advance(1100);
+    EXPECT_EQ(st.gIndNomI, 1250);
+}
+
 TEST_F(IndMdmScreen, UnknownDecimalsBlankTheirValues)
 {
     auto* w = Screen::mostrar<frmIndMdm01>(st);

@@ -130,7 +130,7 @@ void frmPrCf01::Option2_Click(int i)
 
 bool frmPrCf01::enviar(const Quadro& q)
 {
-    const int a = estado().endereco();
+    const long long a = estado().gEndereco.toInt();
     if (a < 1 || a > 255)
         return false;   // the shared address is never the broadcast address here
     if (link()->TxBytes(QByteArray(1, char(a)) + q.dados) != LinkSerial::TxResult::Sent)
@@ -155,6 +155,14 @@ frmPrCf01::Resultado frmPrCf01::Command1_Click()
         else
             DialogService::instance().msgBox(ValoresFabrica::textoRecusa(ValoresFabrica::Recusa::Serie), MsgButtons::OK,
                                              MsgIcon::Critical, QStringLiteral("Aviso"), this);
+        return {Fim::Recusado, 0};
+    }
+    // The instrument is reached at the shared address; one no frame can carry
+    // (or the broadcast address 0) is said to be invalid before anything is sent.
+    if (const long long a = estado().gEndereco.toInt(); a < 1 || a > 255) {
+        DialogService::instance().msgBox(text(QStringLiteral("Msg083")) + QStringLiteral("\n\nEndereço de comunicação: ")
+                                             + estado().gEndereco.toText(),
+                                         MsgButtons::OK, MsgIcon::Critical, text(QStringLiteral("Msg082")), this);
         return {Fim::Recusado, 0};
     }
     p.produto = int(conv::val(lblNpr->text()));

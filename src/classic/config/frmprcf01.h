@@ -8,7 +8,8 @@
 // shown in the progress bar), then takes the reply.
 //
 // The typed address must be a whole number 1..255 and the serial number one
-// of 0..65535; anything else is refused before a frame is sent. A frame that
+// of 0..65535, and the shared address the instrument is reached at must be
+// 1..255; anything else is refused before a frame is sent. A frame that
 // gets no valid reply stops the run there with one message naming it:
 // nothing more is sent, the configuration is not applied, the shared address
 // stays as it was and the screen stays open. Only a complete run moves the
