@@ -122,6 +122,24 @@ TEST(CamposEntrada, PrimaryVoltageIsCheckedAsItIsWritten)
     EXPECT_TRUE(*c.valor == 10000);   // the refused number stays in the image
 }
 
+// A number typed too long for a double is refused and never reaches the
+// image, which the configuration file could then not hold.
+TEST(CamposEntrada, ANumberTooLongForADoubleIsNotKept)
+{
+    const QString longo = QString(400, QLatin1Char('9'));
+    int tamMax = 0;
+    for (Primaria p : {Primaria::Corrente, Primaria::Tensao}) {
+        const Checagem c = checarPrimaria(p, longo, tamMax);
+        EXPECT_EQ(c.recusas, std::vector{Recusa::Msg087});
+        EXPECT_FALSE(c.valor);
+    }
+    const Checagem t = checarTempo(longo);
+    EXPECT_EQ(t.recusas, std::vector{Recusa::Msg086});
+    EXPECT_FALSE(t.valor);
+    for (const Checagem& c : {checarSecundaria(longo), checarPulso(longo, 1.0)})
+        EXPECT_FALSE(c.valor);
+}
+
 TEST(CamposEntrada, EmptyTextChangesNothing)
 {
     int tamMax = 5;

@@ -103,6 +103,10 @@ Checagem checarPrimaria(Primaria tipo, const QString& texto, int& tamMax)
     }
 
     const NumeroDigitado n = *lerNumero(texto);
+    // A number too long for a double is refused and not kept: the image keeps
+    // only what its files can hold.
+    if (!std::isfinite(n.valor))
+        return recusada(Recusa::Msg087);
     // What a refusal leaves in the image: the primary current as typed, the
     // voltage as its number.
     const Valor recusado = tipo == Primaria::Corrente ? Valor(texto) : Valor(n.valor);
@@ -167,7 +171,8 @@ Checagem checarTempo(const QString& texto)
     if (!n)
         return {};
     Checagem c;
-    c.valor = n->valor;
+    if (std::isfinite(n->valor))   // a number too long for a double is not kept
+        c.valor = n->valor;
     const double meios = 2 * n->valor;
     if (meios == 0)
         c.recusas.push_back(Recusa::Msg086);

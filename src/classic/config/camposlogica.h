@@ -73,7 +73,8 @@ enum class Primaria { Corrente, Tensao };
 // decimal separator. Accepted: 0 < value <= 9999, at most 4 characters (5
 // with a separator). A text that reads 0 ("0", "0," while typing) stops
 // without a message. A refused value stays in the image until the next
-// accepted entry (the primary current as the refused text).
+// accepted entry (the primary current as the refused text); a number too
+// long for a double is refused (Msg087) and not kept.
 Checagem checarPrimaria(Primaria tipo, const QString& texto, int& tamMax);
 
 // The secondary voltage (txtUsc): refused below 0.1 (Msg086, the value stays
@@ -87,7 +88,8 @@ Checagem checarPulso(const QString& texto, std::optional<double> fator);
 
 // The demand integration time (txtTmpI) in minutes: 0.5 to 15 in steps of
 // 0.5. Each failed test (0, above 15, not a whole number of half minutes)
-// is one refusal with Msg086; the refused value stays in the image.
+// is one refusal with Msg086; the refused value stays in the image, unless it
+// is too long for a double.
 Checagem checarTempo(const QString& texto);
 
 // ---- the range of sensible pulse values
