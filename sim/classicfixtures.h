@@ -34,6 +34,11 @@
 //   impulse width 75 (150 ms) at 0x04A7; signalling program at 0x0380 with
 //   3 steps at 0x0381 (classicSignallingByte()); scale registers 80..88 =
 //   5000, 3, 0, 1150, 1, 0, 3450, 2, 3; 89 = 1; 94 = 1; 97 = 6.
+// ROQ30 (product 385):
+//   100 A (unit 95, 0 decimals), 13.8 kV (13800 V, unit 107, 1 decimal),
+//   5 A, 115 V, calibration 115 V; energy field 4; baud code 5 (19200);
+//   address 1; serial 4321, made 6/2023; pulse value 1500 Wh; network types
+//   1, 1; revision 120 ("01.20"); the digital outputs of the others.
 // Unknown (product 777): the PUX96's contents with product 777, unit codes
 //   0 (current) and 200 (voltage), and 0 decimals for both.
 #include "sim/instrument.h"
@@ -45,9 +50,12 @@ namespace ClassicFixtures {
 void pux96(SimInstrument& inst);
 void kavG3(SimInstrument& inst);
 void desconhecido(SimInstrument& inst);
+// ROQ30 (product 385), in classicroq30.cpp.
+void roq30(SimInstrument& inst);
 
-// The four 16-byte digital-output blocks (RAM 0x3E10, 0x3E70, 0x3EE0, 0x3F40)
-// of both models:
+// The four 16-byte digital-output blocks (RAM 0x3E10, 0x3E70, 0x3EE0, 0x3F40,
+// and the same bytes in configuration memory at 0x0410, 0x0420, 0x0430,
+// 0x0440) of every model:
 //   1: variable 5, mode 1, contact 0, max 100 %, min -50 %, start 10 s,
 //      delay 300 s, hysteresis 3.125 %, list 1, limit 125 %
 //   2: 98, 0, 1, 50 %, -25 %, 60 s, 0 s, 205 counts (1.2512... %), 0, -100 %

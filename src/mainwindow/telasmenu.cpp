@@ -13,6 +13,7 @@
 #include "classic/config/frmcfgcv.h"
 #include "classic/config/frmlcnf.h"
 #include "classic/config/frmprcf01.h"
+#include "classic/outputs/frmsdoc.h"
 
 namespace {
 template <class T>
@@ -41,10 +42,10 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuDsp2", "frmDspC2", nullptr},
         {"mnuDsp3", "frmDspC3", nullptr},
         {"mnuCnfCp", "frmCfgC01", mostrar<frmCfgC01>},
-        {"mnuCnfSD1", "frmSdOc1", nullptr},
-        {"mnuCnfSD2", "frmSdOc2", nullptr},
-        {"mnuCnfSD3", "frmSdOc3", nullptr},
-        {"mnuCnfSD4", "frmSdOc4", nullptr},
+        {"mnuCnfSD1", "frmSdOc1", mostrar<frmSdOc1>},
+        {"mnuCnfSD2", "frmSdOc2", mostrar<frmSdOc2>},
+        {"mnuCnfSD3", "frmSdOc3", mostrar<frmSdOc3>},
+        {"mnuCnfSD4", "frmSdOc4", mostrar<frmSdOc4>},
         {"mnuSnlz", "frmCnfSnz_032", nullptr},
         {"mnuCfLc", "frmCfLc", nullptr},
         {"mnuCfDsp", "frmCfDsp01", nullptr},

@@ -21,6 +21,7 @@ TEST(ClassicFixtures, FilesMatchTheFunctions)
         {"pux96.txt", ClassicFixtures::pux96},
         {"kavg3.txt", ClassicFixtures::kavG3},
         {"desconhecido.txt", ClassicFixtures::desconhecido},
+        {"roq30.txt", ClassicFixtures::roq30},
     };
     for (const auto& c : casos) {
         SimInstrument porFuncao(1);

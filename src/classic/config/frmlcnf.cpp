@@ -66,6 +66,16 @@ QString textoDecimal(double v)
     return t;
 }
 
+double valorDigitado(const QString& texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    // Only decimal numbers: "&H" and "&O" forms read 0.
+    if (t.trimmed().startsWith(QLatin1Char('&')))
+        return 0;
+    return conv::val(t);
+}
+
 void VncdV(const QString& texto, double& valor, int& decimais)
 {
     if (texto.isEmpty())

@@ -52,6 +52,12 @@ QString textoDecimal(double v);
 // places the count keeps its former value.
 void VncdV(const QString& texto, double& valor, int& decimais);
 
+// The number at the start of a typed text, any "," taken as ".": blanks
+// anywhere are skipped, then an optional sign, digits with at most one point
+// and an optional exponent; a text without a leading number reads 0. An
+// exponent beyond a double's range reads as an infinity.
+double valorDigitado(const QString& texto);
+
 class frmLcnf : public Screen {
     Q_OBJECT
 public:
