@@ -387,6 +387,9 @@ void frmSdOc::LerConf()
     ProgramState& st = estado();
     if (m_.mVr.isEmpty() || m_.mVr == 0)
         return;   // no stored configuration
+    // The row's handler below reads the hysteresis box, still empty; the
+    // box is then given the stored value.
+    const Valor hst = m_.mHst;
 
     // Mode: the check boxes, then the option; their handlers set mMd.
     switch (inteiro(m_.mMd).value_or(-1)) {
@@ -431,7 +434,7 @@ void frmSdOc::LerConf()
 
     txtSpMxP->setText(comUmaDecimal(m_.mLidoSpMx));
     txtSpMnP->setText(comUmaDecimal(m_.mLidoSpMn));
-    txtHst->setText(comUmaDecimal(m_.mHst));
+    txtHst->setText(comUmaDecimal(hst));
     txtTpAts->setText(numeroSimples(m_.mLidoTpAts));
     txtLmIf->setText(comUmaDecimal(m_.mLidoLmIf));
     txtTpPrt->setText(numeroSimples(m_.mLidoTpPrt));

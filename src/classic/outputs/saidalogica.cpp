@@ -264,9 +264,10 @@ std::optional<QByteArray> bytesPulso(double whPorPulso)
     if (!std::isfinite(whPorPulso))
         return std::nullopt;
     const auto b = Campos::bytesFloat3(whPorPulso);
-    // An exponent byte of 128 would be 128 halvings, which the instruments
-    // read as no exponent at all.
-    if (!b || std::uint8_t(b->at(2)) == 128)
+    if (!b)
+        return std::nullopt;
+    // 128 halvings or more would set the bit that marks doublings.
+    if (std::fabs(whPorPulso) >= 32768 && std::uint8_t(b->at(2)) >= 128)
         return std::nullopt;
     return b;
 }
