@@ -38,7 +38,8 @@
 //   100 A (unit 95, 0 decimals), 13.8 kV (13800 V, unit 107, 1 decimal),
 //   5 A, 115 V, calibration 115 V; energy field 4; baud code 5 (19200);
 //   address 1; serial 4321, made 6/2023; pulse value 1500 Wh; network types
-//   1, 1; revision 120 ("01.20"); the digital outputs of the others.
+//   1, 1; integration 1800 half seconds (15 min); revision 120 ("01.20");
+//   the digital outputs of the others.
 // Unknown (product 777): the PUX96's contents with product 777, unit codes
 //   0 (current) and 200 (voltage), and 0 decimals for both.
 #include "sim/instrument.h"

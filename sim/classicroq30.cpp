@@ -25,6 +25,7 @@ void roq30(SimInstrument& inst)
     ee(84, {0x10, 0xE1, 0x07, 0xE7, 6});   // serial 4321, 2023, June
     ee(103, {0x05, 0xDC, 0x00});  // 1500 Wh per pulse
     ee(108, {1, 1});              // configured, hardware network type
+    ee(155, {0x38, 0x40, 0x83});  // 14400 / 2^3 = 1800 half seconds (15 min)
     inst.setRam(0x0B57, QByteArray(1, char(120)));   // program revision 1.20
     classicDigitalOutputs(inst);
 }

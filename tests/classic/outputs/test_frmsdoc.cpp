@@ -295,6 +295,30 @@ TEST_F(SaidaTela, ShowsTheStoredRecord)
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
 }
 
+TEST_F(SaidaTela, CodeZeroIsNoStoredConfigurationAndShownValuesKeepOneDecimal)
+{
+    Registro r = exemplo();
+    r.vr = 0;
+    gravar(3, r);
+    abrir(3);
+    EXPECT_FALSE(tela->chkMx->isChecked());
+    EXPECT_TRUE(tela->txtSpMxP->text().isEmpty());
+    EXPECT_EQ(tela->cmbSdA1->count(), 37);
+    EXPECT_EQ(escala(), 0);
+    fechar();
+
+    // A set point read from an instrument (counts x 100 / 16384) is shown
+    // with one decimal and taken back as shown.
+    r = exemplo();
+    r.spMx = 12.5 + 100.0 / 16384;
+    r.hst = 3.125;
+    gravar(3, r);
+    abrir(3);
+    EXPECT_EQ(tela->txtSpMxP->text(), dec("12.5"));
+    EXPECT_DOUBLE_EQ(m().mSpMx.toNumber(), 12.5);
+    EXPECT_DOUBLE_EQ(m().mHst.toNumber(), 3.1);
+}
+
 TEST_F(SaidaTela, StoredListsAndCodesPickTheirRow)
 {
     const struct {
