@@ -115,9 +115,32 @@ QByteArray SimBus::handle(const QByteArray& request, ReplyPlan* plan)
             answer(*inst, request, inst->handle(request), p);
         }
     }
+    followAddresses();
     const QByteArray line = p.echo + p.reply;
     exchanges_.push_back({Clock::instance().nowMs(), request, line});
     return line;
+}
+
+void SimBus::followAddresses()
+{
+    for (auto it = instruments_.begin(); it != instruments_.end();) {
+        SimInstrument& inst = *it->second;
+        const std::uint8_t key = it->first;
+        if (inst.address() == key) {
+            ++it;
+            continue;
+        }
+        if (inst.address() == 0 || instruments_.count(inst.address())) {
+            // An address the network cannot give it: it stays where it was.
+            inst.setAddress(key);
+            ++it;
+            continue;
+        }
+        auto moved = std::move(it->second);
+        it = instruments_.erase(it);
+        instruments_[moved->address()] = std::move(moved);
+        it = instruments_.begin();   // the map changed: look again from the start
+    }
 }
 
 int SimBus::changeCount() const

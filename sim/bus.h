@@ -12,6 +12,9 @@
 // - A frame for an address no instrument has gets no reply.
 // - An unplugged (silent) instrument hears nothing.
 // The answering instrument's faults (SimFaults) shape the reply and its timing.
+// An instrument that took another address while handling a frame (an apply
+// of new RS485 settings) is found at that address from the next frame on,
+// unless another instrument holds it or it is 0.
 #include "sim/instrument.h"
 
 #include <QByteArray>
@@ -77,6 +80,8 @@ private:
     // Applies one instrument's faults to its reply and merges it into the plan.
     void answer(SimInstrument& inst, const QByteArray& request,
                 std::optional<QByteArray> reply, ReplyPlan& plan);
+    // Files instruments that changed their address under their new one.
+    void followAddresses();
 
     std::map<std::uint8_t, std::unique_ptr<SimInstrument>> instruments_;
     std::vector<Exchange> exchanges_;

@@ -252,9 +252,11 @@ std::optional<QByteArray> SimInstrument::handle(const QByteArray& frame)
     case CodFuncao::EscreverEeprom70:
         return writeMemory(f, eeprom_, true);
     case CodFuncao::EscreverRam:
-        return writeMemory(f, ram_, false);
+        return writeMemory(f, ram_, answersRamWrites_);
     case CodFuncao::Aplicar:
         ++applyCount_;
+        if (applyHook_)
+            applyHook_(*this);
         return std::nullopt;
     case CodFuncao::Comando:
         return command(f);
@@ -420,8 +422,11 @@ std::optional<QByteArray> SimInstrument::command(const QByteArray& f)
     out.append(char(address_));
     out.append(char(CodFuncao::Comando));
     out.append(char(sub));
-    if (sub == SubCodComando::ResetMaxMin)
+    if (sub == SubCodComando::ResetMaxMin) {
+        for (int r = kMaxMinFirst; r < kMaxMinFirst + kMaxMinRegisters; ++r)
+            setReg(r, 0);
         return std::nullopt;
+    }
     if (isPlainCommand(sub)) {
         out.append(char(0));
         return withCrc(out);

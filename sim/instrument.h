@@ -22,7 +22,9 @@
 // fixtureText() writes this format back; loading it onto a fresh instrument
 // gives the same contents.
 //
-// Function 65 (commands, by sub-code): 2 has no reply; 4, 7, 8, 10, 12, 19,
+// Function 65 (commands, by sub-code): 2 has no reply and clears the maximum
+// and minimum blocks (registers kMaxMinFirst .. + kMaxMinRegisters - 1, set to
+// 0); 4, 7, 8, 10, 12, 19,
 // 20 to 22, 24, 25 and 30 answer [addr, 65, sub, 0, CRC]; the record reads 3, 6
 // and 11 (first record (2), 0, count) answer [addr, 65, sub, count, words, CRC]
 // with word i = defaultHolding(first + i); 9 answers 42 bytes and 23 answers
@@ -70,6 +72,9 @@ public:
     static constexpr int kWindowCommand = 495;
     static constexpr int kWindowStatus = 499;
     static constexpr int kWindowResult = 500;
+    // The classic maximum block (190..229) and minimum block (230..269).
+    static constexpr int kMaxMinFirst = 190;
+    static constexpr int kMaxMinRegisters = 80;
 
     static std::uint8_t defaultEepromByte(int i) { return std::uint8_t((i * 7 + 3) & 0xFF); }
     static std::uint8_t defaultRamByte(int i) { return std::uint8_t((i * 11 + 5) & 0xFF); }
@@ -114,6 +119,13 @@ public:
     // instrument answer as it would by itself.
     using CommandHook = std::function<std::optional<QByteArray>(SimInstrument&, const QByteArray& frame)>;
     void setCommandHook(CommandHook h) { commandHook_ = std::move(h); }
+
+    // Function 68 (RAM write) gets no reply unless this is on; then it is
+    // acknowledged with 8 bytes as function 69 is.
+    void setAnswersRamWrites(bool on) { answersRamWrites_ = on; }
+    // Called on every apply frame (function 72), after it is counted.
+    using ApplyHook = std::function<void(SimInstrument&)>;
+    void setApplyHook(ApplyHook h) { applyHook_ = std::move(h); }
 
     // ---- register window
     using WindowParams = std::array<std::uint16_t, 4>;
@@ -221,6 +233,8 @@ private:
     std::vector<WindowCommand> windowCommands_;
     std::vector<std::uint16_t> sagSwell_;
     FaultHook faultHook_;
+    ApplyHook applyHook_;
+    bool answersRamWrites_ = false;
 
     std::vector<Request> requests_;
     std::vector<Write> writes_;

@@ -13,6 +13,7 @@
 // Prints "ready COMn -> /dev/pts/X" when it serves; SIGTERM or SIGINT removes
 // the link and ends it with status 0.
 #include "sim/bus.h"
+#include "sim/classicsettings.h"
 #include "sim/modem.h"
 #include "sim/pty.h"
 
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
             return usage(QStringLiteral("bad instrument address in \"%1\"").arg(text));
         SimInstrument& inst = bus->add(std::uint8_t(addr));
         inst.useWindowBehaviours();
+        ClassicSettings::aplicaSerial(inst);   // follows new RS485 settings when applied
         if (colon >= 0) {
             QString error;
             if (!inst.loadFixture(text.mid(colon + 1), &error))

@@ -569,3 +569,13 @@ bool LinkSerial::DelT4(int ms, int n, QProgressBar* barra)
         barra->setValue(0);
     return !closing_;
 }
+
+bool LinkSerial::pausaDesdeEnvio(int ms)
+{
+    WaitScope scope(waitDepth_, this, [this] { finishWait(); });
+    Clock& clock = Clock::instance();
+    const qint64 resto = txEndMs_ + ms - clock.nowMs();
+    if (resto > 0 && !closing_)
+        clock.yieldWait(int(resto), [this] { return closing_; });
+    return !closing_;
+}

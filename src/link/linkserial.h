@@ -117,6 +117,11 @@ public:
     // the screen's progress bar. False when the screen closed meanwhile.
     bool DelT(int ms, int n = 1);
     bool DelT4(int ms, int n, QProgressBar* barra = nullptr);
+    // Waits, yielding to the event loop, until ms have passed since the end of
+    // the last transmission (at once when they already have): a pause between
+    // frames that counts from the frame, whether or not a reply came meanwhile.
+    // False when the screen closed meanwhile.
+    bool pausaDesdeEnvio(int ms);
 
     // The screen is closing: every wait ends at once and nothing more is sent.
     void setFechando();

@@ -14,6 +14,9 @@
 #include "classic/config/frmlcnf.h"
 #include "classic/config/frmprcf01.h"
 #include "classic/outputs/frmsdoc.h"
+#include "classic/settings/frmcnfsr.h"
+#include "classic/settings/telareset.h"
+#include "classic/settings/telaumaconfig.h"
 
 namespace {
 template <class T>
@@ -47,14 +50,14 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuCnfSD3", "frmSdOc3", mostrar<frmSdOc3>},
         {"mnuCnfSD4", "frmSdOc4", mostrar<frmSdOc4>},
         {"mnuSnlz", "frmCnfSnz_032", nullptr},
-        {"mnuCfLc", "frmCfLc", nullptr},
+        {"mnuCfLc", "frmCfLc", mostrar<frmCfLc>},
         {"mnuCfDsp", "frmCfDsp01", nullptr},
-        {"mnuRsFlh", "frmRsFlh", nullptr},
-        {"mnuCfId", "frmCfId", nullptr},
+        {"mnuRsFlh", "frmRsFlh", mostrar<frmRsFlh>},
+        {"mnuCfId", "frmCfId", mostrar<frmCfId>},
         {"mnuCnfVl", "frmCfgCV", mostrar<frmCfgCV>},
-        {"mnuWrd", "FrmWrd", nullptr},
-        {"mnuGrCn", "frmGrCn", nullptr},
-        {"mnuRS485", "frmCnfSr", nullptr},
+        {"mnuWrd", "FrmWrd", mostrar<FrmWrd>},
+        {"mnuGrCn", "frmGrCn", mostrar<frmGrCn>},
+        {"mnuRS485", "frmCnfSr", mostrar<frmCnfSr>},
         {"mnusetclk", "frmRTC", nullptr},
         {"mnuCnfMS", "frmCnfMS", nullptr},
         {"mnuCnfEvt", "frmCnfEvt", nullptr},
@@ -67,8 +70,8 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuLYSRinc", "frmCnfLYSRinc", nullptr},
         {"mnuCrArqDwLd", "frmDwLd", nullptr},  // gModoDwl := 1
         {"mnuLYSDwLd_1", "frmDwLd", nullptr},  // gModoDwl := 2
-        {"mnuRst1", "frmRcnt", nullptr},
-        {"mnuRstMx", "frmRstMx", nullptr},
+        {"mnuRst1", "frmRcnt", mostrar<frmRcnt>},
+        {"mnuRstMx", "frmRstMx", mostrar<frmRstMx>},
         {"mnuInd2", "frmIndC10", nullptr},
         {"mnuDgF", "frmDfs1", nullptr},
         {"mnuIndDs", "frmIndC6", nullptr},

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
+#include <map>
 
 class SimProcess {
 public:
@@ -40,11 +42,21 @@ private:
     QByteArray out_;
 };
 
-// One instrument's configuration memory and apply count in a state file that
-// quep-sim writes with --state; empty when the file is not there (yet).
+// One instrument's configuration memory, RAM, holding registers and apply
+// count in a state file that quep-sim writes with --state; empty when the file
+// is not there (yet) or names no instrument at that address.
 struct SimEstado {
     QByteArray eeprom;
+    QByteArray ram;
+    std::map<int, int> registros;   // the registers the file lists
     int aplicados = -1;
+    // A register's value; -1 when the file does not list it (it holds the
+    // simulator's default).
+    int registro(int r) const
+    {
+        const auto it = registros.find(r);
+        return it == registros.end() ? -1 : it->second;
+    }
 };
 
 inline SimEstado lerEstadoSim(const QString& path, int endereco)
@@ -54,6 +66,7 @@ inline SimEstado lerEstadoSim(const QString& path, int endereco)
     if (!f.open(QIODevice::ReadOnly))
         return e;
     e.eeprom = QByteArray(8192, '\0');
+    e.ram = QByteArray(65536, '\0');
     bool este = false;
     for (const QByteArray& linha : f.readAll().split('\n')) {
         const QList<QByteArray> w = linha.simplified().split(' ');
@@ -63,10 +76,16 @@ inline SimEstado lerEstadoSim(const QString& path, int endereco)
             continue;
         if (w[0] == "applied" && w.size() == 2)
             e.aplicados = w[1].toInt();
-        if (w[0] == "eeprom" && w.size() > 2) {
+        if ((w[0] == "eeprom" || w[0] == "ram") && w.size() > 2) {
+            QByteArray& mem = w[0] == "eeprom" ? e.eeprom : e.ram;
             const int inicio = w[1].toInt(nullptr, 0);
-            for (int i = 2; i < w.size() && inicio + i - 2 < e.eeprom.size(); ++i)
-                e.eeprom[inicio + i - 2] = char(w[i].toUInt(nullptr, 16));
+            for (int i = 2; i < w.size() && inicio + i - 2 < mem.size(); ++i)
+                mem[inicio + i - 2] = char(w[i].toUInt(nullptr, 16));
+        }
+        if (w[0] == "reg" && w.size() > 2) {
+            const int inicio = w[1].toInt(nullptr, 0);
+            for (int i = 2; i < w.size(); ++i)
+                e.registros[inicio + i - 2] = w[i].toInt(nullptr, 0);
         }
     }
     return e;
@@ -80,6 +99,20 @@ inline SimEstado esperarAplicacao(const QString& path, int endereco, int ms = 50
     t.start();
     SimEstado e = lerEstadoSim(path, endereco);
     while (e.aplicados < 1 && t.elapsed() < ms) {
+        QThread::msleep(50);
+        e = lerEstadoSim(path, endereco);
+    }
+    return e;
+}
+
+// Waits (real time, at most ms) until the state file shows what pronto asks.
+inline SimEstado esperarEstado(const QString& path, int endereco, const std::function<bool(const SimEstado&)>& pronto,
+                               int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    SimEstado e = lerEstadoSim(path, endereco);
+    while (!(e.aplicados >= 0 && pronto(e)) && t.elapsed() < ms) {
         QThread::msleep(50);
         e = lerEstadoSim(path, endereco);
     }

@@ -1,0 +1,234 @@
+// The energy-counter and maximum/minimum reset screens against simulated
+// classic instruments, in virtual time.
+#include "ajustesteste.h"
+
+#include "classic/settings/telareset.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+using namespace ajustesteste;
+using Fim = TelaReset::Fim;
+
+class ResetTeste : public AjustesTeste {
+protected:
+    void SetUp() override
+    {
+        AjustesTeste::SetUp();
+        ClassicSettings::ajustes(bus->add(2));
+    }
+    // Every holding register of an instrument.
+    static std::vector<std::uint16_t> registros(const SimInstrument& i)
+    {
+        std::vector<std::uint16_t> r(SimInstrument::kRegisters);
+        for (int k = 0; k < SimInstrument::kRegisters; ++k)
+            r[std::size_t(k)] = i.reg(k);
+        return r;
+    }
+    static std::vector<std::uint16_t> zerados(std::vector<std::uint16_t> r, int primeiro, int quantidade)
+    {
+        for (int k = primeiro; k < primeiro + quantidade; ++k)
+            r[std::size_t(k)] = 0;
+        return r;
+    }
+    frmRcnt* abrirEnergia()
+    {
+        energia = abrir<frmRcnt>();
+        return energia;
+    }
+    QPointer<frmRcnt> energia;
+    QPointer<frmRstMx> maxmin;
+};
+
+TEST_F(ResetTeste, EachCounterButtonAtOneInstrumentAndAtTheWholeNetwork)
+{
+    struct Caso {
+        int botao;
+        int primeiro, quantidade;
+        QByteArray aUm, aZero;   // the frame at address 1 and at address 0
+    };
+    const QByteArray zeros24(24, '\0');
+    const Caso casos[] = {
+        {0, 127, 3, bytes({0x01, 0x10, 0x00, 0x7F, 0x00, 0x03, 0x06, 0, 0, 0, 0, 0, 0, 0xD4, 0x9B}),
+         bytes({0x00, 0x10, 0x00, 0x7F, 0x00, 0x03, 0x06, 0, 0, 0, 0, 0, 0, 0xD6, 0x1A})},
+        {1, 130, 3, bytes({0x01, 0x10, 0x00, 0x82, 0x00, 0x03, 0x06, 0, 0, 0, 0, 0, 0, 0x40, 0xA2}),
+         bytes({0x00, 0x10, 0x00, 0x82, 0x00, 0x03, 0x06, 0, 0, 0, 0, 0, 0, 0x42, 0x23})},
+        {2, 133, 3, bytes({0x01, 0x10, 0x00, 0x85, 0x00, 0x03, 0x06, 0, 0, 0, 0, 0, 0, 0xF1, 0x78}),
+         bytes({0x00, 0x10, 0x00, 0x85, 0x00, 0x03, 0x06, 0, 0, 0, 0, 0, 0, 0xF3, 0xF9})},
+        {3, 136, 3, bytes({0x01, 0x10, 0x00, 0x88, 0x00, 0x03, 0x06, 0, 0, 0, 0, 0, 0, 0x60, 0x82}),
+         bytes({0x00, 0x10, 0x00, 0x88, 0x00, 0x03, 0x06, 0, 0, 0, 0, 0, 0, 0x62, 0x03})},
+        {4, 127, 12, bytes({0x01, 0x10, 0x00, 0x7F, 0x00, 0x0C, 0x18}) + zeros24 + bytes({0x46, 0x9F}),
+         bytes({0x00, 0x10, 0x00, 0x7F, 0x00, 0x0C, 0x18}) + zeros24 + bytes({0xD7, 0x5F})},
+    };
+    for (const Caso& c : casos) {
+        for (bool todos : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.botao) + (todos ? " network" : " one"));
+            ClassicSettings::ajustes(inst(1));
+            ClassicSettings::ajustes(inst(2));
+            inst(1).clearRecords();
+            inst(2).clearRecords();
+            const auto antes1 = registros(inst(1));
+            const auto antes2 = registros(inst(2));
+            abrirEnergia();
+            energia->chkRstT->setChecked(todos);
+            const qint64 t0 = vc.clock.nowMs();
+            EXPECT_EQ(energia->zerar(c.botao), Fim::Feito);
+            const qint64 fim = vc.clock.nowMs();
+            flush();
+            EXPECT_FALSE(energia);
+
+            ASSERT_EQ(ouvidos(1).size(), 1u);
+            EXPECT_EQ(hex(ouvidos(1)[0]), hex(todos ? c.aZero : c.aUm));
+            EXPECT_EQ(registros(inst(1)), zerados(antes1, c.primeiro, c.quantidade));
+            if (todos) {
+                EXPECT_EQ(registros(inst(2)), zerados(antes2, c.primeiro, c.quantidade));
+            } else {
+                EXPECT_TRUE(ouvidos(2).empty());
+                EXPECT_EQ(registros(inst(2)), antes2);
+            }
+            // One second after the frame the screen has closed.
+            EXPECT_GE(fim - t0, 1000);
+            EXPECT_LT(fim - t0, 1060);
+            EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
+        }
+    }
+}
+
+TEST_F(ResetTeste, MaximumAndMinimumAtOneInstrumentAndAtTheNetwork)
+{
+    for (bool todos : {false, true}) {
+        SCOPED_TRACE(todos);
+        ClassicSettings::ajustes(inst(1));
+        ClassicSettings::ajustes(inst(2));
+        inst(1).clearRecords();
+        const auto antes1 = registros(inst(1));
+        const auto antes2 = registros(inst(2));
+        maxmin = abrir<frmRstMx>();
+        EXPECT_EQ(maxmin->cmdRstWc->text(), QStringLiteral("Mx , Mn  =  0"));
+        maxmin->chkRstT->setChecked(todos);
+        EXPECT_EQ(maxmin->cmdRstWc_Click(), Fim::Feito);
+        flush();
+        EXPECT_FALSE(maxmin);
+        ASSERT_EQ(ouvidos(1).size(), 1u);
+        EXPECT_EQ(hex(ouvidos(1)[0]), hex(todos ? bytes({0x00, 0x41, 0x02, 0x01, 0x00, 0x90, 0x6C})
+                                                : bytes({0x01, 0x41, 0x02, 0x01, 0x00, 0xAD, 0xAC})));
+        const auto limpo = [](const std::vector<std::uint16_t>& r) {
+            return zerados(r, SimInstrument::kMaxMinFirst, SimInstrument::kMaxMinRegisters);
+        };
+        EXPECT_EQ(registros(inst(1)), limpo(antes1));
+        EXPECT_EQ(registros(inst(2)), todos ? limpo(antes2) : antes2);
+    }
+}
+
+TEST_F(ResetTeste, CaptionsOfTheLoading)
+{
+    st.gEndereco = 5;
+    bus->remove(1);
+    bus->add(5);
+    abrirEnergia();
+    EXPECT_EQ(energia->windowTitle(), QStringLiteral("Msg201 5"));
+    EXPECT_EQ(energia->cmdRstWc->text(), QStringLiteral("kWh (Msg039) = 0"));
+    EXPECT_EQ(energia->cmdRstVf->text(), QStringLiteral("kvarh (Msg040) = 0"));
+    EXPECT_EQ(energia->cmdRst->text(), QStringLiteral("kWh = kvarh = 0"));
+    EXPECT_EQ(energia->chkRstT->text(), QStringLiteral("Msg200"));
+    EXPECT_EQ(energia->cmdFch->text(), QStringLiteral("Msg073"));
+    EXPECT_FALSE(energia->chkRstT->isHidden());
+    EXPECT_TRUE(main.isEnabled());
+    maxmin = abrir<frmRstMx>();
+    EXPECT_EQ(maxmin->windowTitle(), QStringLiteral("Msg199"));
+    EXPECT_TRUE(inst(5).requests().empty());
+}
+
+TEST_F(ResetTeste, Rs232HidesTheNetworkBoxAndResetsTheInstrumentThatAnswered)
+{
+    st.gTpCmn = 232;
+    st.gEndereco = 9;
+    bus->remove(2);   // one instrument on an RS232 link
+    abrirEnergia();
+    EXPECT_TRUE(energia->chkRstT->isHidden());
+    EXPECT_FALSE(energia->chkRstT->isChecked());
+    EXPECT_TRUE(st.gEndereco == 1);
+    EXPECT_EQ(energia->windowTitle(), QStringLiteral("Msg201 1"));
+    EXPECT_EQ(energia->zerar(0), Fim::Feito);
+    ASSERT_EQ(ouvidos().size(), 2u);
+    EXPECT_EQ(std::uint8_t(ouvidos()[1][0]), 1);
+}
+
+TEST_F(ResetTeste, AFailedQueryKeepsTheDesignCaptionAndTheAddress)
+{
+    st.gTpCmn = 232;
+    st.gEndereco = 1;
+    bus->remove(2);
+    inst().setNextFaults(SimFaults{.noReply = true});
+    abrirEnergia();
+    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Instrumento não responde InBufferCount  0"));
+    EXPECT_EQ(energia->windowTitle(), QStringLiteral("Configuração do Display"));
+    EXPECT_TRUE(st.gEndereco == 1);
+    EXPECT_TRUE(energia->cmdRst->isEnabled());
+    EXPECT_EQ(energia->zerar(4), Fim::Feito);   // to the address kept
+    EXPECT_EQ(std::uint8_t(ouvidos().back()[0]), 1);
+}
+
+TEST_F(ResetTeste, FecharDuringThePauseClosesAtOnceAndOnce)
+{
+    abrirEnergia();
+    bool travada = false;
+    Clock::instance().schedule(300, energia, [&] {
+        travada = !energia->cmdRstWc->isEnabled() && !energia->cmdRst->isEnabled() && !energia->chkRstT->isEnabled()
+                  && energia->cmdFch->isEnabled();
+        energia->cmdFch->click();
+    }, false);
+    const qint64 t0 = vc.clock.nowMs();
+    EXPECT_EQ(energia->zerar(1), Fim::Fechada);
+    EXPECT_LT(vc.clock.nowMs() - t0, 400);
+    EXPECT_TRUE(travada);
+    flush();
+    EXPECT_FALSE(energia);
+    EXPECT_FALSE(st.telas.contains(QStringLiteral("frmRcnt")));
+    vc.clock.advance(2000);   // the pause's end, had it run on, does nothing
+    flush();
+    EXPECT_FALSE(st.telas.contains(QStringLiteral("frmRcnt")));
+    EXPECT_EQ(ouvidos().size(), 1u);
+}
+
+TEST_F(ResetTeste, AnUnacknowledgedCounterResetSaysWhereAndTheScreenStays)
+{
+    mudoApos(1);
+    abrirEnergia();
+    EXPECT_EQ(energia->zerar(2), Fim::Parou);
+    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Instrumento não responde InBufferCount  0\n"
+                                                   "Escrita não confirmada: registros 133 a 135"));
+    flush();
+    ASSERT_TRUE(energia);
+    EXPECT_TRUE(energia->cmdRstVc->isEnabled());
+    EXPECT_TRUE(energia->chkRstT->isEnabled());
+    // A broadcast is answered by nobody, and awaits nothing.
+    energia->chkRstT->setChecked(true);
+    EXPECT_EQ(energia->zerar(2), Fim::Feito);
+}
+
+TEST_F(ResetTeste, NoInstrumentAddressOnlyTheNetworkBoxSends)
+{
+    st.gEndereco = 0;
+    abrirEnergia();
+    EXPECT_EQ(energia->zerar(0), Fim::Recusada);
+    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Msg083"));
+    EXPECT_TRUE(ouvidos().empty());
+    energia->chkRstT->setChecked(true);
+    EXPECT_EQ(energia->zerar(0), Fim::Feito);
+}
+
+// The pause on the real clock, closed during it.
+TEST_F(ResetTeste, ClosingDuringThePauseOnTheRealClock)
+{
+    Clock::install(nullptr);
+    abrirEnergia();
+    QTimer::singleShot(150, energia, [this] { energia->cmdFch->click(); });
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(energia->zerar(0), Fim::Fechada);
+    EXPECT_LT(t.elapsed(), 800);
+    flush();
+    EXPECT_FALSE(energia);
+    EXPECT_EQ(registros(inst(1))[127], 0);
+}

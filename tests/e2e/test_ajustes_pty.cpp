@@ -1,0 +1,136 @@
+// The single-setting, RS485 settings and reset screens against quep-sim over a
+// real pseudo-terminal, opened through the main window's menus, on the real
+// clock.
+#include "simprocess.h"
+
+#include "app/acessoteste.h"
+#include "classic/settings/frmcnfsr.h"
+#include "classic/settings/telareset.h"
+#include "classic/settings/telaumaconfig.h"
+#include "mainwindow/frmecnf.h"
+#include "platform/scripteddialogs.h"
+#include "platform/serialport.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+QByteArray lerArquivo(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void descartar()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TEST(AjustesOverPty, SerialSettingsLanguageAndCounterResetOfAKavG3)
+{
+    // A KAV G3 with the settings contents at address 1.
+    QTemporaryDir fx;
+    const QDir fixtures(QStringLiteral(QUEP_DATA_DIR "/../tests/classic/fixtures"));
+    const QString fixture = fx.filePath("kavg3ajustes.txt");
+    {
+        QFile f(fixture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lerArquivo(fixtures.filePath("kavg3.txt")) + '\n' + lerArquivo(fixtures.filePath("ajustes.txt")));
+    }
+    const QString estado = fx.filePath("state.txt");
+    SimProcess sim({"--instrument", "1:" + fixture, "--state", estado});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    const QString previous = portStartDir();
+    setPortStartDir(sim.dir());
+
+    ScriptedDialogScope dlg;
+    ProgramState st;
+    for (int i = 1; i <= 218; ++i) {
+        const QString k = QStringLiteral("Msg%1").arg(i, 3, 10, QLatin1Char('0'));
+        st.textos[k] = k;
+    }
+    st.gDirInicial = fx.path();
+    gravarAcessoTeste(fx.path());
+    st.gTrdOk = 1;
+    frmEcnf w(st);
+    w.setEncerramento([] {});
+    st.janelaPrincipal = &w;
+    st.gPorta = 1;
+    st.gParCom = QStringLiteral("9600,n,8,2");
+    st.gPrtCnf = 1;
+    st.gTpCmn = 485;
+    st.gEndereco = 1;
+    st.gSenha = palavraTeste(QStringLiteral("fabrica"));
+
+    // The PUX96 has no display-language item; the KAV G3 has.
+    w.escolherModelo(QStringLiteral("mnuPUX96"));
+    w.Form_GotFocus();
+    EXPECT_FALSE(w.item("mnuCfId")->isVisible());
+    w.escolherModelo(QStringLiteral("mnuKav_G3"));
+    w.Form_GotFocus();
+    for (const char* item : {"mnuCfId", "mnuRS485", "mnuRst1"}) {
+        EXPECT_TRUE(w.item(item)->isVisible()) << item;
+        EXPECT_TRUE(w.habilitado(item)) << item;
+    }
+
+    // "Configurar Serial": the instrument's settings, then address 12.
+    w.item("mnuRS485")->trigger();
+    QPointer<frmCnfSr> serial = qobject_cast<frmCnfSr*>(st.telas.value("frmCnfSr").data());
+    ASSERT_TRUE(serial);
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
+    EXPECT_TRUE(serial->Option1[4]->isChecked());   // 19200
+    EXPECT_TRUE(serial->Option2[3]->isChecked());   // 8,n,1
+    EXPECT_EQ(serial->txtEndInst->text(), QStringLiteral("1"));
+    serial->txtEndInst->setText(QStringLiteral("12"));
+    EXPECT_EQ(serial->cmdConf_Click(), frmCnfSr::Fim::Configurado) << dlg->lastMsg().text.toStdString();
+    descartar();
+    EXPECT_FALSE(serial);
+    EXPECT_TRUE(st.gEndereco == 12);
+    const SimEstado s12 = esperarEstado(estado, 12, [](const SimEstado& e) { return e.aplicados >= 1; });
+    ASSERT_EQ(s12.aplicados, 1);
+    EXPECT_EQ(std::uint8_t(s12.eeprom[83]), 12);
+    // The simulator now answers at 12: the screen opened again reads it there.
+    w.item("mnuRS485")->trigger();
+    serial = qobject_cast<frmCnfSr*>(st.telas.value("frmCnfSr").data());
+    ASSERT_TRUE(serial);
+    EXPECT_EQ(serial->txtEndInst->text(), QStringLiteral("12"));
+    serial->close();
+    descartar();
+
+    // "Configurar Idioma" with English.
+    w.item("mnuCfId")->trigger();
+    QPointer<frmCfId> idioma = qobject_cast<frmCfId*>(st.telas.value("frmCfId").data());
+    ASSERT_TRUE(idioma);
+    EXPECT_FALSE(w.isEnabled());
+    idioma->OptCfLc[2]->click();
+    EXPECT_EQ(idioma->cmdCfg_Click(), TelaUmaConfig::Fim::Escrita) << dlg->lastMsg().text.toStdString();
+    descartar();
+    EXPECT_TRUE(w.isEnabled());
+    const SimEstado sIdioma = esperarEstado(estado, 12, [](const SimEstado& e) {
+        return std::uint8_t(e.ram[0x3DA4]) == 32;
+    });
+    EXPECT_EQ(std::uint8_t(sIdioma.eeprom[241]), 3);
+    EXPECT_EQ(std::uint8_t(sIdioma.ram[0x3DA4]), 32);
+
+    // "Reset": the consumed kWh.
+    w.item("mnuRst1")->trigger();
+    QPointer<frmRcnt> reset = qobject_cast<frmRcnt*>(st.telas.value("frmRcnt").data());
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->windowTitle(), QStringLiteral("Msg201 12"));
+    EXPECT_EQ(reset->zerar(0), TelaReset::Fim::Feito) << dlg->lastMsg().text.toStdString();
+    descartar();
+    const SimEstado sReset = esperarEstado(estado, 12, [](const SimEstado& e) { return e.registro(127) == 0; });
+    for (int r = 127; r <= 129; ++r)
+        EXPECT_EQ(sReset.registro(r), 0) << r;
+    for (int r = 130; r <= 138; ++r)
+        EXPECT_EQ(sReset.registro(r), 1001 + r - 127) << r;
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
+
+    for (const QPointer<Screen>& s : st.telas)
+        delete s.data();
+    setPortStartDir(previous);
+}
