@@ -147,7 +147,7 @@ int SimBus::changeCount() const
 {
     int n = 0;
     for (const auto& [a, inst] : instruments_)
-        n += int(inst->writes().size()) + inst->applyCount();
+        n += int(inst->writes().size()) + inst->applyCount() + inst->maxMinResets();
     return n;
 }
 

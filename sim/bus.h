@@ -68,7 +68,7 @@ public:
     void clearExchanges() { exchanges_.clear(); }
 
     // Changes each time an instrument's contents may have changed (a register
-    // or memory write, an apply frame).
+    // or memory write, an apply frame, a maximum/minimum reset).
     int changeCount() const;
 
     // Every instrument in fixture format, each after a line "instrument ADDR".

@@ -95,6 +95,7 @@ void SimInstrument::clearRecords()
     writes_.clear();
     windowCommands_.clear();
     applyCount_ = 0;
+    maxMinResets_ = 0;
 }
 
 SimFaults SimInstrument::takeFaults()
@@ -425,6 +426,7 @@ std::optional<QByteArray> SimInstrument::command(const QByteArray& f)
     if (sub == SubCodComando::ResetMaxMin) {
         for (int r = kMaxMinFirst; r < kMaxMinFirst + kMaxMinRegisters; ++r)
             setReg(r, 0);
+        ++maxMinResets_;
         return std::nullopt;
     }
     if (isPlainCommand(sub)) {

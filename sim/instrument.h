@@ -191,6 +191,7 @@ public:
     const std::vector<Request>& requests() const { return requests_; }
     const std::vector<Write>& writes() const { return writes_; }
     int applyCount() const { return applyCount_; }   // function 72 frames received
+    int maxMinResets() const { return maxMinResets_; }   // sub-code 2 commands received
     void clearRecords();
 
     // ---- faults (applied by the bus)
@@ -239,6 +240,7 @@ private:
     std::vector<Request> requests_;
     std::vector<Write> writes_;
     int applyCount_ = 0;
+    int maxMinResets_ = 0;
 
     SimFaults faults_;
     std::optional<SimFaults> nextFaults_;

@@ -4,7 +4,6 @@
 #include "app/controles.h"
 #include "classic/settings/passosescrita.h"
 #include "link/consultaendereco.h"
-#include "platform/dialogs.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -75,7 +75,9 @@ TEST(SimAjustes, TheMaxMinCommandClearsBothBlocksAndNothingElse)
     SimBus bus;
     SimInstrument& inst = bus.add(1);
     ClassicSettings::ajustes(inst);
+    const int mudancas = bus.changeCount();
     EXPECT_TRUE(bus.handle(quadro({1, 65, 2, 1, 0})).isEmpty());
+    EXPECT_NE(bus.changeCount(), mudancas);   // a state file is written again
     for (int r = 185; r < 275; ++r) {
         const bool bloco = r >= 190 && r <= 269;
         EXPECT_EQ(inst.reg(r), bloco ? 0 : SimInstrument::defaultHolding(r)) << r;
