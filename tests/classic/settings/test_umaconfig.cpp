@@ -299,14 +299,16 @@ TEST_F(UmaConfigTeste, TheReadAtLoadingShowsTheValueOrNothing)
         ASSERT_EQ(ouvidos().size(), 1u);
         EXPECT_EQ(hex(ouvidos()[0]), hex(bytes({0x01, 0x43, 0x00, 0xF4, 0x00, 0x01, 0xC4, 0x37})));
         EXPECT_EQ(marcadas(), c.marcada < 0 ? 0 : 1);
-        if (c.marcada >= 0)
+        if (c.marcada >= 0) {
             EXPECT_TRUE(marcada(c.marcada));
+        }
         EXPECT_EQ(tela->valorGuardado(), c.guardado);
         // Configure writes what was read, and nothing before a good read.
         EXPECT_EQ(tela->cmdCfg->isEnabled(), c.guardado.has_value());
         EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), c.aviso ? 1 : 0);
-        if (c.aviso)
+        if (c.aviso) {
             EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Instrumento não responde InBufferCount  0"));
+        }
         tela->close();
         flush();
     }
