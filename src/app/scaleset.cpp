@@ -49,6 +49,28 @@ RegistrosEscala RegistrosEscala::daResposta(const QByteArray& resposta)
     return s;
 }
 
+RegistrosEscala RegistrosEscala::daRespostaPeloFormato(const QByteArray& resposta)
+{
+    const ReplyReader rr(resposta);
+    auto palavra = [&](int r, Codificacao c) { return rr.wordAt(3 + 2 * (r - kPrimeiro), c); };
+    RegistrosEscala s;
+    s.formatoSinal = palavra(94, Codificacao::SinalModulo);
+    const Codificacao c = s.formatoSinal == 1 ? Codificacao::Comp2 : Codificacao::SinalModulo;
+    auto reg = [&](int r) { return palavra(r, c); };
+    s.expI = reg(82);
+    s.expU = reg(85);
+    s.expP = reg(88);
+    s.decI = reg(81);
+    s.decU = reg(84);
+    s.decP = reg(87);
+    s.nomI = reg(80);
+    s.nomU = reg(83);
+    s.nomP = reg(86);
+    s.multiplicador = reg(89);
+    s.campoEnergia = reg(97);
+    return s;
+}
+
 void calcularEscala(const RegistrosEscala& r, ScaleSet& s)
 {
     auto texto = [](Valor& campo, const std::optional<QString>& t) {

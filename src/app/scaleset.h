@@ -63,6 +63,10 @@ struct RegistrosEscala {
 
     // From a function 3 reply of registers 80..148 (index 0 = address byte).
     static RegistrosEscala daResposta(const QByteArray& resposta);
+    // The same, each word read in the instrument's own sign format: register
+    // 94 is read first as sign and magnitude, and its value 1 makes the other
+    // words two's complement; any other value leaves them sign and magnitude.
+    static RegistrosEscala daRespostaPeloFormato(const QByteArray& resposta);
 };
 
 // Unit texts and factors from the registers. Unit texts whose exponent is

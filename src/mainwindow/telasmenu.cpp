@@ -17,6 +17,9 @@
 #include "classic/settings/frmcnfsr.h"
 #include "classic/settings/telareset.h"
 #include "classic/settings/telaumaconfig.h"
+#include "classic/signalling/frmcnfevt.h"
+#include "classic/signalling/frmcnfms.h"
+#include "classic/signalling/frmcnfsnz.h"
 
 namespace {
 template <class T>
@@ -49,7 +52,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuCnfSD2", "frmSdOc2", mostrar<frmSdOc2>},
         {"mnuCnfSD3", "frmSdOc3", mostrar<frmSdOc3>},
         {"mnuCnfSD4", "frmSdOc4", mostrar<frmSdOc4>},
-        {"mnuSnlz", "frmCnfSnz_032", nullptr},
+        {"mnuSnlz", "frmCnfSnz_032", mostrar<frmCnfSnz_032>},
         {"mnuCfLc", "frmCfLc", mostrar<frmCfLc>},
         {"mnuCfDsp", "frmCfDsp01", nullptr},
         {"mnuRsFlh", "frmRsFlh", mostrar<frmRsFlh>},
@@ -59,8 +62,8 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuGrCn", "frmGrCn", mostrar<frmGrCn>},
         {"mnuRS485", "frmCnfSr", mostrar<frmCnfSr>},
         {"mnusetclk", "frmRTC", nullptr},
-        {"mnuCnfMS", "frmCnfMS", nullptr},
-        {"mnuCnfEvt", "frmCnfEvt", nullptr},
+        {"mnuCnfMS", "frmCnfMS", mostrar<frmCnfMS>},
+        {"mnuCnfEvt", "frmCnfEvt", mostrar<frmCnfEvt>},
         {"mnuLpDspPUX96", "frmCnfLpDsp_01", nullptr},
         {"mnuFncMst", "frmCnfLYS", nullptr},
         {"mnuSlave", "frmCnfSlv", nullptr},
@@ -97,7 +100,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuEv", "frmLer_Ev", nullptr},
         {"mnuKAVG3Tst", "frmKAVG3Ind", nullptr},
         {"mnuTst_01", "frmTst_01", nullptr},
-        {"mnuCnfSdDgt", "frmCnfSnz_02", nullptr},
+        {"mnuCnfSdDgt", "frmCnfSnz_02", mostrar<frmCnfSnz_02>},
         {"mnuKAVRep", "frmIndC16", nullptr},
         {"mnuRltRd", "frmRltRd_01", nullptr},
         {"mnuPUXG3Ind1", "frmPUXG3Ind1", nullptr},

@@ -1,0 +1,93 @@
+#include "classic/signalling/editormemoria.h"
+
+#include "link/frame.h"
+#include "platform/dialogs.h"
+
+EditorMemoria::EditorMemoria(ProgramState& st, const QString& nome, int timeoutMs) : Screen(st, nome)
+{
+    LinkOptions o;
+    o.modoEnvio = LinkOptions::Envio::Bytes;
+    o.modoEspera = LinkOptions::Espera::Timer;
+    o.verificaCRC = LinkOptions::Crc::Nao;
+    o.avisoTimeout = LinkOptions::Aviso::Status;
+    o.modoOffline = false;
+    o.guardaEnvio = LinkOptions::Guarda::Nenhuma;
+    o.timeoutMs = timeoutMs;
+    link_ = &criarLink(o);
+}
+
+QByteArray EditorMemoria::pedido(std::initializer_list<int> bytes)
+{
+    return pedido(bytes, QByteArray());
+}
+
+QByteArray EditorMemoria::pedido(std::initializer_list<int> cabecalho, const QByteArray& dados)
+{
+    QByteArray p;
+    p.append(char(estado().endereco() & 0xFF));
+    for (int b : cabecalho)
+        p.append(char(b));
+    return p + dados;
+}
+
+bool EditorMemoria::trocar(const QByteArray& p, int bytesResposta)
+{
+    if (fechando())
+        return false;
+    // Without a port the wait fails at once and reports the no-answer text.
+    const LinkSerial::TxResult tx = link_->TxBytes(p);
+    if (tx == LinkSerial::TxResult::Closing || tx == LinkSerial::TxResult::Busy)
+        return false;
+    return link_->RxFr(bytesResposta) && link_->erro() == 0 && !fechando();
+}
+
+bool EditorMemoria::LerVar(EditorScaleSet& escala)
+{
+    if (!trocar(pedido({CodFuncao::LerHolding, 0, RegistrosEscala::kPrimeiro, 0, RegistrosEscala::kQuantidade}),
+                RegistrosEscala::kBytesResposta))
+        return false;
+    const RegistrosEscala r = RegistrosEscala::daRespostaPeloFormato(resposta());
+    ProgramState& st = estado();
+    st.gDecI = r.decI;
+    calcularEscalaEditor(r, escala);
+    st.gCpEng = r.campoEnergia;
+    return true;
+}
+
+bool EditorMemoria::etapaEscrita(const QByteArray& p, int bytesResposta, const QString& etapa)
+{
+    if (trocar(p, bytesResposta))
+        return true;
+    if (!fechando())
+        erro(text(QStringLiteral("Msg044")) + QStringLiteral("\r\n") + etapa);
+    return false;
+}
+
+void EditorMemoria::aplicar()
+{
+    if (fechando())
+        return;
+    link_->TxBytes(pedido({CodFuncao::Aplicar, 0}));
+    // The frame must have left the port before the screen closes it.
+    link_->DelT(20);
+}
+
+void EditorMemoria::erro(const QString& texto)
+{
+    DialogService::instance().msgBox(texto, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Erro"), this);
+}
+
+void EditorMemoria::foraDoEspecificado(const QString& faixa)
+{
+    erro(QStringLiteral(" Valor fora do especificado") + QStringLiteral("\r\n") + faixa);
+}
+
+void EditorMemoria::fimDaEtapa()
+{
+    erro(QStringLiteral(" Fim da Etapa"));
+}
+
+void EditorMemoria::tabelaNaoLida()
+{
+    erro(text(QStringLiteral("Msg044")) + QStringLiteral("\r\n") + QStringLiteral(" Tabela não lida: nada foi enviado"));
+}
