@@ -453,6 +453,9 @@ void EditorSinalizacao::Dec_Conf(int k)
     txtSetPoint->setText(Frmt_Val(etapa->sComSinal() * props_.fator, props_.decimais));
     txtHst->setText(Frmt_Val(etapa->h * props_.fator, props_.decimais));
     txtRef->setText(Frmt_Val(etapa->r * props_.fator, props_.decimais));
+    const std::pair<QLineEdit*, int> valores[3] = {{txtSetPoint, etapa->s}, {txtHst, etapa->h}, {txtRef, etapa->r}};
+    for (int i = 0; i < 3; ++i)
+        exibidos_[std::size_t(i)] = {valores[i].first->text(), valores[i].second, props_.fator, true};
     if (pol_.listagem)
         resumo_ = linhaEtapa(k, *etapa, props_);
 }
@@ -520,6 +523,14 @@ bool EditorSinalizacao::ADD_Fnc()
         }
         return false;
     }
+    EtapaSinalizacao etapa = std::get<EtapaSinalizacao>(resultado);
+    int* palavras[3] = {&etapa.s, &etapa.h, &etapa.r};
+    const QLineEdit* caixasValor[3] = {txtSetPoint, txtHst, txtRef};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const ValorExibido& x = exibidos_[i];
+        if (x.valido && x.fator == props_.fator && caixasValor[i]->text() == x.texto)
+            *palavras[i] = x.palavra;
+    }
     const int entradas = cmbNrEvt->count();
     if (copia_.size() <= kIndiceContagem)
         copia_.resize(128);
@@ -528,7 +539,7 @@ bool EditorSinalizacao::ADD_Fnc()
         copia_[kIndiceContagem] = char(entradas);
     else if (pol_.entradaLivre)
         copia_[kIndiceContagem] = char(entradas - 1);
-    std::get<EtapaSinalizacao>(resultado).paraImagem(copia_, p + 1);
+    etapa.paraImagem(copia_, p + 1);
     return true;
 }
 

@@ -141,6 +141,18 @@ private:
     EditorScaleSet escalaAtual() const;
     bool escritaSaidas(int modo);
 
+    // What Dec_Conf put into the S, H and R boxes: a box whose text is still
+    // that text commits the stored count, so that a step that is only shown
+    // and committed again keeps its values exactly (its text is rounded to
+    // the variable's decimals).
+    struct ValorExibido {
+        QString texto;
+        int palavra = 0;
+        double fator = 0;
+        bool valido = false;
+    };
+    std::array<ValorExibido, 3> exibidos_;
+
     PoliticasSinalizacao pol_;
     QByteArray copia_;
     std::array<std::uint8_t, 41> tabela_{};
