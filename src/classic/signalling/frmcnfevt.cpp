@@ -46,7 +46,8 @@ frmCnfEvt::frmCnfEvt(ProgramState& st) : EditorMemoria(st, QStringLiteral("frmCn
     lblRgSP = rotulo(QStringLiteral("lblRgSP"), QString(), central);
     Text1 = nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
     Text1->setReadOnly(true);
-    Text1->setMinimumSize(640, 220);
+    Text1->setMinimumSize(780, 220);
+    Text1->setTabStopDistance(8 * Text1->fontMetrics().horizontalAdvance(QLatin1Char('0')));
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     cmdAdd = nomear(new QPushButton(QStringLiteral("Inserir"), central), QStringLiteral("cmdAdd"));
     cmdClean = nomear(new QPushButton(QStringLiteral("Limpar"), central), QStringLiteral("cmdClean"));
