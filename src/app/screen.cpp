@@ -13,9 +13,14 @@ Screen::Screen(ProgramState& state, const QString& name, QWidget* parent)
 
 Screen::~Screen()
 {
-    const QString key = QString::fromLatin1(metaObject()->className());
+    const QString key = chaveTela();
     if (st_.telas.value(key) == this)
         st_.telas.remove(key);
+}
+
+QString Screen::chaveTela() const
+{
+    return chave_.isEmpty() ? QString::fromLatin1(metaObject()->className()) : chave_;
 }
 
 void Screen::setPanelCount(int n)
@@ -92,7 +97,7 @@ void Screen::terminar()
     finished_ = true;
     if (link_)
         link_->fecharPorta();
-    const QString key = QString::fromLatin1(metaObject()->className());
+    const QString key = chaveTela();
     if (st_.telas.value(key) == this)
         st_.telas.remove(key);
     deleteLater();

@@ -24,7 +24,13 @@ public:
     template <class T, class... Args>
     static T* mostrar(ProgramState& st, Args&&... args)
     {
-        const QString key = QString::fromLatin1(T::staticMetaObject.className());
+        return mostrarComo<T>(st, QString::fromLatin1(T::staticMetaObject.className()), std::forward<Args>(args)...);
+    }
+    // The same for one class that serves several screens, each under its own
+    // name (the key of its one copy).
+    template <class T, class... Args>
+    static T* mostrarComo(ProgramState& st, const QString& key, Args&&... args)
+    {
         if (Screen* s = st.telas.value(key)) {
             if (!s->fechando()) {
                 s->show();
@@ -34,6 +40,7 @@ public:
             }
         }
         T* s = new T(st, std::forward<Args>(args)...);
+        static_cast<Screen*>(s)->chave_ = key;
         st.telas[key] = s;
         s->abrirTela();
         return s;
@@ -69,7 +76,10 @@ private:
     void abrirTela();
     void terminar();
 
+    QString chaveTela() const;
+
     ProgramState& st_;
+    QString chave_;   // the key of the one copy; the class name when empty
     LinkSerial* link_ = nullptr;
     QVector<QLabel*> panels_;
     bool closing_ = false;

@@ -13,6 +13,9 @@
 #include "classic/config/frmcfgcv.h"
 #include "classic/config/frmlcnf.h"
 #include "classic/config/frmprcf01.h"
+#include "classic/displays/frmcfdsp01.h"
+#include "classic/displays/frmcnflpdsp01.h"
+#include "classic/displays/frmdspc.h"
 #include "classic/outputs/frmsdoc.h"
 #include "classic/settings/frmcnfsr.h"
 #include "classic/settings/telareset.h"
@@ -44,9 +47,9 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuRTC_01", "frmRTC_01", nullptr},
         {"mnuFuncGnc", "frmFncGn02", mostrar<frmFncGn02>},
         {"mnuLcnf", "frmLcnf", mostrar<frmLcnf>},
-        {"mnuDsp1", "frmDspC1", nullptr},
-        {"mnuDsp2", "frmDspC2", nullptr},
-        {"mnuDsp3", "frmDspC3", nullptr},
+        {"mnuDsp1", "frmDspC1", [](ProgramState& st) { frmDspC::mostrar(st, 1); }},
+        {"mnuDsp2", "frmDspC2", [](ProgramState& st) { frmDspC::mostrar(st, 2); }},
+        {"mnuDsp3", "frmDspC3", [](ProgramState& st) { frmDspC::mostrar(st, 3); }},
         {"mnuCnfCp", "frmCfgC01", mostrar<frmCfgC01>},
         {"mnuCnfSD1", "frmSdOc1", mostrar<frmSdOc1>},
         {"mnuCnfSD2", "frmSdOc2", mostrar<frmSdOc2>},
@@ -54,7 +57,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuCnfSD4", "frmSdOc4", mostrar<frmSdOc4>},
         {"mnuSnlz", "frmCnfSnz_032", mostrar<frmCnfSnz_032>},
         {"mnuCfLc", "frmCfLc", mostrar<frmCfLc>},
-        {"mnuCfDsp", "frmCfDsp01", nullptr},
+        {"mnuCfDsp", "frmCfDsp01", mostrar<frmCfDsp01>},
         {"mnuRsFlh", "frmRsFlh", mostrar<frmRsFlh>},
         {"mnuCfId", "frmCfId", mostrar<frmCfId>},
         {"mnuCnfVl", "frmCfgCV", mostrar<frmCfgCV>},
@@ -64,7 +67,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnusetclk", "frmRTC", nullptr},
         {"mnuCnfMS", "frmCnfMS", mostrar<frmCnfMS>},
         {"mnuCnfEvt", "frmCnfEvt", mostrar<frmCnfEvt>},
-        {"mnuLpDspPUX96", "frmCnfLpDsp_01", nullptr},
+        {"mnuLpDspPUX96", "frmCnfLpDsp_01", mostrar<frmCnfLpDsp_01>},
         {"mnuFncMst", "frmCnfLYS", nullptr},
         {"mnuSlave", "frmCnfSlv", nullptr},
         {"mnuCnfRS485_1", "frmCnfLYSRS485_1", nullptr},

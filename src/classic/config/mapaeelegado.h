@@ -109,6 +109,10 @@ inline constexpr Campo RamFormatoPalavra{0x0059, 1, Codificacao::Byte}; // worki
 inline constexpr Campo RamAplicacao{0x0250, 1, Codificacao::Byte};      // working copy of 244
 inline constexpr Campo RamCfLc{0x0B6E, 1, Codificacao::Byte};           // working copy of 135 (0 or 16)
 inline constexpr Campo RamDisplayAjuste{0x0C3A, 1, Codificacao::Byte};  // working copy of 160
+inline constexpr Campo RamDspTad{0x0B58, 1, Codificacao::Byte};         // working copy of 123; 0x0B59, 0x0B5A
+inline constexpr Campo RamDspMd{0x0B5B, 1, Codificacao::Byte};          // working copy of 126; 0x0B5C, 0x0B5D
+inline constexpr Campo RamDspVr{0x0B5E, 1, Codificacao::Byte};          // working copy of 129; 0x0B5F, 0x0B60
+inline constexpr Campo RamDspZero{0x0B61, 1, Codificacao::Byte};        // written 0 with a display; 0x0B62, 0x0B63
 inline constexpr Campo RamRsFlh{0x3DA2, 1, Codificacao::Byte};          // working copy of 240
 inline constexpr Campo RamIdmDsp{0x3DA4, 1, Codificacao::Byte};         // working copy of 241 as 0, 16, 32, 48
 inline constexpr Campo RamLpNrEtp{0x3D30, 2, Codificacao::WordByteBaixo};   // working copy of the loop step count
