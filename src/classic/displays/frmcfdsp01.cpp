@@ -8,6 +8,7 @@
 #include "link/consultaendereco.h"
 #include "platform/dialogs.h"
 
+#include <QAbstractItemView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@ QComboBox* lista(const QString& nome, QWidget* pai)
     auto* c = controles::nomear(new QComboBox(pai), nome);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMaxVisibleItems(20);
     return c;
 }
 
@@ -45,8 +47,12 @@ frmCfDsp01::frmCfDsp01(ProgramState& st) : Screen(st, QStringLiteral("frmCfDsp01
     Label4 = rotulo(QStringLiteral("Label4"), QStringLiteral("Display 2"), Frame2);
     Label5 = rotulo(QStringLiteral("Label5"), QStringLiteral("Display 3"), Frame2);
     cmbPs = lista(QStringLiteral("cmbPs"), Frame2);
-    for (int d = 0; d < 3; ++d)
-        cmbFs[std::size_t(d)] = lista(QStringLiteral("cmbFs%1").arg(d + 1), Frame2);
+    for (int d = 0; d < 3; ++d) {
+        QComboBox* c = lista(QStringLiteral("cmbFs%1").arg(d + 1), Frame2);
+        c->setMinimumContentsLength(18);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cmbFs[std::size_t(d)] = c;
+    }
     cmdIncl = nomear(new QPushButton(QStringLiteral("Incluir"), Frame2), QStringLiteral("cmdIncl"));
     auto* g2 = new QGridLayout(Frame2);
     g2->addWidget(Label2, 0, 0);
@@ -75,6 +81,7 @@ frmCfDsp01::frmCfDsp01(ProgramState& st) : Screen(st, QStringLiteral("frmCfDsp01
 
     Frame3 = nomear(new QGroupBox(QStringLiteral("Textos"), central), QStringLiteral("Frame3"));
     Text1 = nomear(new QLineEdit(Frame3), QStringLiteral("Text1"));
+    Text1->setMinimumWidth(Text1->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWWWWWWWWWWW")) / 2 + 40);
     Label6 = rotulo(QStringLiteral("Label6"), QStringLiteral("Texto 1"), Frame3);
     Label7 = rotulo(QStringLiteral("Label7"), QStringLiteral("Texto 2"), Frame3);
     Label13 = rotulo(QStringLiteral("Label13"), QStringLiteral("Texto 3"), Frame3);
@@ -168,9 +175,12 @@ void frmCfDsp01::carregar()
     setWindowTitle(text(QStringLiteral("Msg167")));
 
     const auto traduzir = [this](const QString& k) { return text(k); };
-    for (QComboBox* c : cmbFs)
+    for (QComboBox* c : cmbFs) {
         for (int p = 0; p < CodDisplay::kEntradasLista; ++p)
             c->addItem(CodDisplay::textoEntrada(p, traduzir));
+        // The list opens wide enough for its longest entry.
+        c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0) + 24);
+    }
     cmbPs->addItem(QStringLiteral("1"));
     cmbPs->setCurrentIndex(0);
     for (int d = 0; d < 3; ++d)

@@ -84,6 +84,7 @@ frmDspC::frmDspC(ProgramState& st, int display)
     auto* colunas = new QHBoxLayout;
     colunas->addWidget(Frame1);
     colunas->addLayout(direita);
+    colunas->addStretch(1);   // the variables keep their width when the frames beside them hide
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
     botoes->addWidget(cmdLcnf);

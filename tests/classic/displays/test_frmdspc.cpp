@@ -341,6 +341,25 @@ TEST_F(DisplayFixoTela, AnInstrumentOfType392ClosesTheScreenOneTickLater)
     EXPECT_EQ(st.gTipoInstr, 392);
 }
 
+TEST_F(DisplayFixoTela, TheInstrumentsTypeReplacesTheChosenOne)
+{
+    // The type the instrument reports becomes the shared type; only 392 closes.
+    for (int tipo : {385, 387, 391, 392, 401}) {
+        SCOPED_TRACE(tipo);
+        st.gTipoInstr = 400;
+        DisplayFixtures::tipo(inst(), tipo);
+        abrir(1);
+        EXPECT_EQ(st.gTipoInstr, tipo);
+        EXPECT_FALSE(tela->optTad[0]->isHidden());   // hidden only for a type 385 chosen before the load
+        vc.clock.advance(350);
+        flush();
+        EXPECT_EQ(bool(tela), tipo != 392);
+        if (tela)
+            EXPECT_EQ(tela->tmrTimer2->isActive(), tipo != 385 && tipo != 391);
+        fechar();
+    }
+}
+
 TEST_F(DisplayFixoTela, TypeQueryFailures)
 {
     // No answer: Msg083 under Msg082; the type stays.
