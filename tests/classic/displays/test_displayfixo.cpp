@@ -50,8 +50,9 @@ TEST(DisplayFixo, EveryChoiceReadsBackAsItsOwnOptions)
             const auto codigo = inteiroDe(Valor(e->codigo));
             ASSERT_TRUE(codigo);
             EXPECT_EQ(opcaoVariavelDoCodigo(*codigo), var);
-            if (var != 3)
+            if (var != 3) {
                 EXPECT_EQ(opcaoFaseDoCodigo(*codigo), fase);
+            }
         }
     }
     EXPECT_EQ(opcaoVariavelDoModo(4), kOpcaoDiagnostico);

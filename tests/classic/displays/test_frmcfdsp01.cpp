@@ -119,8 +119,9 @@ TEST_F(LoopEditor, TheOpeningLoadsTheStoredCount)
         EXPECT_EQ(entradas(tela->cmbPs), numeros(1, c.n + 1));
         EXPECT_EQ(tela->cmbPs->currentIndex(), c.n);
         EXPECT_EQ(tela->lblEtp[std::size_t(qMax(c.n, 1) - 1)]->text(), c.n ? QString::number(c.n) : QString());
-        if (c.n < 15)
+        if (c.n < 15) {
             EXPECT_EQ(tela->lblEtp[std::size_t(c.n)]->text(), "");
+        }
         fechar();
         EXPECT_TRUE(st.gLpNrEtp == c.contagem) << "closed by the close box: the count stays";
     }

@@ -125,8 +125,9 @@ TEST_F(LoopPux96, NoExactAnswerLeavesTheScreenOpenAfterTheApplyFrame)
         const auto p = pedidos();
         ASSERT_EQ(p.size(), 2u);
         EXPECT_EQ(p[1], hex("01 48 00 00 81 CE"));
-        if (c.resultado == R::SemResposta)
+        if (c.resultado == R::SemResposta) {
             EXPECT_GE(vc.clock.nowMs() - t0, 800);
+        }
         EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
 
         // Another click runs the whole write again; now the answer comes.

@@ -354,8 +354,9 @@ TEST_F(DisplayFixoTela, TheInstrumentsTypeReplacesTheChosenOne)
         vc.clock.advance(350);
         flush();
         EXPECT_EQ(bool(tela), tipo != 392);
-        if (tela)
+        if (tela) {
             EXPECT_EQ(tela->tmrTimer2->isActive(), tipo != 385 && tipo != 391);
+        }
         fechar();
     }
 }
@@ -528,10 +529,12 @@ TEST_F(DisplayFixoTela, DiagnosticAndLoopWritesSetAllThreeDisplays)
         EXPECT_EQ(tela->cmdCfg_Click(), R::Escrita);
         const auto p = pedidos();
         ASSERT_EQ(p.size(), 4u);
-        if (c.primeiro)
+        if (c.primeiro) {
             EXPECT_EQ(p[0].toHex(' '), hex(c.primeiro).toHex(' '));
-        if (c.segundo)
+        }
+        if (c.segundo) {
             EXPECT_EQ(p[1].toHex(' '), hex(c.segundo).toHex(' '));
+        }
         EXPECT_EQ(inst().eeprom().mid(123, 9).toHex(' '), c.ee123.toHex(' '));
         EXPECT_EQ(inst().ram().mid(0x0B61, 3), hex("00 00 00"));
         // The image of displays 2 and 3 keeps its values.
