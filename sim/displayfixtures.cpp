@@ -1,7 +1,5 @@
 #include "sim/displayfixtures.h"
 
-#include "sim/classicfixtures.h"
-
 #include <initializer_list>
 #include <memory>
 
@@ -32,8 +30,22 @@ QByteArray loopPux144(int display)
 
 void pux144(SimInstrument& inst)
 {
-    ClassicFixtures::pux96(inst);
+    inst.setEeprom(58, bytes({0x9C, 0x40, 0x83}));   // 40000 / 2^3 = 5000 A
+    inst.setEeprom(61, bytes({0x35, 0xE8, 0x80}));   // 13800 V
+    inst.setEeprom(64, bytes({2, 1, 0, 107, 107}));  // decimals; unit codes kA, kV
+    inst.setEeprom(69, bytes({0x50, 0x00, 0x8C}));   // 5 A secondary
+    inst.setEeprom(72, bytes({0x39, 0x80, 0x87}));   // 115 V secondary
+    inst.setEeprom(76, bytes({5}));                  // energy field
     tipo(inst, 391);
+    inst.setEeprom(79, bytes({0x39, 0x80, 0x88}));   // 57.5 V calibration
+    inst.setEeprom(82, bytes({2, 37}));              // baud code, RS485 address
+    inst.setEeprom(84, bytes({0x30, 0x39, 0x07, 0xE3, 11}));   // serial 12345, 11/2019
+    inst.setEeprom(103, bytes({0x4E, 0x20, 0x83}));  // 2500 Wh per pulse
+    inst.setEeprom(108, bytes({2, 3}));              // network types configured, hardware
+    inst.setEeprom(135, bytes({16}));                // local configuration disabled
+    inst.setEeprom(155, bytes({0x38, 0x40, 0x83}));  // 1800 half seconds
+    inst.setEeprom(239, bytes({3, 2, 3}));           // analog output, fault summary, language
+    inst.setRam(0x0B57, bytes({131}));               // program revision 1.31
     inst.setEeprom(123, bytes({3, 2, 5, 0, 0, 0, 9, 21, 26}));
     inst.setRam(0x0B58, bytes({3, 2, 5, 0, 0, 0, 9, 21, 26, 0, 0, 0}));
     inst.setEeprom(160, bytes({0}));
