@@ -667,3 +667,42 @@ TEST_F(SnzTest, MenuItemsOpenTheEditors)
         apagarFechadas();
     }
 }
+
+TEST_F(SnzTest, FirstEditorEmptyCountsAndAFailedRead)
+{
+    for (int n : {0, 11}) {
+        inst().eeprom()[0x0381] = char(n);
+        auto* t = abrirLimpo<frmCnfSnz>();
+        EXPECT_EQ(entradas(t->cmbNrEvt), QStringList{"1"}) << n;
+        EXPECT_TRUE(t->Text1->toPlainText().isEmpty()) << n;
+        t->close();
+        apagarFechadas();
+    }
+    // A block that was not read is not written back over the meter's.
+    inst().eeprom()[0x0381] = char(3);
+    semRespostaPara(67);
+    auto* t = abrirLimpo<frmCnfSnz>();
+    EXPECT_EQ(t->statusPanel(1), "T044");
+    t->cmdAdd_Click();
+    EXPECT_EQ(t->cmdCnf_Click(), EditorSinalizacao::FimConfigurar::NaoLido);
+    EXPECT_TRUE(pedidos().empty());
+    EXPECT_EQ(dlg->lastMsg().title, "Erro");
+}
+
+TEST_F(SnzTest, FirstEditorModeByteAndFlagsThatStaySet)
+{
+    auto* t = abrirLimpo<frmCnfSnz>();
+    // Step 1 moves from SD1 to SD4; SD1 keeps its flag until "Limpar".
+    t->cmbNrEvt->setCurrentIndex(0);
+    t->cmbSd->setCurrentIndex(3);
+    t->cmbFnc->setCurrentIndex(4);
+    t->cmdAdd_Click();
+    EXPECT_EQ(t->saidasUsadas(), (std::array<bool, 4>{true, true, true, true}));
+    EXPECT_EQ(t->ultimaFuncao(), 4);
+    EXPECT_EQ(t->cmdCnf_Click(), EditorSinalizacao::FimConfigurar::Escrito);
+    const auto p = pedidos();
+    ASSERT_EQ(p.size(), 6u);   // block, four words with mode 0, apply; no pulse width
+    EXPECT_EQ(p[1], saidas(0)[0]);
+    EXPECT_EQ(p[4], saidas(0)[3]);
+    EXPECT_EQ(std::uint8_t(p[0][6 + 2 + 1]), 64 + 4);   // this screen keeps the phase for a pulse
+}
