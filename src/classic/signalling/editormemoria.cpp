@@ -30,10 +30,28 @@ QByteArray EditorMemoria::pedido(std::initializer_list<int> cabecalho, const QBy
     return p + dados;
 }
 
+bool EditorMemoria::enderecoValido()
+{
+    const long long a = estado().gEndereco.toInt();
+    return a >= 1 && a <= 255;
+}
+
+bool EditorMemoria::enderecoParaEscrita()
+{
+    if (enderecoValido())
+        return true;
+    erro(text(QStringLiteral("Msg083")));
+    return false;
+}
+
 bool EditorMemoria::trocar(const QByteArray& p, int bytesResposta)
 {
     if (fechando())
         return false;
+    if (!enderecoValido()) {
+        setStatusPanel(1, text(QStringLiteral("Msg044")));
+        return false;
+    }
     // Without a port the wait fails at once and reports the no-answer text.
     const LinkSerial::TxResult tx = link_->TxBytes(p);
     if (tx == LinkSerial::TxResult::Closing || tx == LinkSerial::TxResult::Busy)
@@ -65,7 +83,7 @@ bool EditorMemoria::etapaEscrita(const QByteArray& p, int bytesResposta, const Q
 
 void EditorMemoria::aplicar()
 {
-    if (fechando())
+    if (fechando() || !enderecoValido())
         return;
     link_->TxBytes(pedido({CodFuncao::Aplicar, 0}));
     // The frame must have left the port before the screen closes it.

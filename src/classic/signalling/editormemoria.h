@@ -11,6 +11,10 @@
 // A write sequence stops at the first write that gets no answer: nothing
 // further is sent (no further blocks, no reset, no apply), a message names
 // the step, and the screen stays open.
+//
+// Nothing goes to an address outside 1..255: address 0 would reach every
+// meter of a network. Reads then fail at once as unanswered, and a write
+// sequence or reset is refused before it starts (Msg083).
 #include "app/screen.h"
 #include "classic/signalling/escalaeditor.h"
 
@@ -30,6 +34,12 @@ public:
     // A request of the shared address followed by the bytes.
     QByteArray pedido(std::initializer_list<int> bytes);
     QByteArray pedido(std::initializer_list<int> cabecalho, const QByteArray& dados);
+
+    // The shared address is one instrument's (1..255).
+    bool enderecoValido();
+    // Before a write sequence or a reset: false, after the message, when the
+    // shared address is no instrument's.
+    bool enderecoParaEscrita();
 
     // The scale read: registers 80..148 into `escala`; the shared decimals of
     // currents and the energy field take registers 81 and 97. Without a reply

@@ -232,6 +232,8 @@ frmCnfEvt::FimConfigurar frmCnfEvt::cmdCnf_Click()
     if (ocupado())
         return FimConfigurar::Ocupado;
     Sequencia seq(*this);
+    if (!enderecoParaEscrita())
+        return FimConfigurar::Recusado;
     if (!lido_) {
         tabelaNaoLida();
         return FimConfigurar::NaoLido;
@@ -252,5 +254,7 @@ bool frmCnfEvt::Command1_Click()
     if (ocupado() || fechando())
         return false;
     Sequencia seq(*this);
+    if (!enderecoParaEscrita())
+        return false;
     return trocar(pedido({CodFuncao::Comando, SubCodComando::ResetEventos}), 6);
 }

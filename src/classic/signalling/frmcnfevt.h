@@ -49,7 +49,7 @@ public:
 
     void cmdAdd_Click();
     void cmdClean_Click();
-    enum class FimConfigurar { Escrito, NaoLido, Parou, Fechada, Ocupado };
+    enum class FimConfigurar { Escrito, Recusado, NaoLido, Parou, Fechada, Ocupado };
     FimConfigurar cmdCnf_Click();
     bool Command1_Click();
 

@@ -180,6 +180,8 @@ frmCnfMS::FimConfigurar frmCnfMS::cmdCnf_Click()
     if (ocupado())
         return FimConfigurar::Ocupado;
     Sequencia seq(*this);
+    if (!enderecoParaEscrita())
+        return FimConfigurar::Recusado;
     lista_.intervalo = intervaloEscolhido();
     const QByteArray bloco = blocoListaMassa(lista_);
     if (!etapaEscrita(pedido({CodFuncao::EscreverEeprom, kEndereco >> 8, kEndereco & 0xFF, 0, kBytes}, bloco), 8,
@@ -198,5 +200,7 @@ bool frmCnfMS::Command1_Click()
     if (ocupado() || fechando())
         return false;
     Sequencia seq(*this);
+    if (!enderecoParaEscrita())
+        return false;
     return trocar(pedido({CodFuncao::Comando, SubCodComando::ResetMassa}), 6);
 }

@@ -39,7 +39,7 @@ public:
 
     void cmdAdd_Click();
     void cmdClean_Click();
-    enum class FimConfigurar { Escrito, Parou, Fechada, Ocupado };
+    enum class FimConfigurar { Escrito, Recusado, Parou, Fechada, Ocupado };
     FimConfigurar cmdCnf_Click();
     bool Command1_Click();
 

@@ -203,12 +203,12 @@ void EditorSinalizacao::selecionar(QComboBox* c, int i)
         c->setCurrentIndex(i);
 }
 
-EditorScaleSet EditorSinalizacao::escalaAtual() const
+EditorScaleSet EditorSinalizacao::escalaAtual()
 {
     if (!pol_.escalasCompartilhadas)
         return escala_;
     // The shared scales, with this screen's own nominal values.
-    EditorScaleSet e = EditorScaleSet::doEstado(const_cast<EditorSinalizacao*>(this)->estado());
+    EditorScaleSet e = EditorScaleSet::doEstado(estado());
     e.NomI = escala_.NomI;
     e.NomU = escala_.NomU;
     e.NomUL = escala_.NomUL;
@@ -615,6 +615,8 @@ EditorSinalizacao::FimConfigurar EditorSinalizacao::cmdCnf_Click()
     if (ocupado())
         return FimConfigurar::Ocupado;
     Sequencia seq(*this);
+    if (!enderecoParaEscrita())
+        return FimConfigurar::Recusado;
     ProgramState& st = estado();
     const bool daImagem = pol_.origem == PoliticasSinalizacao::Origem::Imagem;
     if (daImagem) {

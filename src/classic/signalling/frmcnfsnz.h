@@ -138,7 +138,7 @@ private:
     void mostrarUnidades();
     void listaEtapas(int entradas, int selecionada);
     void restaurarRotulos();
-    EditorScaleSet escalaAtual() const;
+    EditorScaleSet escalaAtual();
     bool escritaSaidas(int modo);
 
     // What Dec_Conf put into the S, H and R boxes: a box whose text is still

@@ -281,3 +281,17 @@ TEST(EvtRealClock, ClosingDuringTheOpeningWaitEndsIt)
     EXPECT_FALSE(tela);
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
 }
+
+// Address 0 would reach every meter of a network: nothing goes to it.
+TEST_F(EvtTest, NothingIsSentToTheBroadcastAddress)
+{
+    st.gEndereco = 0;
+    auto* t = abrir<frmCnfEvt>();
+    EXPECT_TRUE(pedidos().empty());
+    EXPECT_EQ(t->statusPanel(1), "T044");
+    EXPECT_EQ(t->cmdCnf_Click(), frmCnfEvt::FimConfigurar::Recusado);
+    EXPECT_EQ(dlg->lastMsg().text, "T083");
+    EXPECT_FALSE(t->Command1_Click());
+    EXPECT_TRUE(pedidos().empty());
+    EXPECT_EQ(inst().applyCount(), 0);
+}

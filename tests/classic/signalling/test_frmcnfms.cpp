@@ -203,3 +203,12 @@ TEST_F(MsTest, AListNotReadIsStillWrittenFromTheItems)
     EXPECT_EQ(t->cmdCnf_Click(), frmCnfMS::FimConfigurar::Escrito);
     EXPECT_EQ(inst().eeprom().mid(0x04AF, 4), bytes({15, 1, 100, 0}));
 }
+
+TEST_F(MsTest, NothingIsSentToTheBroadcastAddress)
+{
+    st.gEndereco = 0;
+    auto* t = abrir<frmCnfMS>();
+    EXPECT_EQ(t->cmdCnf_Click(), frmCnfMS::FimConfigurar::Recusado);
+    EXPECT_FALSE(t->Command1_Click());
+    EXPECT_TRUE(pedidos().empty());
+}

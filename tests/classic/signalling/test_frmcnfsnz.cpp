@@ -706,3 +706,14 @@ TEST_F(SnzTest, FirstEditorModeByteAndFlagsThatStaySet)
     EXPECT_EQ(p[4], saidas(0)[3]);
     EXPECT_EQ(std::uint8_t(p[0][6 + 2 + 1]), 64 + 4);   // this screen keeps the phase for a pulse
 }
+
+TEST_F(SnzTest, NothingIsSentToTheBroadcastAddress)
+{
+    st.gEndereco = 0;
+    auto* t = abrir<frmCnfSnz_032>();
+    EXPECT_TRUE(pedidos().empty());
+    EXPECT_EQ(t->cmdCnf_Click(), EditorSinalizacao::FimConfigurar::Recusado);
+    EXPECT_EQ(dlg->lastMsg().text, "T083");
+    EXPECT_TRUE(pedidos().empty());
+    EXPECT_EQ(st.gPrgSnz, imagemLida(inst()));
+}
