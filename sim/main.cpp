@@ -2,7 +2,7 @@
 // directory, for running the program (or any other master) over a real tty.
 //
 //   quep-sim [--dir D] [--port N] [--baud B] [--instrument ADDR[:FIXTURE]]...
-//            [--silent] [--fault KIND[:ARG]]... [--state FILE] [--log FILE]
+//            [--silent] [--indication] [--fault KIND[:ARG]]... [--state FILE] [--log FILE]
 //            [--modem [--modem-result R] [--modem-connect TEXT] [--modem-delay MS]
 //                     [--modem-noecho] [--modem-drop N]]
 //
@@ -13,6 +13,7 @@
 // Prints "ready COMn -> /dev/pts/X" when it serves; SIGTERM or SIGINT removes
 // the link and ends it with status 0.
 #include "sim/bus.h"
+#include "sim/classicindication.h"
 #include "sim/classicsettings.h"
 #include "sim/modem.h"
 #include "sim/pty.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
         {QStringLiteral("baud"), QStringLiteral("Line speed for the timing (default 9600)."), QStringLiteral("B"), QStringLiteral("9600")},
         {QStringLiteral("instrument"), QStringLiteral("An instrument at ADDR, its contents from FIXTURE (repeatable; default one at 1)."), QStringLiteral("ADDR[:FIXTURE]")},
         {QStringLiteral("silent"), QStringLiteral("No instrument answers (all unplugged).")},
+        {QStringLiteral("indication"), QStringLiteral("Instruments with the live readings of a classic instrument (before any fixture), changing from read to read.")},
         {QStringLiteral("fault"), QStringLiteral("A fault on every instrument: noreply, delay:MS, short, long, badcrc, wrongaddr, echo, chunks:N[:GAPMS] (repeatable)."), QStringLiteral("KIND[:ARG]")},
         {QStringLiteral("state"), QStringLiteral("Rewrite FILE with the instruments' contents after every write."), QStringLiteral("FILE")},
         {QStringLiteral("log"), QStringLiteral("Append each request and reply to FILE in hex."), QStringLiteral("FILE")},
@@ -109,6 +111,12 @@ int main(int argc, char** argv)
         SimInstrument& inst = bus->add(std::uint8_t(addr));
         inst.useWindowBehaviours();
         ClassicSettings::aplicaSerial(inst);   // follows new RS485 settings when applied
+        if (cl.isSet(QStringLiteral("indication"))) {
+            ClassicIndication::perfil(inst);
+            ClassicIndication::Animacao a;
+            a.valoresMudam = true;
+            ClassicIndication::animar(inst, a);
+        }
         if (colon >= 0) {
             QString error;
             if (!inst.loadFixture(text.mid(colon + 1), &error))

@@ -88,6 +88,9 @@ ConsultaResultado builtInPlace(LinkSerial& link, Valor& gEndereco, const Consult
             break;
         }
         if (d == LinkSerial::Direto::ErroCRC) {
+            ++r.errosCRC;
+            if (op.crcRuimTentaDeNovo)
+                continue;
             r.estado = Estado::BadCrc;
             break;
         }

@@ -45,6 +45,9 @@ struct ConsultaOpcoes {
     // query runs and started again after it, found or not, but not after a
     // damaged reply nor when the screen is closing.
     ClockTimer* polling = nullptr;
+    // A reply that fails its CRC is a failed try like a missing one (the
+    // classic indication screens); otherwise it ends the query at once.
+    bool crcRuimTentaDeNovo = false;
 
     // Most screens: one try, the "Instrumento não responde" box.
     static ConsultaOpcoes umaTentativa(Aviso aviso = Aviso::Instrumento);
@@ -70,6 +73,7 @@ struct ConsultaResultado {
     Estado estado = Estado::NotAsked;
     int endereco = 0;   // the shared address after the query (found or kept)
     int envios = 0;     // queries sent
+    int errosCRC = 0;   // replies that failed their CRC
     bool encontrado() const { return estado == Estado::Found; }
 };
 

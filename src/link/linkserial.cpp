@@ -473,7 +473,8 @@ LinkSerial::Direto LinkSerial::TxRxDireto(const QByteArray& quadro, int n, bool 
 
 // ------------------------------------------------------------ fixed reading
 
-bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* polling)
+bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* polling,
+                             const std::function<void(bool erroCRC)>& aoFalhar)
 {
     busy_ = true;
     if (polling)
@@ -499,6 +500,8 @@ bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* pol
             Clock::instance().yieldWait(timeout, [this] { return closing_; });
             if (closing_)
                 break;
+            if (aoFalhar)
+                aoFalhar(false);
             failTimeout(0);
             continue;
         }
@@ -514,6 +517,8 @@ bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* pol
         if (end == Clock::WaitEnd::TimedOut || port_->bytesAvailable() != n) {
             errorFlag_ = 1;
             recvCount_ = port_->bytesAvailable();
+            if (aoFalhar)
+                aoFalhar(false);
             if (host_)
                 host_->setStatusPanel(1, t("Msg044"));
             continue;
@@ -524,9 +529,13 @@ bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* pol
         const bool crcOk = crcMatches(frame);
         crcFlag_ = crcOk ? 0 : 1;
         if (!crcOk || frame[0] != req[0] || frame[1] != req[1]) {
+            // A damaged reply, or one from another instrument, is no reply:
+            // the same request goes out again.
             errorFlag_ = 1;
+            if (aoFalhar)
+                aoFalhar(!crcOk);
             if (host_)
-                host_->setStatusPanel(1, crcOk ? t("Msg044") : QStringLiteral("Erro CRC"));
+                host_->setStatusPanel(1, t("Msg044"));
             continue;
         }
         reply_ = got;

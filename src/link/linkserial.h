@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class ClockTimer;
@@ -109,8 +110,12 @@ public:
 
     // The fixed read of the indication screens: holding registers from `first`,
     // sent again after every failure until a valid reply comes or the screen
-    // closes. The polling timer is stopped meanwhile and started again after.
-    bool LeituraFixa(int endereco, int first, int count, ClockTimer* polling = nullptr);
+    // closes. A failure (no reply of the expected length, or a damaged one)
+    // shows the no-answer text in panel 1; `aoFalhar`, when given, hears each
+    // one first (true for a reply that failed its CRC). The polling timer is
+    // stopped meanwhile and started again after.
+    bool LeituraFixa(int endereco, int first, int count, ClockTimer* polling = nullptr,
+                     const std::function<void(bool erroCRC)>& aoFalhar = {});
 
     // Pauses of n ticks of ms each (n <= 0 still waits one tick), yielding to the
     // event loop; counted from the end of the last transmission. DelT4 drives

@@ -16,6 +16,9 @@
 #include "classic/displays/frmcfdsp01.h"
 #include "classic/displays/frmcnflpdsp01.h"
 #include "classic/displays/frmdspc.h"
+#include "classic/indicacao/frmindc10.h"
+#include "classic/indicacao/frmindc6.h"
+#include "classic/indicacao/frmindc9.h"
 #include "classic/outputs/frmsdoc.h"
 #include "classic/settings/frmcnfsr.h"
 #include "classic/settings/telareset.h"
@@ -78,10 +81,10 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuLYSDwLd_1", "frmDwLd", nullptr},  // gModoDwl := 2
         {"mnuRst1", "frmRcnt", mostrar<frmRcnt>},
         {"mnuRstMx", "frmRstMx", mostrar<frmRstMx>},
-        {"mnuInd2", "frmIndC10", nullptr},
+        {"mnuInd2", "frmIndC10", mostrar<frmIndC10>},
         {"mnuDgF", "frmDfs1", nullptr},
-        {"mnuIndDs", "frmIndC6", nullptr},
-        {"mnuHst", "frmIndC9", nullptr},
+        {"mnuIndDs", "frmIndC6", mostrar<frmIndC6>},
+        {"mnuHst", "frmIndC9", mostrar<frmIndC9>},
         {"mnuLrAD", "frmRdAD", nullptr},
         {"mnuHrm", "frmOsc", nullptr},
         {"mnuFft", "frmFFT01", nullptr},
@@ -118,7 +121,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuPUXG3clb", "frmPUXG3Clb_03", nullptr},
         {"mnuROQ300Ind4", "frmROQ300Ind4", nullptr},
         {"mnuROQ300Ind5", "frmROQ300Ind6", nullptr},
-        {"mnuROQ300Ind6", "frmIndC9", nullptr},
+        {"mnuROQ300Ind6", "frmIndC9", mostrar<frmIndC9>},
         {"mnuROQ300Hrm_G", "frmROQ300Hrm_G", nullptr},
         {"mnuROQ300Hrm", "frmROQ300HrmU", nullptr},
         {"mnuROQ300FO", "frmROQ300FO", nullptr},

@@ -123,11 +123,15 @@ bool TextWriter::save(const QString& path, QString* err) const
     return writeFileAtomic(path, bytes(), err);
 }
 
-bool AppendLog::open(const QString& path, FileError* err)
+bool AppendLog::open(const QString& path, FileError* err, bool truncate)
 {
     close();
     file_.setFileName(path);
-    if (QFileInfo(path).isDir() || !file_.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    // Unbuffered: each line reaches the file in its own write, and a failed
+    // write leaves nothing behind to be written later.
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered
+                                     | (truncate ? QIODevice::Truncate : QIODevice::Append);
+    if (QFileInfo(path).isDir() || !file_.open(mode)) {
         setErr(err, classifyOpenFailure(path, file_.error(), true));
         return false;
     }
@@ -140,9 +144,14 @@ bool AppendLog::writeLine(const QString& text)
     if (!file_.isOpen())
         return false;
     const QByteArray bytes = cp1252::encode(text) + "\r\n";
-    if (file_.write(bytes) != bytes.size())
+    const qint64 before = file_.size();
+    if (file_.write(bytes) != bytes.size() || !file_.flush()) {
+        // A line cut short is taken back whole.
+        if (file_.size() > before)
+            file_.resize(before);
         return false;
-    return file_.flush();
+    }
+    return true;
 }
 
 void AppendLog::close()

@@ -66,13 +66,14 @@ public:
     ~AppendLog() { close(); }
 
     // Opens (creating if needed) path for appending; any log open before is
-    // closed first. False on failure, with the reason in *err.
-    bool open(const QString& path, FileError* err = nullptr);
+    // closed first. With truncate an existing file is emptied first. False on
+    // failure, with the reason in *err.
+    bool open(const QString& path, FileError* err = nullptr, bool truncate = false);
     bool isOpen() const { return file_.isOpen(); }
     QString path() const { return file_.fileName(); }
 
-    // Appends text and CR LF and flushes; false when the log is not open or
-    // the write failed.
+    // Appends text and CR LF in one write; false when the log is not open or
+    // the write failed, and then nothing of the line stays in the file.
     bool writeLine(const QString& text);
 
     void close();
