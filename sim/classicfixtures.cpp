@@ -117,7 +117,7 @@ void kavG3(SimInstrument& inst)
     ram(inst, 0x0B57, {154});
     classicDigitalOutputs(inst);
 
-    ee(inst, 0x04A7, {0, 75});          // impulse width 150 ms
+    ee(inst, 0x04A7, {75, 0});          // impulse width 150 ms
     QByteArray prg;
     for (int i = 0; i < 122; ++i)
         prg.append(char(classicSignallingByte(i)));

@@ -233,7 +233,13 @@ TEST_F(MapaTest, Steps8To11DigitalOutputs)
 TEST_F(MapaTest, ImpulseWidthAndSignallingProgramOfAKavG3)
 {
     decodificarLrgImp(resposta(kav, kBlocoLrgImp), img);
-    EXPECT_EQ(img.gLrgImp, 75);   // 0 at 0x04A7, 75 at 0x04A8: 150 ms
+    EXPECT_EQ(img.gLrgImp, 75);   // 75 at 0x04A7, 0 at 0x04A8: 150 ms
+
+    // The width is the field's first byte, whatever the second holds.
+    const QByteArray r2 = QByteArray::fromHex("0143024B07");
+    ConfigImage outra;
+    decodificarLrgImp(r2 + QByteArray(2, 0), outra);
+    EXPECT_EQ(outra.gLrgImp, 75);
 
     const QByteArray r = resposta(kav, kBlocoPrgSnz);
     decodificarPrgSnz(r, img);

@@ -100,7 +100,9 @@ inline constexpr int kPassosLoopClassico = 15;                      // of which 
 inline constexpr Campo TabelaEventos{0x0300, 122, Codificacao::Bytes};    // event register table
 inline constexpr Campo PrgSnz{0x0380, 122, Codificacao::Bytes};     // KAV G3 signalling program (gPrgSnz)
 inline constexpr int kNumeroPassosSnz = 0x0381;                     // its step count
-inline constexpr Campo LrgImp{0x04A7, 2, Codificacao::WordByteBaixo};    // impulse width, 2 ms units (gLrgImp)
+// The impulse width is the first byte of the field at 0x04A7 (a 0 byte follows),
+// as the signalling editors write it and the factory images hold it.
+inline constexpr Campo LrgImp{0x04A7, 1, Codificacao::Byte};    // impulse width, 2 ms units (gLrgImp)
 inline constexpr Campo ListaMassa{0x04AF, 30, Codificacao::Bytes};  // mass-memory logging list
 
 // ---- RAM
