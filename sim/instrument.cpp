@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QStringList>
 #include <QTextStream>
 
@@ -60,6 +61,9 @@ SimInstrument::SimInstrument(std::uint8_t address)
         holding_[std::size_t(r)] = defaultHolding(r);
         input_[std::size_t(r)] = defaultInput(r);
     }
+    massa_.resize(kMassWords);
+    for (int i = 0; i < kMassWords; ++i)
+        massa_[std::size_t(i)] = defaultHolding(i);
     for (int k = 0; k < kSagSwellRecords; ++k)
         for (int j = 0; j < kSagSwellWords; ++j)
             sagSwell_.push_back(sagSwellValue(k, j));
@@ -69,6 +73,12 @@ void SimInstrument::setEeprom(int addr, const QByteArray& bytes)
 {
     for (int i = 0; i < bytes.size() && addr + i < kMemorySize; ++i)
         eeprom_[addr + i] = bytes[i];
+}
+
+void SimInstrument::access(std::uint8_t fn, int start, int count, bool write)
+{
+    for (const AccessHook& h : accessHooks_)
+        h(*this, fn, start, count, write);
 }
 
 void SimInstrument::setRam(int addr, const QByteArray& bytes)
@@ -277,6 +287,7 @@ QByteArray SimInstrument::readRegisters(const QByteArray& f, bool holding)
         return exception(fn, 3);
     if (first + count > kRegisters)
         return exception(fn, 2);
+    access(fn, first, count, false);
     if (holding && first == kWindowStatus && windowBusy_) {
         ++windowPolls_;
         if (windowBusyPolls_ >= 0 && windowPolls_ > windowBusyPolls_) {
@@ -312,6 +323,7 @@ QByteArray SimInstrument::writeRegisters(const QByteArray& f)
     for (int i = 0; i < count; ++i)
         setReg(first + i, std::uint16_t(u16(f, 7 + 2 * i)));
     writes_.push_back({fn, first, f.mid(7)});
+    access(fn, first, count, true);
     if (first <= kWindowCommand && kWindowCommand < first + count)
         windowCommand();
     return withCrc(f.left(6));
@@ -380,6 +392,7 @@ QByteArray SimInstrument::readMemory(const QByteArray& f, const QByteArray& mem)
         return exception(fn, 3);
     if (addr + count > mem.size())
         return exception(fn, 2);
+    access(fn, addr, count, false);
     QByteArray out;
     out.append(char(address_));
     out.append(char(fn));
@@ -395,13 +408,14 @@ std::optional<QByteArray> SimInstrument::writeMemory(const QByteArray& f, QByteA
         return reply ? std::optional(exception(fn, 3)) : std::nullopt;
     const int addr = u16(f, 2);
     const int count = u16(f, 4);
-    if (count > 255 || f.size() != 6 + count)
+    if (count > 255 || f.size() < 6 + count || f.size() > 7 + count)
         return reply ? std::optional(exception(fn, 3)) : std::nullopt;
     if (addr + count > mem.size())
         return reply ? std::optional(exception(fn, 2)) : std::nullopt;
     for (int i = 0; i < count; ++i)
         mem[addr + i] = f[6 + i];
-    writes_.push_back({fn, addr, f.mid(6)});
+    writes_.push_back({fn, addr, f.mid(6, count)});
+    access(fn, addr, count, true);
     if (!reply)
         return std::nullopt;
     return withCrc(f.left(6));
@@ -429,12 +443,13 @@ std::optional<QByteArray> SimInstrument::command(const QByteArray& f)
         ++maxMinResets_;
         return std::nullopt;
     }
+    if (auto r = massCommand(sub, f))
+        return r;
     if (isPlainCommand(sub)) {
         out.append(char(0));
         return withCrc(out);
     }
     switch (sub) {
-    case SubCodComando::LerMassa:
     case SubCodComando::LerEventos:
     case SubCodComando::LerSagSwell: {
         // first record (2), 0, count: the header byte repeats the count and
@@ -460,5 +475,49 @@ std::optional<QByteArray> SimInstrument::command(const QByteArray& f)
         return withCrc(out);
     default:
         return exception(CodFuncao::Comando, 1);
+    }
+}
+
+// The mass-memory commands: read words (3), empty (4), write bytes (19).
+std::optional<QByteArray> SimInstrument::massCommand(std::uint8_t sub, const QByteArray& f)
+{
+    QByteArray out;
+    out.append(char(address_));
+    out.append(char(CodFuncao::Comando));
+    out.append(char(sub));
+    switch (sub) {
+    case SubCodComando::LerMassa: {
+        if (f.size() != 7)
+            return exception(CodFuncao::Comando, 3);
+        const int first = u16(f, 3);
+        const int count = u8(f, 6);
+        if (first + count > kMassWords)
+            return exception(CodFuncao::Comando, 2);
+        out.append(char(count));
+        for (int i = 0; i < count; ++i)
+            put16(out, massa_[std::size_t(first + i)]);
+        return withCrc(out);
+    }
+    case SubCodComando::ResetMassa:
+        std::fill(massa_.begin(), massa_.end(), std::uint16_t(0));
+        out.append(char(0));
+        return withCrc(out);
+    case SubCodComando::AutoTeste: {
+        if (f.size() < 7 || f.size() != 7 + u8(f, 6))
+            return exception(CodFuncao::Comando, 3);
+        const int start = (u8(f, 3) << 16) | u16(f, 4);
+        const int n = u8(f, 6);
+        if (start + n > 2 * kMassWords)
+            return exception(CodFuncao::Comando, 2);
+        for (int i = 0; i < n; ++i) {
+            const int b = start + i;
+            std::uint16_t& w = massa_[std::size_t(b / 2)];
+            w = (b % 2) ? std::uint16_t((w & 0xFF00) | u8(f, 7 + i)) : std::uint16_t((w & 0x00FF) | (u8(f, 7 + i) << 8));
+        }
+        out.append(char(0));
+        return withCrc(out);
+    }
+    default:
+        return std::nullopt;
     }
 }

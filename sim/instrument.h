@@ -27,8 +27,17 @@
 // 0); 4, 7, 8, 10, 12, 19,
 // 20 to 22, 24, 25 and 30 answer [addr, 65, sub, 0, CRC]; the record reads 3, 6
 // and 11 (first record (2), 0, count) answer [addr, 65, sub, count, words, CRC]
-// with word i = defaultHolding(first + i); 9 answers 42 bytes and 23 answers
-// 9; any other sub-code gets exception 1. setCommandHook() overrides any of it.
+// with word i = defaultHolding(first + i), except that 3 reads the mass memory
+// below; 9 answers 42 bytes and 23 answers 9; any other sub-code gets
+// exception 1. setCommandHook() overrides any of it.
+//
+// Mass memory: 65536 words, word i = defaultHolding(i) at the start. 65/3
+// reads words from it, 65/4 empties it (every word 0) and 65/19 writes bytes
+// into it: [addr, 65, 19, byte address (3 bytes, high first), n, n bytes],
+// word w being bytes 2w (high) and 2w + 1 (low).
+//
+// Function 69 takes the bytes its count announces; one byte more after them
+// (a quirk of some screens' frames) is ignored.
 // Malformed requests get Modbus exception replies [addr, fn | 0x80, code, CRC]:
 // 1 unknown function, 2 past the end of memory or registers, 3 bad count or
 // length.
@@ -126,6 +135,18 @@ public:
     // Called on every apply frame (function 72), after it is counted.
     using ApplyHook = std::function<void(SimInstrument&)>;
     void setApplyHook(ApplyHook h) { applyHook_ = std::move(h); }
+
+    // Called before a register or memory read is answered (write false) and
+    // after a register or memory write was applied (write true), with the
+    // function, the first register or address and the count: registers that
+    // change by themselves (a running clock) or memory that does not keep
+    // what is written (a faulty unit). Several may be added.
+    using AccessHook = std::function<void(SimInstrument&, std::uint8_t fn, int start, int count, bool write)>;
+    void addAccessHook(AccessHook h) { accessHooks_.push_back(std::move(h)); }
+
+    // ---- mass memory
+    static constexpr int kMassWords = 65536;
+    std::vector<std::uint16_t>& massa() { return massa_; }
 
     // ---- register window
     using WindowParams = std::array<std::uint16_t, 4>;
@@ -227,6 +248,10 @@ private:
     std::vector<std::uint16_t> input_;
 
     CommandHook commandHook_;
+    std::vector<AccessHook> accessHooks_;
+    std::vector<std::uint16_t> massa_;
+    void access(std::uint8_t fn, int start, int count, bool write);
+    std::optional<QByteArray> massCommand(std::uint8_t sub, const QByteArray& f);
     WindowHook windowHook_;
     int windowBusyPolls_ = 0;
     int windowPolls_ = 0;

@@ -224,6 +224,9 @@ bool LinkSerial::RxFr(int n)
     if (opt_.viaPrincipal) {
         LinkSerial* main = shared_.mainLink;
         if (main && main != this && main->portaAberta()) {
+            // The wait is this screen's too: the screen is not taken away
+            // before it returns.
+            WaitScope scope(waitDepth_, this, [this] { finishWait(); });
             const bool ok = main->RxFr(n);
             recvCount_ = shared_.gNrRx;
             return ok;

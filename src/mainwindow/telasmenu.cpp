@@ -13,6 +13,12 @@
 #include "classic/config/frmcfgcv.h"
 #include "classic/config/frmlcnf.h"
 #include "classic/config/frmprcf01.h"
+#include "classic/service/frmindc16.h"
+#include "classic/service/frmkavg3ind.h"
+#include "classic/service/frmrdad.h"
+#include "classic/service/frmrtc.h"
+#include "classic/service/frmrtc01.h"
+#include "classic/service/frmtst01.h"
 #include "classic/displays/frmcfdsp01.h"
 #include "classic/displays/frmcnflpdsp01.h"
 #include "classic/displays/frmdspc.h"
@@ -47,7 +53,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuIndMdm", "frmIndMdm01", mostrar<frmIndMdm01>},
         {"mnuMdRgEv", "frmLer_Ev03", nullptr},
         {"mnuLerMmss", "frmLer_MS_03", nullptr},
-        {"mnuRTC_01", "frmRTC_01", nullptr},
+        {"mnuRTC_01", "frmRTC_01", mostrar<frmRTC_01>},
         {"mnuFuncGnc", "frmFncGn02", mostrar<frmFncGn02>},
         {"mnuLcnf", "frmLcnf", mostrar<frmLcnf>},
         {"mnuDsp1", "frmDspC1", [](ProgramState& st) { frmDspC::mostrar(st, 1); }},
@@ -67,7 +73,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuWrd", "FrmWrd", mostrar<FrmWrd>},
         {"mnuGrCn", "frmGrCn", mostrar<frmGrCn>},
         {"mnuRS485", "frmCnfSr", mostrar<frmCnfSr>},
-        {"mnusetclk", "frmRTC", nullptr},
+        {"mnusetclk", "frmRTC", mostrar<frmRTC>},
         {"mnuCnfMS", "frmCnfMS", mostrar<frmCnfMS>},
         {"mnuCnfEvt", "frmCnfEvt", mostrar<frmCnfEvt>},
         {"mnuLpDspPUX96", "frmCnfLpDsp_01", mostrar<frmCnfLpDsp_01>},
@@ -85,13 +91,13 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuDgF", "frmDfs1", nullptr},
         {"mnuIndDs", "frmIndC6", mostrar<frmIndC6>},
         {"mnuHst", "frmIndC9", mostrar<frmIndC9>},
-        {"mnuLrAD", "frmRdAD", nullptr},
+        {"mnuLrAD", "frmRdAD", mostrar<frmRdAD>},
         {"mnuHrm", "frmOsc", nullptr},
         {"mnuFft", "frmFFT01", nullptr},
         {"mnuLerMs", "frmLer_MS_02", nullptr},
         {"mnuRgEv", "frmLer_Ev02", nullptr},
         {"mnuFaw", "frmLer_FAW", nullptr},
-        {"mnuRel", "frmIndC16", nullptr},
+        {"mnuRel", "frmIndC16", mostrar<frmIndC16>},
         {"mnuJEB", "frmJEB", nullptr},
         {"mnuHrmU", "frmJEBHrmU", nullptr},
         {"mnuHrmI", "frmJEBHrmI", nullptr},
@@ -104,10 +110,10 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuAbrRlt", "frmAbrRlt", nullptr},
         {"mnuMS", "frmLer_MS", nullptr},
         {"mnuEv", "frmLer_Ev", nullptr},
-        {"mnuKAVG3Tst", "frmKAVG3Ind", nullptr},
-        {"mnuTst_01", "frmTst_01", nullptr},
+        {"mnuKAVG3Tst", "frmKAVG3Ind", mostrar<frmKAVG3Ind>},
+        {"mnuTst_01", "frmTst_01", mostrar<frmTst_01>},
         {"mnuCnfSdDgt", "frmCnfSnz_02", mostrar<frmCnfSnz_02>},
-        {"mnuKAVRep", "frmIndC16", nullptr},
+        {"mnuKAVRep", "frmIndC16", mostrar<frmIndC16>},
         {"mnuRltRd", "frmRltRd_01", nullptr},
         {"mnuPUXG3Ind1", "frmPUXG3Ind1", nullptr},
         {"mnuPUXG3Ind2", "frmPUXG3Ind", nullptr},
@@ -139,7 +145,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuCnfSerial2", "frmROQ300CnfSr", nullptr},  // gNrSerial := 2
         {"mnuCnfSeri3l2", "frmROQ300CnfSr", nullptr},  // gNrSerial := 3
         {"mnuRlg", "frmROQ300RTC", nullptr},
-        {"mnuAjRTC", "frmRTC", nullptr},
+        {"mnuAjRTC", "frmRTC", mostrar<frmRTC>},
         {"mnuIndROQ300", "frmIndC15", nullptr},
         {"mnuROQ300Cnf", "frmROQ300Cnf_03", nullptr},
         {"mnuROQ300CnfC", "frmROQ300Cnf_02", nullptr},
@@ -157,7 +163,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuSOVCnfMM", "frmSOVfMS", nullptr},
         {"mnuRdMM", "frmLer_MS_04", nullptr},
         {"mnuRS485SOV", "frmSOVCnfRS485", nullptr},
-        {"mnuSVORTC", "frmRTC", nullptr},
+        {"mnuSVORTC", "frmRTC", mostrar<frmRTC>},
         {"mnuKAVInd", "frmKAVInd1", nullptr},
         {"mnuKAVInd2", "frmKAVInd", nullptr},
         {"mnuKAVInd3", "frmKAVInd3", nullptr},
@@ -166,7 +172,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuKAVTabHarm", "frmROQ300HrmU", nullptr},
         {"mnuKAVWaveForm", "frmKAVG4FO", nullptr},
         {"mnuKAVCnfDsp", "frmKAVG4CfDsp01", nullptr},
-        {"mnuKAVRTC", "frmRTC", nullptr},
+        {"mnuKAVRTC", "frmRTC", mostrar<frmRTC>},
         {"mnuCnfCampos", "frmKAVCnf_01", nullptr},
         {"mnuCnfSer", "frmKAVCnfSr", nullptr},
         {"mnuKAVLerMM", "frmLer_MS_05", nullptr},
