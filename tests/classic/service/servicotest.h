@@ -10,7 +10,9 @@
 #include "sim/simport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QTimer>
 #include <QPointer>
 #include <gtest/gtest.h>
 
