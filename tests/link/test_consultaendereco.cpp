@@ -257,6 +257,37 @@ TEST_F(ConsultaTest, FourTriesEndAtADamagedReplyWithoutPolling)
     EXPECT_EQ(gEndereco, Valor(9));
 }
 
+TEST_F(ConsultaTest, DamagedRepliesCanCountAsFailedTries)
+{
+    auto& inst = bus->add(37);
+    int n = 0;
+    inst.setFaultHook([&](const QByteArray&) -> std::optional<SimFaults> {
+        if (++n <= 2)
+            return SimFaults{.badCrc = true};
+        return std::nullopt;
+    });
+    auto l = link();
+    ClockTimer polling;
+    polling.setInterval(1000);
+    ConsultaOpcoes o = ConsultaOpcoes::quatroTentativas(&polling);
+    o.crcRuimTentaDeNovo = true;
+    const ConsultaResultado r = consulta(*l, o);
+    EXPECT_EQ(r.estado, Estado::Found);
+    EXPECT_EQ(r.envios, 3);
+    EXPECT_EQ(r.errosCRC, 2);
+    EXPECT_EQ(gEndereco, Valor(37));
+    EXPECT_TRUE(polling.isActive());
+
+    // Damaged every time: after the fourth try the no-answer box.
+    inst.setFaultHook({});
+    inst.setFaults(fault([](SimFaults& f) { f.badCrc = true; }));
+    const ConsultaResultado r2 = consulta(*l, o);
+    EXPECT_EQ(r2.estado, Estado::NoAnswer);
+    EXPECT_EQ(r2.envios, 4);
+    EXPECT_EQ(r2.errosCRC, 4);
+    EXPECT_EQ(dlg->calls.size(), 1u);
+}
+
 TEST_F(ConsultaTest, FourTriesRetryAReplyNamingAddressZero)
 {
     bus->add(0);

@@ -511,6 +511,30 @@ TEST_F(LinkTest, FixedReadRepeatsUntilAReplyComes)
     EXPECT_EQ(host.panels.value(1), "");
 }
 
+TEST_F(LinkTest, FixedReadReportsEachFailureAndTakesNoDamagedReply)
+{
+    auto& inst = bus->add(1);
+    inst.setRegs(80, {99});
+    int n = 0;
+    inst.setFaultHook([&](const QByteArray&) -> std::optional<SimFaults> {
+        ++n;
+        if (n == 1)
+            return SimFaults{.noReply = true};
+        if (n == 2)
+            return SimFaults{.badCrc = true};
+        if (n == 3)
+            return SimFaults{.wrongAddress = true};
+        return std::nullopt;
+    });
+    auto l = link();
+    QList<bool> falhas;
+    EXPECT_TRUE(l->LeituraFixa(1, 80, 69, nullptr, [&](bool crc) { falhas << crc; }));
+    EXPECT_EQ(falhas, (QList<bool>{false, true, false}));
+    EXPECT_EQ(host.panels.value(1), "");
+    EXPECT_EQ(inst.requests().size(), 4u);
+    EXPECT_EQ(ReplyReader(l->resposta()).Ler_Word(0), 99);
+}
+
 TEST_F(LinkTest, FixedReadEndsWhenTheScreenCloses)
 {
     bus->add(1).setFaults(fault([](SimFaults& f) { f.noReply = true; }));

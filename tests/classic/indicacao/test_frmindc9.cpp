@@ -348,3 +348,27 @@ TEST_F(IndC9Test, ClosingEndsTheLogAtOnce)
     EXPECT_TRUE(tela.isNull());
     EXPECT_TRUE(principal.isEnabled());
 }
+
+TEST_F(IndC9Test, AStartInTheSilentStateResumesPollingWhenTheInstrumentAnswers)
+{
+    st.gTpCmn = 232;
+    SimInstrument& i = instrumento();
+    i.setFaultHook([](const QByteArray& f) -> std::optional<SimFaults> {
+        if (f.size() == 4)
+            return SimFaults{.noReply = true};   // the address query is never answered
+        return std::nullopt;
+    });
+    abrir();
+    EXPECT_EQ(tela->TempoEsgotado, 1);
+    vc.clock.advance(3000);
+    EXPECT_EQ(contar(kPrincipal), 0);
+    // Started before any decoded poll: the titles have no units.
+    iniciar({&LogVarFlags::gHstI}, 1);
+    vc.clock.advance(1200);
+    EXPECT_EQ(tela->TempoEsgotado, 0);
+    QStringList l = linhas();
+    ASSERT_GE(l.size(), 6);
+    EXPECT_EQ(l[4], "Data;Hora; I1 ; I2 ; I3 ;");
+    EXPECT_TRUE(l[5].endsWith(";5,000;2,500;1,250;"));
+    EXPECT_GE(contar(kPrincipal), 1);
+}
