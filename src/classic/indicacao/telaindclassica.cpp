@@ -95,8 +95,14 @@ void TelaIndClassica::carregar()
     op.crcRuimTentaDeNovo = true;
     const QPointer<TelaIndClassica> viva(this);
     const ConsultaResultado r = ConsultaEndereco(*link(), st.gEndereco, st.gTpCmn, op);
-    if (!viva || r.estado == ConsultaResultado::Estado::Closed)
+    if (!viva)
         return;
+    if (r.estado == ConsultaResultado::Estado::Closed) {
+        // "Fechar" during the query: the next tick unloads the screen.
+        if (!descarregando_)
+            tmrTimer2->start();
+        return;
+    }
     if (r.estado == ConsultaResultado::Estado::Found || r.estado == ConsultaResultado::Estado::NotAsked)
         setWindowTitle(prefixo_ + conv::str(double(st.gEndereco.toInt())));
     else

@@ -103,6 +103,20 @@ TEST_F(IndC10Test, Rs232SilentOrDamagedDiscoveryGivesUpAfterFourTries)
     }
 }
 
+TEST_F(IndC10Test, FecharDuringTheDiscoveryClosesAtTheNextTick)
+{
+    st.gTpCmn = 232;
+    instrumento().setFaults({.noReply = true});
+    em(1500, [&] { static_cast<frmIndC10*>(st.telas.value("frmIndC10").data())->cmdFch->click(); });
+    abrir();
+    EXPECT_EQ(pedidos().size(), 2);   // the query ended at the click
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
+    vc.clock.advance(1100 + 1000 + 10);
+    apagarFechadas();
+    EXPECT_TRUE(tela.isNull());
+    EXPECT_TRUE(principal.isEnabled());
+}
+
 TEST_F(IndC10Test, ReplyTimeOutFollowsTheBaudRate)
 {
     const std::pair<int, int> casos[] = {{600, 4000}, {1200, 3000}, {2400, 2000}, {4800, 1000}, {9600, 1000}, {19200, 1000}};
