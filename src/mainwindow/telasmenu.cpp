@@ -32,12 +32,26 @@
 #include "classic/signalling/frmcnfevt.h"
 #include "classic/signalling/frmcnfms.h"
 #include "classic/signalling/frmcnfsnz.h"
+#include "lys144/frmcnflys.h"
+#include "lys144/frmcnflysrs485.h"
+#include "lys144/frmcnfslv.h"
+#include "lys144/frmdwld.h"
+#include "lys144/frmindlys01.h"
+#include "lys144/telasfabrica.h"
+#include "lys144/frmlyslpd.h"
 
 namespace {
 template <class T>
 void mostrar(ProgramState& st)
 {
     Screen::mostrar<T>(st);
+}
+
+// The download screen in the mode its item chose (also when it is already loaded).
+void mostrarDwLd(ProgramState& st, int modo)
+{
+    st.gModoDwl = modo;
+    Screen::mostrar<frmDwLd>(st)->aplicarModo();
 }
 } // namespace
 
@@ -77,14 +91,14 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuCnfMS", "frmCnfMS", mostrar<frmCnfMS>},
         {"mnuCnfEvt", "frmCnfEvt", mostrar<frmCnfEvt>},
         {"mnuLpDspPUX96", "frmCnfLpDsp_01", mostrar<frmCnfLpDsp_01>},
-        {"mnuFncMst", "frmCnfLYS", nullptr},
-        {"mnuSlave", "frmCnfSlv", nullptr},
-        {"mnuCnfRS485_1", "frmCnfLYSRS485_1", nullptr},
-        {"mnuCnfRS485_2", "frmCnfLYSRS485_2", nullptr},
-        {"mnuLpD", "frmLYSLpD", nullptr},
-        {"mnuLYSRinc", "frmCnfLYSRinc", nullptr},
-        {"mnuCrArqDwLd", "frmDwLd", nullptr},  // gModoDwl := 1
-        {"mnuLYSDwLd_1", "frmDwLd", nullptr},  // gModoDwl := 2
+        {"mnuFncMst", "frmCnfLYS", mostrar<frmCnfLYS>},
+        {"mnuSlave", "frmCnfSlv", mostrar<frmCnfSlv>},
+        {"mnuCnfRS485_1", "frmCnfLYSRS485_1", mostrar<frmCnfLYSRS485_1>},
+        {"mnuCnfRS485_2", "frmCnfLYSRS485_2", mostrar<frmCnfLYSRS485_2>},
+        {"mnuLpD", "frmLYSLpD", mostrar<frmLYSLpD>},
+        {"mnuLYSRinc", "frmCnfLYSRinc", mostrar<frmCnfLYSRinc>},
+        {"mnuCrArqDwLd", "frmDwLd", [](ProgramState& st) { mostrarDwLd(st, 1); }},
+        {"mnuLYSDwLd_1", "frmDwLd", [](ProgramState& st) { mostrarDwLd(st, 2); }},
         {"mnuRst1", "frmRcnt", mostrar<frmRcnt>},
         {"mnuRstMx", "frmRstMx", mostrar<frmRstMx>},
         {"mnuInd2", "frmIndC10", mostrar<frmIndC10>},
@@ -103,7 +117,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuHrmI", "frmJEBHrmI", nullptr},
         {"mnuHrmUC", "frmJEBHrmU_C", nullptr},
         {"mnuHrmIGrf", "frmJEBHrmI_C", nullptr},
-        {"mnuIndLYS2", "frmIndLYS01", nullptr},
+        {"mnuIndLYS2", "frmIndLYS01", mostrar<frmIndLYS01>},
         {"mnuPrCf", "frmPrCf01", mostrar<frmPrCf01>},
         {"mnuClUI", "frmClb05", nullptr},
         {"mnuClUI02", "frmClb06", nullptr},
@@ -182,9 +196,9 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuSdPulso", "frmKAVCnfSP", nullptr},
         {"mnuKAVG4CnfVlr", "frmKAV_G4Cnf", nullptr},
         {"mnuKAVSAClb", "frmKAVG4Clb_03", nullptr},
-        {"mnuPreLYS", "frmCnfLYSPre", nullptr},
-        {"mnuLYSNrSr", "frmCnfLYSNrS", nullptr},
-        {"mnuRinLYS", "frmCnfLYSRinc", nullptr},
+        {"mnuPreLYS", "frmCnfLYSPre", mostrar<frmCnfLYSPre>},
+        {"mnuLYSNrSr", "frmCnfLYSNrS", mostrar<frmCnfLYSNrS>},
+        {"mnuRinLYS", "frmCnfLYSRinc", mostrar<frmCnfLYSRinc>},
         {"mnuFnGn2", "frmFrGn01", nullptr},
         {"mnuAqDd", "frmAqUI", nullptr},
         {"mnuAqDd_02", "frmMbt_01", nullptr},
