@@ -39,6 +39,9 @@
 #include "lys144/frmindlys01.h"
 #include "lys144/telasfabrica.h"
 #include "lys144/frmlyslpd.h"
+#include "classic/waveform/frmdfs1.h"
+#include "classic/waveform/frmfft01.h"
+#include "classic/waveform/frmosc.h"
 
 namespace {
 template <class T>
@@ -102,12 +105,12 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuRst1", "frmRcnt", mostrar<frmRcnt>},
         {"mnuRstMx", "frmRstMx", mostrar<frmRstMx>},
         {"mnuInd2", "frmIndC10", mostrar<frmIndC10>},
-        {"mnuDgF", "frmDfs1", nullptr},
+        {"mnuDgF", "frmDfs1", mostrar<frmDfs1>},
         {"mnuIndDs", "frmIndC6", mostrar<frmIndC6>},
         {"mnuHst", "frmIndC9", mostrar<frmIndC9>},
         {"mnuLrAD", "frmRdAD", mostrar<frmRdAD>},
-        {"mnuHrm", "frmOsc", nullptr},
-        {"mnuFft", "frmFFT01", nullptr},
+        {"mnuHrm", "frmOsc", mostrar<frmOsc>},
+        {"mnuFft", "frmFFT01", mostrar<frmFFT01>},
         {"mnuLerMs", "frmLer_MS_02", nullptr},
         {"mnuRgEv", "frmLer_Ev02", nullptr},
         {"mnuFaw", "frmLer_FAW", nullptr},
