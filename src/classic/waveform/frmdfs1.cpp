@@ -205,8 +205,10 @@ void frmDfs1::LerVar()
     relogio();
     const int endereco = st.endereco();
     bool ok = false;
-    // Address 0 would be a broadcast read, which no instrument answers.
-    if (endereco >= 1 && endereco <= 255) {
+    // Without a port (its failure was reported when it would not open) the
+    // read fails at once; address 0 would be a broadcast read, which no
+    // instrument answers.
+    if (link()->portaAberta() && endereco >= 1 && endereco <= 255) {
         ok = link()->LeituraFixa(endereco, fasorial::kPrimeiro, fasorial::kQuantidade, tmrTimer2);
     } else {
         setStatusPanel(1, st.texto(QStringLiteral("Msg044")));
