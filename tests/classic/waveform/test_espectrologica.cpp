@@ -127,16 +127,15 @@ TEST(Periodo, ResamplesOnePeriodFromTheFirstToTheThirdCrossing)
 
 TEST(Periodo, ValuesAreRoundedDownAndFewerThanThreeCrossingsGiveNothing)
 {
-    // Linear samples make the interpolated values easy to follow.
-    const std::vector<int> s = {-1, 1, -1, 1, -1};
-    const auto v = periodo::reamostrar(s);
+    // Crossings at 1 + 1/3, 2 + 2/3 and 3.2: point 8 interpolates to 0.7 and
+    // point 48 to -0.2, written "0,0" and "-1,0".
+    const auto v = periodo::reamostrar({-1, 2, -1, 4, -1});
     ASSERT_TRUE(v);
-    // t1 = 1.5, t3 = 3.5: x = 1.5 + i / 32. At i = 1: between -1... 1 at 1.53125.
-    EXPECT_EQ((*v)[0], int(std::floor(-1 + 0.53125 * 2)));   // 0.0625 -> 0
-    EXPECT_EQ((*v)[1], int(std::floor(-1 + 0.5625 * 2)));    // 0.125 -> 0
-    // Just below zero reads -1: -0.2 -> -1 ("-1,0"), 0.7 -> 0 ("0,0").
-    EXPECT_EQ(periodo::linhasVlrY({int(std::floor(-0.2)), int(std::floor(0.7))}).mid(1),
-              QStringList({"-1,0", "0,0"}));
+    EXPECT_EQ((*v)[7], 0);
+    EXPECT_EQ((*v)[47], -1);
+    const QStringList linhas = periodo::linhasVlrY(*v);
+    EXPECT_EQ(linhas[8], "0,0");
+    EXPECT_EQ(linhas[48], "-1,0");
     EXPECT_FALSE(periodo::reamostrar({-1, 1, -1}));
     EXPECT_FALSE(periodo::reamostrar(std::vector<int>(121, 0)));
     EXPECT_FALSE(periodo::reamostrar(std::vector<int>(121, 300)));

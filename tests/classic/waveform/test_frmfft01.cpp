@@ -194,3 +194,19 @@ TEST_F(FftTest, ResizeParksTheBarsUntilTheNextAnalysis)
     avancar(1000);
     EXPECT_EQ(tela->barras()[1].height, tela->layoutChart().H100);
 }
+
+TEST_F(FftTest, WorkFilesInTheStartDirectoryWhileTheProcessRunsElsewhere)
+{
+    // The twiddle table is only in the start directory, and found there.
+    QTemporaryDir outro;
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(outro.path()));
+    abrir();
+    avancar(1000);
+    QDir::setCurrent(antes);
+    EXPECT_EQ(rap(1), dec("100.0 %"));
+    for (const char* f : {"DadosY.dat", "VlrY.dat", "FFT.dat"}) {
+        EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
+        EXPECT_FALSE(QFile::exists(QDir(outro.path()).filePath(f))) << f;
+    }
+}

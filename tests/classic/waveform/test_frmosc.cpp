@@ -306,3 +306,17 @@ TEST(OscRelogioReal, ClosingDuringTheScaleWaitOnTheRealClock)
     EXPECT_TRUE(tela.isNull());
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
 }
+
+TEST_F(OscTest, AMinimizedWindowKeepsItsLayout)
+{
+    abrir();
+    const int largura = tela->geometria().larguraPlot;
+    tela->setWindowState(Qt::WindowMinimized);
+    tela->tela->resize(10, 10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tela->geometria().larguraPlot, largura);
+    tela->setWindowState(Qt::WindowNoState);
+    tela->resize(tela->width() + 150, tela->height());
+    QCoreApplication::processEvents();
+    EXPECT_GT(tela->geometria().larguraPlot, largura);
+}
