@@ -76,7 +76,7 @@ frmKAVG3Ind::frmKAVG3Ind(ProgramState& st) : Screen(st, QStringLiteral("frmKAVG3
     {
         auto* g = new QGridLayout(Frame1);
         auto par = [&](const char* nl, const char* texto, QLabel*& resultado, const char* nr, int r, int c) {
-            g->addWidget(rotulo(QString::fromLatin1(nl), QString::fromLatin1(texto), Frame1), r, c);
+            g->addWidget(rotulo(QString::fromLatin1(nl), QString::fromUtf8(texto), Frame1), r, c);
             resultado = rotulo(QString::fromLatin1(nr), QString(), Frame1);
             resultado->setMinimumWidth(60);
             fundo(resultado, Qt::white);
