@@ -67,6 +67,13 @@ void SimBus::answer(SimInstrument& inst, const QByteArray& request,
     if (!reply || f.noReply)
         return;
     QByteArray r = *reply;
+    if (f.exception != 0 && request.size() >= 2) {
+        QByteArray e;
+        e.append(char(inst.address()));
+        e.append(char(std::uint8_t(request[1]) | 0x80));
+        e.append(char(std::uint8_t(f.exception)));
+        r = withCrc(e);
+    }
     if (f.wrongAddress && r.size() >= 3) {
         r[0] = char(std::uint8_t(inst.address()) % 255 + 1);
         r = withCrc(r.left(r.size() - 2));

@@ -71,6 +71,7 @@ struct SimFaults {
     int chunks = 1;            // the reply arrives in this many pieces...
     int chunkGapMs = 0;        // ...with this much silence between them
     bool silent = false;       // unplugged: hears nothing, answers nothing
+    int exception = 0;         // the reply is the exception [addr, fn | 0x80, this code]
 };
 
 class SimInstrument {

@@ -42,6 +42,7 @@
 #include "classic/waveform/frmdfs1.h"
 #include "classic/waveform/frmfft01.h"
 #include "classic/waveform/frmosc.h"
+#include "roq300/config/frmroq300cnf03.h"
 
 namespace {
 template <class T>
@@ -164,7 +165,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuRlg", "frmROQ300RTC", nullptr},
         {"mnuAjRTC", "frmRTC", mostrar<frmRTC>},
         {"mnuIndROQ300", "frmIndC15", nullptr},
-        {"mnuROQ300Cnf", "frmROQ300Cnf_03", nullptr},
+        {"mnuROQ300Cnf", "frmROQ300Cnf_03", mostrar<frmROQ300Cnf_03>},
         {"mnuROQ300CnfC", "frmROQ300Cnf_02", nullptr},
         {"mnuROQ300Clb", "frmROQ300Clb", nullptr},
         {"mnuROQ300Tst", "frmROQ300Tst", nullptr},

@@ -1,5 +1,5 @@
 #pragma once
-// Numbers typed into the classic table editors.
+// Numbers typed into the classic table editors (the walk is lerDecimal).
 //
 // "," and "." are both the decimal point, and every decimal point starts the
 // decimal places afresh ("1.2.5" is 1.7). Any other character is skipped

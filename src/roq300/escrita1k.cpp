@@ -1,0 +1,69 @@
+#include "roq300/escrita1k.h"
+
+#include "app/screen.h"
+#include "link/frame.h"
+#include "platform/dialogs.h"
+
+namespace Escrita1K {
+
+namespace {
+Passo falha(Screen& tela, bool erroCRC = false)
+{
+    if (tela.fechando())
+        return Passo::Fechada;
+    tela.setStatusPanel(1, erroCRC ? QStringLiteral("Erro CRC") : tela.text(QStringLiteral("Msg044")));
+    return Passo::Falhou;
+}
+} // namespace
+
+Passo ler(Screen& tela, const QByteArray& semCrc, int n, bool limpaPainel)
+{
+    LinkSerial& link = *tela.link();
+    const LinkSerial::Direto d = link.TxRxDireto(withCrc(semCrc), n);
+    if (d == LinkSerial::Direto::Fechando || tela.fechando())
+        return Passo::Fechada;
+    if (d != LinkSerial::Direto::Resposta)
+        return falha(tela, d == LinkSerial::Direto::ErroCRC);
+    if (limpaPainel)
+        tela.setStatusPanel(1, QString());
+    return Passo::Feito;
+}
+
+Passo escrever(Screen& tela, const QByteArray& semCrc, const QString& onde, bool limpaPainel)
+{
+    const Passo p = ler(tela, semCrc, 8, limpaPainel);
+    if (p == Passo::Falhou)
+        avisarEscrita(tela, onde);
+    return p;
+}
+
+Passo semResposta(Screen& tela, const QByteArray& semCrc)
+{
+    LinkSerial& link = *tela.link();
+    if (!link.portaAberta())
+        return falha(tela);
+    if (link.TxFrsCRC(withCrc(semCrc)) == LinkSerial::TxResult::Closing || tela.fechando())
+        return Passo::Fechada;
+    return link.pausaDesdeEnvio(0) ? Passo::Feito : Passo::Fechada;
+}
+
+void avisarEscrita(Screen& tela, const QString& onde)
+{
+    DialogService::instance().msgBox(tela.text(QStringLiteral("Msg044")) + QLatin1Char('\n') + onde, MsgButtons::OK,
+                                     MsgIcon::Exclamation, QStringLiteral("Aviso"), &tela);
+}
+
+QString ondeMemoria(int endereco, int quantidade)
+{
+    return QStringLiteral("Escrita não confirmada: memória de configuração, %1 bytes no endereço %2 (0x%3).")
+        .arg(quantidade)
+        .arg(endereco)
+        .arg(QStringLiteral("%1").arg(endereco, 3, 16, QLatin1Char('0')).toUpper());
+}
+
+QString ondeRegistros(int primeiro, int quantidade)
+{
+    return QStringLiteral("Escrita não confirmada: registros %1 a %2.").arg(primeiro).arg(primeiro + quantidade - 1);
+}
+
+} // namespace Escrita1K
