@@ -9,7 +9,7 @@
 // acknowledged. A write that is not acknowledged stops the sequence: the
 // status bar says so and the button is enabled again. Off line both frames
 // go to the download recorder and the screen closes.
-#include "lys144/telagravacao.h"
+#include "app/telagravacao.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -10,7 +10,7 @@
 // fraction) with Msg083, writes the three bytes and closes once they are
 // acknowledged. Off line the frame goes to the download recorder and the
 // screen closes.
-#include "lys144/telagravacao.h"
+#include "app/telagravacao.h"
 
 #include <QGroupBox>
 #include <QLabel>

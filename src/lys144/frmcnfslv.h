@@ -13,7 +13,7 @@
 // RTP 0.0..6553.5, the others 0..65535), writes the entry and then the tag,
 // and stops at a write that is not acknowledged. Off line both frames go to
 // the download recorder.
-#include "lys144/telagravacao.h"
+#include "app/telagravacao.h"
 
 #include <QComboBox>
 #include <QGroupBox>

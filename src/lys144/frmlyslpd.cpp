@@ -26,6 +26,8 @@ frmLYSLpD::frmLYSLpD(ProgramState& st) : TelaGravacao(st, QStringLiteral("frmLYS
     g->addWidget(cmbPs, 1, 0);
     for (int d = 0; d < 3; ++d) {
         cmbFs[std::size_t(d)] = controles::nomear(new QComboBox(Frame1), QStringLiteral("cmbFs%1").arg(d + 1));
+        cmbFs[std::size_t(d)]->setMinimumContentsLength(24);
+        cmbFs[std::size_t(d)]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         g->addWidget(cmbFs[std::size_t(d)], 1, d + 1);
     }
     cmdIncl = controles::nomear(new QPushButton(QStringLiteral("Incluir"), Frame1), QStringLiteral("cmdIncl"));

@@ -12,7 +12,7 @@
 // displays and the step count, stops at a write that is not acknowledged
 // (the screen then stays open) and closes once all four are in. "&Fechar"
 // keeps the step count in the shared table and closes.
-#include "lys144/telagravacao.h"
+#include "app/telagravacao.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "lys144/telagravacao.h"
+#include "app/telagravacao.h"
 
 #include "app/dwlrecorder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The base of the LYS144 configuration screens, which work on line or record
-// into a download file.
+// The base of the screens that work on line or record into a download file:
+// the LYS144 configuration screens and the SOV144 RS485 screen.
 //
 // With the port configured the screen opens its port when it loads, reads
 // the instrument and sends its writes. Without it the screen reads nothing
