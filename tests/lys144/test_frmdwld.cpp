@@ -212,3 +212,20 @@ TEST_F(DwLdTeste, ClosingTheScreenClosesTheFile)
     EXPECT_EQ(st.gDwlGrv, 0);
     EXPECT_EQ(st.recorder, nullptr);
 }
+
+TEST_F(DwLdTeste, ClosingDuringADownloadEndsItWithoutApplying)
+{
+    const QString p = gravar();
+    abrirModo(2);
+    dlg->answerFile(p, 2);
+    ASSERT_TRUE(tela->Command3_Click());
+    inst().clearRecords();
+    mudoApos(2);
+    vc.clock.schedule(100, tela.data(), [this] { tela->close(); }, false);
+    EXPECT_EQ(tela->Command4_Click(), Fim::Fechada);
+    EXPECT_EQ(ouvidos().size(), 2u);
+    EXPECT_EQ(inst().applyCount(), 0);
+    flush();
+    EXPECT_FALSE(tela);
+    EXPECT_EQ(st.gDwlGrv, 0);
+}

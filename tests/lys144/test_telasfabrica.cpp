@@ -167,3 +167,15 @@ TEST_F(FabricaTeste, RestartSendsTheFourByteFrameAndCloses)
     EXPECT_EQ(ouvidosHex(), (std::vector<std::string>{quadro({1, 72})}));
     EXPECT_EQ(inst().applyCount(), 1);
 }
+
+TEST_F(FabricaTeste, ClosingDuringABroadcastPauseEndsTheRun)
+{
+    QPointer<frmCnfLYSPre> t = abrir<frmCnfLYSPre>();
+    t->Check1->setChecked(true);
+    vc.clock.schedule(3000, t.data(), [t] { t->close(); }, false);
+    EXPECT_EQ(t->cmdCnf_Click(), frmCnfLYSPre::Fim::Fechada);
+    EXPECT_LT(vc.clock.nowMs(), 3100);
+    EXPECT_EQ(ouvidos().size(), 2u);   // nothing more after the close
+    flush();
+    EXPECT_FALSE(t);
+}
