@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     }
     QTemporaryDir dir;
     QProcess p;
-    p.start(sim, {"--dir", dir.path(), "--port", "1", "--baud", QString::number(baud), "--instrument", "1:lys144"});
+    p.start(sim, {"--dir", dir.path(), "--port", "1", "--baud", QString::number(baud), "--instrument", "1:@lys144"});
     QByteArray out;
     while (!out.contains("ready") && p.waitForReadyRead(5000))
         out += p.readAllStandardOutput();

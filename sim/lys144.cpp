@@ -80,4 +80,12 @@ void prepare(SimInstrument& inst)
     bloco(inst, 3, Bloco::Wex600, 3);
 }
 
+bool perfil(SimInstrument& inst, const QString& nome)
+{
+    if (nome != QLatin1String("lys144"))
+        return false;
+    prepare(inst);
+    return true;
+}
+
 } // namespace SimLys144

@@ -21,6 +21,7 @@
 #include "sim/instrument.h"
 
 #include <QByteArray>
+#include <QString>
 
 namespace SimLys144 {
 
@@ -35,5 +36,8 @@ enum class Bloco { Medidor, Invalido, Wex600 };
 void bloco(SimInstrument& inst, int escravo, Bloco tipo, int escravos);
 
 void prepare(SimInstrument& inst);
+
+// The quep-sim profile "lys144": prepare(); false for any other name.
+bool perfil(SimInstrument& inst, const QString& nome);
 
 } // namespace SimLys144

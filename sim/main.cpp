@@ -1,7 +1,7 @@
 // quep-sim: simulated instruments on a pseudo-terminal, linked as COMn in a
 // directory, for running the program (or any other master) over a real tty.
 //
-//   quep-sim [--dir D] [--port N] [--baud B] [--instrument ADDR[:FIXTURE|:@PROFILE|:lys144]]...
+//   quep-sim [--dir D] [--port N] [--baud B] [--instrument ADDR[:FIXTURE|:@PROFILE]]...
 //            [--silent] [--indication] [--fault KIND[:ARG]]... [--state FILE] [--log FILE]
 //            [--modem [--modem-result R] [--modem-connect TEXT] [--modem-delay MS]
 //                     [--modem-noecho] [--modem-drop N]]
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
         {QStringLiteral("dir"), QStringLiteral("Directory for the COMn link (default .)."), QStringLiteral("D"), QStringLiteral(".")},
         {QStringLiteral("port"), QStringLiteral("Port number n of the link COMn (default 1)."), QStringLiteral("N"), QStringLiteral("1")},
         {QStringLiteral("baud"), QStringLiteral("Line speed for the timing (default 9600)."), QStringLiteral("B"), QStringLiteral("9600")},
-        {QStringLiteral("instrument"), QStringLiteral("An instrument at ADDR, its contents from FIXTURE or a profile @NAME: kav144, kavg3, kavg3-defeituoso, ad, diferente-1, diferente-250, roq300, roq300-9, or a LYS144 master for \"lys144\" (repeatable; default one at 1)."), QStringLiteral("ADDR[:FIXTURE|@NAME]")},
+        {QStringLiteral("instrument"), QStringLiteral("An instrument at ADDR, its contents from FIXTURE or a profile @NAME: kav144, kavg3, kavg3-defeituoso, ad, diferente-1, diferente-250, roq300, roq300-9, lys144 (repeatable; default one at 1)."), QStringLiteral("ADDR[:FIXTURE|@NAME]")},
         {QStringLiteral("silent"), QStringLiteral("No instrument answers (all unplugged).")},
         {QStringLiteral("indication"), QStringLiteral("Instruments with the live readings of a classic instrument (before any fixture), changing from read to read.")},
         {QStringLiteral("fault"), QStringLiteral("A fault on every instrument: noreply, delay:MS, short, long, badcrc, wrongaddr, echo, chunks:N[:GAPMS] (repeatable)."), QStringLiteral("KIND[:ARG]")},
@@ -122,10 +122,9 @@ int main(int argc, char** argv)
         }
         SimServico::relogio(inst, QDateTime::currentDateTime());
         if (colon >= 0 && text.mid(colon + 1).startsWith(QLatin1Char('@'))) {
-            if (!Roq300Sim::perfil(inst, text.mid(colon + 2)) && !SimServico::perfil(inst, text.mid(colon + 2)))
+            if (!Roq300Sim::perfil(inst, text.mid(colon + 2)) && !SimServico::perfil(inst, text.mid(colon + 2))
+                && !SimLys144::perfil(inst, text.mid(colon + 2)))
                 return usage(QStringLiteral("unknown profile in \"%1\"").arg(text));
-        } else if (colon >= 0 && text.mid(colon + 1) == QLatin1String("lys144")) {
-            SimLys144::prepare(inst);   // a LYS144 network master
         } else if (colon >= 0) {
             QString error;
             if (!inst.loadFixture(text.mid(colon + 1), &error))

@@ -51,7 +51,7 @@ TEST(Lys144OverPty, RecordOffLineThenDownload)
     QTemporaryDir fx;
     const QString estado = fx.filePath("state.txt");
     const QString log = fx.filePath("log.txt");
-    SimProcess sim({"--instrument", "1:lys144", "--state", estado, "--log", log});
+    SimProcess sim({"--instrument", "1:@lys144", "--state", estado, "--log", log});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
@@ -205,7 +205,7 @@ TEST(Lys144OverPty, RestartLeavesThePortBeforeItCloses)
 {
     QTemporaryDir fx;
     const QString estado = fx.filePath("state.txt");
-    SimProcess sim({"--instrument", "1:lys144", "--state", estado, "--baud", "1200"});
+    SimProcess sim({"--instrument", "1:@lys144", "--state", estado, "--baud", "1200"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
