@@ -98,6 +98,11 @@ QByteArray SimBus::handle(const QByteArray& request, ReplyPlan* plan)
     ReplyPlan& p = plan ? *plan : local;
     p = ReplyPlan{};
 
+    if (outro_ && outro_(request, p)) {
+        const QByteArray line = p.echo + p.reply;
+        exchanges_.push_back({Clock::instance().nowMs(), request, line});
+        return line;
+    }
     if (request.size() >= 4 && crcMatches(request)) {
         const std::uint8_t addr = std::uint8_t(request[0]);
         const std::uint8_t fn = std::uint8_t(request[1]);

@@ -19,6 +19,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -48,6 +49,12 @@ public:
     void remove(std::uint8_t address);
     SimInstrument* instrument(std::uint8_t address);   // nullptr when absent
     QList<SimInstrument*> instruments();                // by address
+
+    // Frames of another protocol on the same line (a DNP3 outstation) are
+    // offered here first: true when the handler took the frame and filled
+    // the plan (an empty reply for none); the instruments then never see it.
+    using OutroProtocolo = std::function<bool(const QByteArray& request, ReplyPlan& plan)>;
+    void setOutroProtocolo(OutroProtocolo h) { outro_ = std::move(h); }
 
     // Faults on every instrument present.
     void setFaults(const SimFaults& f);
@@ -85,4 +92,5 @@ private:
 
     std::map<std::uint8_t, std::unique_ptr<SimInstrument>> instruments_;
     std::vector<Exchange> exchanges_;
+    OutroProtocolo outro_;
 };

@@ -3,6 +3,7 @@
 //
 //   quep-sim [--dir D] [--port N] [--baud B] [--instrument ADDR[:FIXTURE|:@PROFILE]]...
 //            [--silent] [--indication] [--fault KIND[:ARG]]... [--state FILE] [--log FILE]
+//            [--turnaround MS] [--dnp3 ADDR [--dnp3-value V]] [--mute-file FILE]
 //            [--modem [--modem-result R] [--modem-connect TEXT] [--modem-delay MS]
 //                     [--modem-noecho] [--modem-drop N]]
 //
@@ -15,6 +16,7 @@
 #include "sim/bus.h"
 #include "sim/classicindication.h"
 #include "sim/classicsettings.h"
+#include "sim/dnp3outstation.h"
 #include "sim/lys144.h"
 #include "sim/modem.h"
 #include "sim/pty.h"
@@ -23,6 +25,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <csignal>
 #include <cstdio>
 
@@ -92,6 +95,10 @@ int main(int argc, char** argv)
         {QStringLiteral("fault"), QStringLiteral("A fault on every instrument: noreply, delay:MS, short, long, badcrc, wrongaddr, echo, chunks:N[:GAPMS] (repeatable)."), QStringLiteral("KIND[:ARG]")},
         {QStringLiteral("state"), QStringLiteral("Rewrite FILE with the instruments' contents after every write."), QStringLiteral("FILE")},
         {QStringLiteral("log"), QStringLiteral("Append each request and reply to FILE in hex."), QStringLiteral("FILE")},
+        {QStringLiteral("turnaround"), QStringLiteral("Milliseconds from the end of a request to the start of its reply (default 1)."), QStringLiteral("MS")},
+        {QStringLiteral("dnp3"), QStringLiteral("A DNP3 outstation at link address ADDR on the same line."), QStringLiteral("ADDR")},
+        {QStringLiteral("dnp3-value"), QStringLiteral("The value of the outstation's analog points (default 4660)."), QStringLiteral("V")},
+        {QStringLiteral("mute-file"), QStringLiteral("While FILE exists, the DNP3 outstation hears nothing."), QStringLiteral("FILE")},
         {QStringLiteral("modem"), QStringLiteral("A Hayes-style modem in front of the instruments.")},
         {QStringLiteral("modem-result"), QStringLiteral("What a dial gives: connect, nocarrier, busy or nodialtone (default connect)."), QStringLiteral("R"), QStringLiteral("connect")},
         {QStringLiteral("modem-connect"), QStringLiteral("The connection message (default \"CONNECT 9600\")."), QStringLiteral("TEXT"), QStringLiteral("CONNECT 9600")},
@@ -136,7 +143,35 @@ int main(int argc, char** argv)
         if (!addFault(text, faults))
             return usage(QStringLiteral("bad fault \"%1\"").arg(text));
     faults.silent = cl.isSet(QStringLiteral("silent"));
+    int turnaround = 1;
+    if (cl.isSet(QStringLiteral("turnaround"))) {
+        bool okT = false;
+        turnaround = cl.value(QStringLiteral("turnaround")).toInt(&okT);
+        if (!okT || turnaround < 1)
+            return usage(QStringLiteral("bad turnaround"));
+        faults.delayMs += turnaround - 1;   // the line gives the first millisecond
+    }
     bus->setFaults(faults);
+
+    std::unique_ptr<SimDnp3Outstation> outstation;
+    if (cl.isSet(QStringLiteral("dnp3"))) {
+        bool okD = false;
+        const int a = cl.value(QStringLiteral("dnp3")).toInt(&okD);
+        if (!okD || a < 0 || a > 65535)
+            return usage(QStringLiteral("bad DNP3 address"));
+        outstation = std::make_unique<SimDnp3Outstation>(std::uint16_t(a));
+        if (cl.isSet(QStringLiteral("dnp3-value"))) {
+            const qint64 v = cl.value(QStringLiteral("dnp3-value")).toLongLong(&okD, 0);
+            if (!okD)
+                return usage(QStringLiteral("bad DNP3 value"));
+            outstation->setValorPadrao(std::int32_t(v));
+        }
+        outstation->setAtrasoMs(turnaround - 1);
+        const QString mudo = cl.value(QStringLiteral("mute-file"));
+        if (!mudo.isEmpty())
+            outstation->setMudo([mudo] { return QFile::exists(mudo); });
+        outstation->ligar(*bus);
+    }
 
     bool ok = false;
     const int port = cl.value(QStringLiteral("port")).toInt(&ok);

@@ -177,7 +177,8 @@ LinkSerial::TxResult LinkSerial::send(const QByteArray& frame, const QString& te
     TxResult result = TxResult::NotSent;
     const bool write = !opt_.modoOffline || shared_.gPrtCnf == 1;
     if (write && portaAberta()) {
-        port_->clearInput();
+        if (opt_.esvaziaAoEnviar)
+            port_->clearInput();
         port_->write(frame);
         txEndMs_ = Clock::instance().nowMs() + qint64(port_->lineSettings().msFor(frame.size()) + 0.999);
         result = TxResult::Sent;

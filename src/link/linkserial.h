@@ -48,6 +48,10 @@ struct LinkOptions {
     // Replies are taken only from the instrument asked, for the function asked.
     // Only the frame test tools, which show whatever comes back, turn this off.
     bool validaResposta = true;
+    // Every send empties the receive buffer first, so that a reply left
+    // unread is never taken for the next one. Only a frame test tool that
+    // collects several replies before reading them turns this off.
+    bool esvaziaAoEnviar = true;
     int timeoutMs = 1000;                  // the reply timer's interval
 };
 

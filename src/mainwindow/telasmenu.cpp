@@ -29,6 +29,12 @@
 #include "classic/settings/frmcnfsr.h"
 #include "classic/settings/telareset.h"
 #include "classic/settings/telaumaconfig.h"
+#include "tools/frmanrd.h"
+#include "tools/frmaqui.h"
+#include "tools/frmfrgn01.h"
+#include "tools/frmfrgn02.h"
+#include "tools/frmmbt01.h"
+#include "tools/frmrsptmr.h"
 #include "classic/signalling/frmcnfevt.h"
 #include "classic/signalling/frmcnfms.h"
 #include "classic/signalling/frmcnfsnz.h"
@@ -169,7 +175,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuROQ300CnfC", "frmROQ300Cnf_02", nullptr},
         {"mnuROQ300Clb", "frmROQ300Clb", nullptr},
         {"mnuROQ300Tst", "frmROQ300Tst", nullptr},
-        {"mnuTstDNP3", "frmFrGn03", nullptr},
+        {"mnuTstDNP3", "frmFrGn03", mostrar<frmFrGn03>},
         {"mnuTstESD", "frmROQ300TstESD", nullptr},
         {"mnuSOVInd1", "frmSVOInd1", nullptr},
         {"mnuSOVInd2", "frmSVOInd2", nullptr},
@@ -203,12 +209,12 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuPreLYS", "frmCnfLYSPre", mostrar<frmCnfLYSPre>},
         {"mnuLYSNrSr", "frmCnfLYSNrS", mostrar<frmCnfLYSNrS>},
         {"mnuRinLYS", "frmCnfLYSRinc", mostrar<frmCnfLYSRinc>},
-        {"mnuFnGn2", "frmFrGn01", nullptr},
-        {"mnuAqDd", "frmAqUI", nullptr},
-        {"mnuAqDd_02", "frmMbt_01", nullptr},
-        {"mnuRspTmr", "frmRspTmr", nullptr},
-        {"mnuAnRd", "frmAnRd", nullptr},
-        {"mnuDNP3", "frmFrGn02", nullptr},
+        {"mnuFnGn2", "frmFrGn01", mostrar<frmFrGn01>},
+        {"mnuAqDd", "frmAqUI", mostrar<frmAqUI>},
+        {"mnuAqDd_02", "frmMbt_01", mostrar<frmMbt_01>},
+        {"mnuRspTmr", "frmRspTmr", mostrar<frmRspTmr>},
+        {"mnuAnRd", "frmAnRd", mostrar<frmAnRd>},
+        {"mnuDNP3", "frmFrGn02", mostrar<frmFrGn02>},
         {"mnuOpc1", "frmSnh", &mostrar<frmSnh>},
         {"mnuidm", "frmIdm", &mostrar<frmIdm>},
         {"mnuInf", "frmInf", &mostrar<frmInf>},

@@ -4,6 +4,7 @@
 #include "modem/modemlink.h"
 #include "core/conv.h"
 #include "link/frame.h"
+#include "link/listagem.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
 
@@ -206,17 +207,12 @@ void frmFncGn02::Command2_Click()
 
 QString frmFncGn02::textoByte(std::uint8_t b, bool hexadecimal)
 {
-    if (hexadecimal)
-        return QLatin1Char('0') + QString::number(b, 16).toUpper();
-    return conv::str(b);
+    return ::listagem::textoByte(b, hexadecimal);
 }
 
 QString frmFncGn02::listagem(const QByteArray& bytes, bool hexadecimal)
 {
-    QString out;
-    for (char c : bytes)
-        out += textoByte(std::uint8_t(c), hexadecimal) + QStringLiteral(", ");
-    return out;
+    return ::listagem::bytes(bytes, hexadecimal);
 }
 
 void frmFncGn02::Decodificar()
