@@ -15,8 +15,9 @@ bool Analisador::receber(qint64 agoraMs, const QByteArray& bytes, const QString&
     for (char c : bytes)
         texto_ += conv::str(std::uint8_t(c)) + QStringLiteral(", ");
     if (texto_.size() > kLimite) {
-        // Keep the last part, from a line start.
-        qsizetype corte = texto_.size() - kLimite;
+        // Keep the last three quarters, from a line start (cutting a little
+        // more than needed, so that the text is not moved at every arrival).
+        qsizetype corte = texto_.size() - kLimite / 4 * 3;
         const qsizetype fimLinha = texto_.indexOf(QStringLiteral("\r\n"), corte);
         corte = fimLinha < 0 ? corte : fimLinha + 2;
         texto_.remove(0, corte);
