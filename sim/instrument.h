@@ -129,6 +129,7 @@ public:
     // instrument answer as it would by itself.
     using CommandHook = std::function<std::optional<QByteArray>(SimInstrument&, const QByteArray& frame)>;
     void setCommandHook(CommandHook h) { commandHook_ = std::move(h); }
+    const CommandHook& commandHook() const { return commandHook_; }
 
     // Function 68 (RAM write) gets no reply unless this is on; then it is
     // acknowledged with 8 bytes as function 69 is.
@@ -136,6 +137,7 @@ public:
     // Called on every apply frame (function 72), after it is counted.
     using ApplyHook = std::function<void(SimInstrument&)>;
     void setApplyHook(ApplyHook h) { applyHook_ = std::move(h); }
+    const ApplyHook& applyHook() const { return applyHook_; }
 
     // Called before a register or memory read is answered (write false) and
     // after a register or memory write was applied (write true), with the

@@ -4,6 +4,7 @@
 //   quep-sim [--dir D] [--port N] [--baud B] [--instrument ADDR[:FIXTURE|:@PROFILE]]...
 //            [--silent] [--indication] [--fault KIND[:ARG]]... [--state FILE] [--log FILE]
 //            [--turnaround MS] [--dnp3 ADDR [--dnp3-value V]] [--mute-file FILE]
+//            [--chips ADDR]...
 //            [--modem [--modem-result R] [--modem-connect TEXT] [--modem-delay MS]
 //                     [--modem-noecho] [--modem-drop N]]
 //
@@ -14,6 +15,7 @@
 // Prints "ready COMn -> /dev/pts/X" when it serves; SIGTERM or SIGINT removes
 // the link and ends it with status 0.
 #include "sim/bus.h"
+#include "sim/calibracao.h"
 #include "sim/classicindication.h"
 #include "sim/classicsettings.h"
 #include "sim/dnp3outstation.h"
@@ -99,6 +101,7 @@ int main(int argc, char** argv)
         {QStringLiteral("dnp3"), QStringLiteral("A DNP3 outstation at link address ADDR on the same line."), QStringLiteral("ADDR")},
         {QStringLiteral("dnp3-value"), QStringLiteral("The value of the outstation's analog points (default 4660)."), QStringLiteral("V")},
         {QStringLiteral("mute-file"), QStringLiteral("While FILE exists, the DNP3 outstation hears nothing."), QStringLiteral("FILE")},
+        {QStringLiteral("chips"), QStringLiteral("The instrument at ADDR carries three metering chips: a PUX96 when its product number is 392, else the PUX144 kind (repeatable)."), QStringLiteral("ADDR")},
         {QStringLiteral("modem"), QStringLiteral("A Hayes-style modem in front of the instruments.")},
         {QStringLiteral("modem-result"), QStringLiteral("What a dial gives: connect, nocarrier, busy or nodialtone (default connect)."), QStringLiteral("R"), QStringLiteral("connect")},
         {QStringLiteral("modem-connect"), QStringLiteral("The connection message (default \"CONNECT 9600\")."), QStringLiteral("TEXT"), QStringLiteral("CONNECT 9600")},
@@ -137,6 +140,14 @@ int main(int argc, char** argv)
             if (!inst.loadFixture(text.mid(colon + 1), &error))
                 return usage(error);
         }
+    }
+    for (const QString& text : cl.values(QStringLiteral("chips"))) {
+        bool ok = false;
+        const int addr = text.toInt(&ok);
+        SimInstrument* inst = ok && addr >= 1 && addr <= 255 ? bus->instrument(std::uint8_t(addr)) : nullptr;
+        if (!inst)
+            return usage(QStringLiteral("no instrument at \"%1\" for --chips").arg(text));
+        SimCalibracao::instalar(*inst);
     }
     SimFaults faults;
     for (const QString& text : cl.values(QStringLiteral("fault")))

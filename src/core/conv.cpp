@@ -163,13 +163,21 @@ QString str(double x)
 
 QString format(double x, const QString& pattern, QChar decimalSeparator)
 {
+    return format(x, pattern, decimalSeparator, thousandsSeparator());
+}
+
+QString format(double x, const QString& pattern, QChar decimalSeparator, QChar thousandsSeparator)
+{
     // The pattern: how many "0" before the point, and each place after it.
     int intZeros = 0;
     bool point = false;
+    bool grouped = false;
     std::string decPlaces;   // '0' or '#' per decimal place
     for (QChar c : pattern) {
         if (c == QLatin1Char('.') && !point)
             point = true;
+        else if (c == QLatin1Char(',') && !point)
+            grouped = true;
         else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
             if (point)
                 decPlaces.push_back(char(c.unicode()));
@@ -235,7 +243,11 @@ QString format(double x, const QString& pattern, QChar decimalSeparator)
     QString out;
     if (x < 0 && !zero)
         out += QLatin1Char('-');
-    out += QString::fromLatin1(intDigits.data(), int(intDigits.size()));
+    QString whole = QString::fromLatin1(intDigits.data(), int(intDigits.size()));
+    if (grouped)
+        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+            whole.insert(at, thousandsSeparator);
+    out += whole;
     if (point) {
         out += decimalSeparator;
         out += QString::fromLatin1(fracDigits.data(), int(fracDigits.size()));
@@ -245,13 +257,19 @@ QString format(double x, const QString& pattern, QChar decimalSeparator)
 
 QString format(double x, const QString& pattern)
 {
-    return format(x, pattern, decimalSeparator());
+    return format(x, pattern, decimalSeparator(), thousandsSeparator());
 }
 
 QChar decimalSeparator()
 {
     const QString p = QLocale::system().decimalPoint();
     return p.isEmpty() ? QLatin1Char('.') : p.at(0);
+}
+
+QChar thousandsSeparator()
+{
+    const QString g = QLocale::system().groupSeparator();
+    return g.isEmpty() ? QLatin1Char(',') : g.at(0);
 }
 
 } // namespace conv

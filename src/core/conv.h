@@ -18,13 +18,18 @@ QString str(double x);
 
 // Formats a number with a pattern such as "#0.000", "###0", "##0.0", "#.0",
 // "00.00" or "####0.000": "0" digits are always written, "#" digits only when
-// significant; the decimal separator is the user's; no grouping. Halves round
-// away from zero.
+// significant; the decimal separator is the user's. A "," before the point
+// ("000,000", "0,000,000") groups the whole digits by three with the user's
+// thousands separator. Halves round away from zero.
 QString format(double x, const QString& pattern);
 // The same with a given decimal separator (tests, files that fix it).
 QString format(double x, const QString& pattern, QChar decimalSeparator);
+// The same with given decimal and thousands separators.
+QString format(double x, const QString& pattern, QChar decimalSeparator, QChar thousandsSeparator);
 
 // The user's decimal separator.
 QChar decimalSeparator();
+// The user's thousands separator.
+QChar thousandsSeparator();
 
 } // namespace conv

@@ -9,6 +9,8 @@
 #include "mainwindow/frminf.h"
 #include "app/frmsnh.h"
 #include "app/screen.h"
+#include "classic/calibration/frmclb05.h"
+#include "classic/calibration/frmclb06.h"
 #include "classic/config/frmcfgc01.h"
 #include "classic/config/frmcfgcv.h"
 #include "classic/config/frmlcnf.h"
@@ -129,8 +131,8 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuHrmIGrf", "frmJEBHrmI_C", nullptr},
         {"mnuIndLYS2", "frmIndLYS01", mostrar<frmIndLYS01>},
         {"mnuPrCf", "frmPrCf01", mostrar<frmPrCf01>},
-        {"mnuClUI", "frmClb05", nullptr},
-        {"mnuClUI02", "frmClb06", nullptr},
+        {"mnuClUI", "frmClb05", mostrar<frmClb05>},
+        {"mnuClUI02", "frmClb06", mostrar<frmClb06>},
         {"mnuAbrRlt", "frmAbrRlt", nullptr},
         {"mnuMS", "frmLer_MS", nullptr},
         {"mnuEv", "frmLer_Ev", nullptr},

@@ -164,3 +164,21 @@ TEST(Conv, FormatWithoutSeparatorUsesTheUsersOne)
     const QChar sep = conv::decimalSeparator();
     EXPECT_EQ(conv::format(1.31, "00.00"), QStringLiteral("01") + sep + QStringLiteral("31"));
 }
+
+TEST(Conv, FormatGroupsWholeDigitsByThreeWhenThePatternDoes)
+{
+    struct Row { double x; const char* pattern; const char* text; };
+    const Row rows[] = {
+        {0, "000,000", "000,000"}, {5, "000,000", "000,005"}, {5, "0,000,000", "0,000,005"},
+        {8388608, "000,000", "8,388,608"}, {16777215, "000,000", "16,777,215"},
+        {4194304, "0,000,000", "4,194,304"}, {999999, "0,000,000", "0,999,999"},
+        {123456, "000,000", "123,456"}, {1234, "000,000", "001,234"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(conv::format(r.x, QString::fromUtf8(r.pattern), QLatin1Char('.'), QLatin1Char(',')),
+                  QString::fromUtf8(r.text))
+            << r.x << " " << r.pattern;
+    // The separator is the one given (the user's where none is).
+    EXPECT_EQ(conv::format(4194304, "000,000", QLatin1Char(','), QLatin1Char('.')), "4.194.304");
+    EXPECT_EQ(conv::format(5, "000,000"), QStringLiteral("000") + conv::thousandsSeparator() + QStringLiteral("005"));
+}
