@@ -64,6 +64,20 @@ inline long calibrado(int chip, int canal, int tipo, int comando)
     return long(SimCalibracao::valorCalibrado(chip, canal, tipo, comando));
 }
 
+// A fault hook: the n-th request heard from now on gets no reply (it is
+// still acted on).
+inline SimInstrument::FaultHook semRespostaNo(int n)
+{
+    auto k = std::make_shared<int>(0);
+    return [k, n](const QByteArray&) -> std::optional<SimFaults> {
+        if (++*k != n)
+            return std::nullopt;
+        SimFaults f;
+        f.noReply = true;
+        return f;
+    };
+}
+
 class Base : public ::testing::Test {
 protected:
     void SetUp() override

@@ -673,3 +673,38 @@ TEST(Clb05RealClock, ClosingDuringAWaitEndsTheStep)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tela);
 }
+
+TEST_F(Clb05, ADamagedRegisterReplyStopsTheStepWithoutABox)
+{
+    preparar(0);
+    ASSERT_EQ(tela->cmdClb_Click(), Fim::Feito);
+    pedidos();
+    int n = 0;
+    inst().setFaultHook([&n](const QByteArray& f) -> std::optional<SimFaults> {
+        if (std::uint8_t(f[2]) == 23 && ++n == 3) {
+            SimFaults s;
+            s.badCrc = true;
+            return s;
+        }
+        return std::nullopt;
+    });
+    const QString antes = tela->findChild<QLabel*>("Label22")->text();
+    EXPECT_EQ(tela->cmdClb_Click(), Fim::Interrompido);
+    EXPECT_EQ(pedidos().size(), 2 + 3);   // reset, select, three reads
+    EXPECT_EQ(tela->findChild<QLabel*>("Label22")->text(), antes);   // the damaged IACoff is not shown
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
+    EXPECT_TRUE(tela->Label3->text().startsWith("Interrompido: "));
+}
+
+TEST_F(Clb05, TheBroadcastAddressIsNeverUsed)
+{
+    pux96();
+    st.gEndereco = 0;
+    abrir();
+    EXPECT_TRUE(bus->exchanges().empty());   // no configuration read to every instrument
+    EXPECT_EQ(tela->cmdClb_Click(), Fim::Recusado);
+    EXPECT_EQ(tela->Command3_Click(), 0);
+    EXPECT_TRUE(bus->exchanges().empty());
+    EXPECT_EQ(tela->Label3->text(), "Endereço do instrumento inválido: 0");
+    EXPECT_EQ(tela->mEtapa, 0);
+}
