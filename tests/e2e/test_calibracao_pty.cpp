@@ -3,7 +3,7 @@
 // instrument), run "U e I" in its three presses, read the calibration block
 // and the phase bytes back over the link, and find the run in the month's log.
 // The reply waits run on the real clock; the fixed pauses of the steps (half
-// a second and more) pass in a few milliseconds through the time seam.
+// a second and more) pass in 30 ms each through the time seam.
 #include "simprocess.h"
 
 #include "classic/calibration/frmclb05.h"
@@ -18,12 +18,14 @@
 #include <QPointer>
 
 namespace {
-// The real clock, but a wait of half a second or more lasts 5 ms.
+// The real clock, but a wait of half a second or more lasts 30 ms: long
+// enough for the line to fall silent between two frames (the simulator
+// tells frames apart by that silence), even on a busy machine.
 class RelogioRapido : public RealClock {
 public:
     WaitEnd yieldWait(int timeoutMs, const std::function<bool()>& done) override
     {
-        return RealClock::yieldWait(timeoutMs >= 500 ? 5 : timeoutMs, done);
+        return RealClock::yieldWait(timeoutMs >= 500 ? 30 : timeoutMs, done);
     }
 };
 
