@@ -28,7 +28,7 @@ frmClb05::frmClb05(ProgramState& st)
 {
     Label55 = serie();
     Command3 = botao(QStringLiteral("Command3"), QStringLiteral("Ler Reg"), true);
-    Command4 = botao(QStringLiteral("Command4"), QStringLiteral("Salvar Arq"), true);
+    Command4 = botao(QStringLiteral("Command4"), QStringLiteral("Salvar Arq"), false);
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
 }

@@ -164,12 +164,13 @@ TelaCalibracao::TelaCalibracao(ProgramState& st, const QString& nome, const Lege
     criarLink(o);
 }
 
-QPushButton* TelaCalibracao::botao(const QString& nome, const QString& texto, bool travadoNaCorrida)
+QPushButton* TelaCalibracao::botao(const QString& nome, const QString& texto, bool precisaPorta)
 {
     auto* b = nomear(new QPushButton(texto, botoes_), nome);
     botoes_->layout()->addWidget(b);
-    if (travadoNaCorrida)
-        travadosNaCorrida_.append(b);
+    travadosNaCorrida_.append(b);
+    if (precisaPorta)
+        precisamPorta_.append(b);
     return b;
 }
 
@@ -278,7 +279,7 @@ void TelaCalibracao::atualizarTravas()
     for (QRadioButton* o : Option1)
         o->setEnabled(!ocupado_);
     for (QPushButton* b : travadosNaCorrida_)
-        b->setEnabled(!ocupado_ && !corrida_);
+        b->setEnabled(!ocupado_ && !corrida_ && (online_ || !precisamPorta_.contains(b)));
 }
 
 // ------------------------------------------------------------------ link

@@ -107,9 +107,9 @@ protected:
     // What the configuration read found.
     virtual void aposLerConf(const ConfCalibracao::Dados&) {}
 
-    // Adds a button beside "Fechar" (the read-out, "Salvar Arq"); the
-    // read-out and "Salvar Arq" are locked during runs.
-    QPushButton* botao(const QString& nome, const QString& texto, bool travadoNaCorrida);
+    // Adds a button beside "Fechar" (the read-out, "Salvar Arq"), locked
+    // during runs; one that talks to the instrument is also locked offline.
+    QPushButton* botao(const QString& nome, const QString& texto, bool precisaPorta);
     // The interval of one read-out or run: locks the controls meanwhile.
     bool comecar();
     void terminarTrabalho();
@@ -153,6 +153,7 @@ private:
     QLabel* serie_ = nullptr;
     QWidget* botoes_ = nullptr;
     QList<QPushButton*> travadosNaCorrida_;
+    QList<QPushButton*> precisamPorta_;
     bool online_ = false;
     bool ocupado_ = false;
     bool corrida_ = false;

@@ -220,6 +220,8 @@ TEST_F(Clb05, PortThatCannotBeOpenedLeavesTheScreenOffline)
     EXPECT_TRUE(dlg->lastMsg().text.startsWith("PORTA EM USO"));
     EXPECT_TRUE(tela->isVisible());
     EXPECT_FALSE(tela->cmdClb->isEnabled());
+    EXPECT_FALSE(tela->Command3->isEnabled());
+    EXPECT_TRUE(tela->Command4->isEnabled());   // the log needs no port
     EXPECT_EQ(tela->cmdClb_Click(), Fim::Recusado);
     EXPECT_EQ(tela->Command3_Click(), 0);
     EXPECT_TRUE(inst().requests().empty());
@@ -405,6 +407,10 @@ TEST_F(Clb05, AngleRunShowsThenCalibratesWithoutRestartOrLog)
     EXPECT_EQ(tela->mEtapa, 1);
 
     QSignalSpy barra(tela->ProgressBar1, &QProgressBar::valueChanged);
+    // When the bar changes, in virtual time.
+    std::vector<std::pair<qint64, int>> quando;
+    QObject::connect(tela->ProgressBar1, &QProgressBar::valueChanged, tela,
+            [&quando, this](int v) { quando.push_back({vc.clock.nowMs(), v}); });
     const qint64 t0 = vc.clock.nowMs();
     EXPECT_EQ(tela->cmdClb_Click(), Fim::Feito);
     EXPECT_EQ(pedidos(), QStringList({"69,1,57,0,1,0", "69,1,60,0,1,0", "69,1,63,0,1,0", "65,22,1", "3,0,139,0,4",
@@ -418,6 +424,14 @@ TEST_F(Clb05, AngleRunShowsThenCalibratesWithoutRestartOrLog)
     for (const auto& v : barra)
         valores << v[0].toString();
     EXPECT_TRUE(valores.join(',').contains("33,66,100,0")) << valores.join(',').toStdString();
+    // The first wait (after clearing CH 1's byte) is DelT4(2): 50, 100 half a
+    // second later, and 0 one second after it began.
+    ASSERT_GE(quando.size(), 3u);
+    EXPECT_EQ(quando[0].second, 50);
+    EXPECT_EQ(quando[1].second, 100);
+    EXPECT_EQ(quando[2].second, 0);
+    EXPECT_EQ(quando[1].first - quando[0].first, 500);
+    EXPECT_EQ(quando[2].first - quando[0].first, 1000);
     EXPECT_EQ(tela->mEtapa, 2);
     EXPECT_TRUE(log().isEmpty());
     EXPECT_EQ(inst().applyCount(), 0);
@@ -707,4 +721,22 @@ TEST_F(Clb05, TheBroadcastAddressIsNeverUsed)
     EXPECT_TRUE(bus->exchanges().empty());
     EXPECT_EQ(tela->Label3->text(), "Endereço do instrumento inválido: 0");
     EXPECT_EQ(tela->mEtapa, 0);
+}
+
+TEST_F(Clb05, AURunLogsTheOffsetsOfTheLastAngleCalibration)
+{
+    preparar(3);
+    ASSERT_EQ(tela->cmdClb_Click(), Fim::Feito);
+    ASSERT_EQ(tela->cmdClb_Click(), Fim::Feito);
+    tela->Option1[1]->click();
+    for (int k = 0; k < 3; ++k)
+        ASSERT_EQ(tela->cmdClb_Click(), Fim::Feito);
+    // The run cleared the phase bytes; the line still carries the offsets.
+    EXPECT_EQ(inst().eeprom().mid(0x0139, 7), bytes({0, 0xA1, 0xA2, 0, 0xA3, 0xA4, 0}));
+    const QList<QByteArray> itens = log().simplified().split(' ');
+    ASSERT_EQ(itens.size(), 23);
+    EXPECT_EQ(itens[7], "-506");
+    EXPECT_EQ(itens[14], "109");
+    EXPECT_EQ(itens[21], "-3011");
+    EXPECT_EQ(itens[22], "1");
 }
