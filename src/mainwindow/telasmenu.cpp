@@ -50,7 +50,12 @@
 #include "classic/waveform/frmdfs1.h"
 #include "classic/waveform/frmfft01.h"
 #include "classic/waveform/frmosc.h"
+#include "roq300/config/frmroq300cnf02.h"
 #include "roq300/config/frmroq300cnf03.h"
+#include "roq300/config/frmroq300cnfms.h"
+#include "roq300/config/frmroq300cnfosc.h"
+#include "roq300/config/frmroq300cnfsag.h"
+#include "roq300/config/frmroq300cnfsr.h"
 
 namespace {
 template <class T>
@@ -159,22 +164,22 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuROQ300FO", "frmROQ300FO", nullptr},
         {"mnuGrfOsc", "frmROQ300Osc", nullptr},
         {"mnuOsc", "frmLer_Osc_02", nullptr},
-        {"mnuCnfOsc", "frmROQ300CnfOsc", nullptr},
+        {"mnuCnfOsc", "frmROQ300CnfOsc", mostrar<frmROQ300CnfOsc>},
         {"mnuROQ300LerMs", "frmROQ300Ler_MS", nullptr},
-        {"mnuROQ300CnfMemMs", "frmROQ300CnfMS", nullptr},
+        {"mnuROQ300CnfMemMs", "frmROQ300CnfMS", mostrar<frmROQ300CnfMS>},
         {"mnuLSagSwell_03", "frmROQ300Ler_Sag_03", nullptr},
         {"mnuLSagSwell", "frmROQ300Ler_Sag", nullptr},
         {"mnuLSagSwell_02", "frmROQ300Ler_Sag_02", nullptr},
         {"mnuLSagSwell_04", "frmROQ300Ler_Sag_04", nullptr},
-        {"mnuSag", "frmROQ300Cnf_Sag", nullptr},
-        {"mnuCnfSerial1", "frmROQ300CnfSr", nullptr},  // gNrSerial := 1
-        {"mnuCnfSerial2", "frmROQ300CnfSr", nullptr},  // gNrSerial := 2
-        {"mnuCnfSeri3l2", "frmROQ300CnfSr", nullptr},  // gNrSerial := 3
+        {"mnuSag", "frmROQ300Cnf_Sag", mostrar<frmROQ300Cnf_Sag>},
+        {"mnuCnfSerial1", "frmROQ300CnfSr", [](ProgramState& st) { st.gNrSerial = 1; mostrar<frmROQ300CnfSr>(st); }},
+        {"mnuCnfSerial2", "frmROQ300CnfSr", [](ProgramState& st) { st.gNrSerial = 2; mostrar<frmROQ300CnfSr>(st); }},
+        {"mnuCnfSeri3l2", "frmROQ300CnfSr", [](ProgramState& st) { st.gNrSerial = 3; mostrar<frmROQ300CnfSr>(st); }},
         {"mnuRlg", "frmROQ300RTC", nullptr},
         {"mnuAjRTC", "frmRTC", mostrar<frmRTC>},
         {"mnuIndROQ300", "frmIndC15", nullptr},
         {"mnuROQ300Cnf", "frmROQ300Cnf_03", mostrar<frmROQ300Cnf_03>},
-        {"mnuROQ300CnfC", "frmROQ300Cnf_02", nullptr},
+        {"mnuROQ300CnfC", "frmROQ300Cnf_02", mostrar<frmROQ300Cnf_02>},
         {"mnuROQ300Clb", "frmROQ300Clb", nullptr},
         {"mnuROQ300Tst", "frmROQ300Tst", nullptr},
         {"mnuTstDNP3", "frmFrGn03", mostrar<frmFrGn03>},

@@ -1,0 +1,54 @@
+#pragma once
+// "Configura Memória de Massa": the sampling interval and the list of
+// quantities of the ROQ300's mass memory (0x3AF of the 1 KB memory).
+//
+// Loading reads the block. "Inserir" and "Limpar" edit the list; the list
+// keeps to the 15 code bytes before the sag/swell limits. "Configurar" needs
+// a good read: it writes the block (with the bytes after the list as they
+// were read), clears the recorded mass memory, applies and closes; each
+// acknowledged, and a write without one stops before the reset and the
+// apply frame. "Resetar Memoria" clears the recorded mass memory alone.
+#include "app/screen.h"
+#include "roq300/config/listamassa1k.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+class frmROQ300CnfMS : public Screen {
+    Q_OBJECT
+public:
+    explicit frmROQ300CnfMS(ProgramState& st);
+
+    QComboBox* cmbTmp = nullptr;
+    QComboBox* cmbVrVnc = nullptr;
+    QComboBox* cmbNrEvt = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdClean = nullptr;
+    QPushButton* cmdCnf = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* cmdFch = nullptr;
+
+    enum class Fim { Feito, Falhou, Recusado, Fechada, Ocupado };
+    Fim cmdAdd_Click();
+    void cmdClean_Click();
+    Fim cmdCnf_Click();
+    Fim Command1_Click();
+
+    const ListaMassa1K::Lista& ListaMS() const { return lista_; }
+
+protected:
+    void carregar() override;
+
+private:
+    bool Ler_Conf();
+    void Dec_Cnf();
+    int intervaloSelecionado() const;
+    void itens(int quantos, bool formaNumero);
+    void atualizar();
+
+    ListaMassa1K::Lista lista_;
+    QByteArray lido_;
+    bool ocupado_ = false;
+};
