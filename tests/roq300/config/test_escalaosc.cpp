@@ -1,0 +1,33 @@
+// The EscalaOsc conversions of the sag/swell limits.
+#include "../roq300teste.h"
+
+#include "roq300/config/escalaosc.h"
+
+using namespace roq300teste;
+
+TEST(EscalaOsc, LimitsToCountsAndBack)
+{
+    const auto v220 = EscalaOsc::escalaTensao(220, 0, 0);
+    const auto kv138 = EscalaOsc::escalaTensao(138, 1, 3);
+    struct Caso {
+        const EscalaOsc::EscalaTensao* e;
+        const char* texto;
+        std::optional<int> contagem;
+    };
+    const Caso casos[] = {
+        {&v220, "198", 16688},  {&v220, "242", 20397},    {&v220, "-5", -422}, {&v220, "0", 0},
+        {&kv138, "12.42", 16688}, {&kv138, "12,42", 16688}, {&v220, "", std::nullopt},
+        {&v220, "kV", std::nullopt}, {&v220, "388.76", 32767}, {&v220, "388.78", std::nullopt},
+        {&v220, "-388.78", std::nullopt},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(EscalaOsc::contagem(QString::fromLatin1(c.texto), c.e->k), c.contagem) << c.texto;
+    EXPECT_EQ(EscalaOsc::mostrar(16688, v220.k), dec("198.0"));
+    EXPECT_EQ(EscalaOsc::mostrar(20397, v220.k), dec("242.0"));
+    EXPECT_EQ(EscalaOsc::mostrar(-422, v220.k), dec("-5.0"));
+    EXPECT_EQ(EscalaOsc::rotuloFaixa(v220), QStringLiteral("0 . . .  220  _V"));
+    EXPECT_EQ(EscalaOsc::rotuloFaixa(kv138), QStringLiteral("0 . . .  13.8  kV"));
+    EXPECT_FALSE(EscalaOsc::escalaTensao(0, 0, 0).valida());
+    // A quotient within rounding of a whole number counts as that number.
+    EXPECT_EQ(EscalaOsc::contagemCortada(3.0, 0.1), 30);
+}
