@@ -6,7 +6,9 @@
 #include "roq300/mapaee1k.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 
 using namespace roq300teste;
 using Fim = frmROQ300Cnf_03::Fim;
@@ -335,4 +337,25 @@ TEST_F(FabricaTeste, SavingAndOpeningFiles)
     EXPECT_TRUE(dlg->lastMsg().text.contains(QStringLiteral("salvo.csv")));
     EXPECT_TRUE(dlg->lastMsg().text.contains(QStringLiteral("\"300\"")));
     EXPECT_EQ(tela->ImgArq(), inst().eeprom());
+}
+
+// The reply wait and the read-back pause on the real clock, closed during them.
+TEST_F(FabricaTeste, ClosingDuringTheVerifiedWriteOnTheRealClock)
+{
+    abrirTela();
+    abrirArquivo(inst().eeprom());
+    Clock::install(nullptr);
+    QTimer::singleShot(250, &main, [this] {
+        if (tela)
+            tela->close();
+    });
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(tela->Command5_Click(), Fim::Fechada);
+    EXPECT_LT(t.elapsed(), 2000);
+    const int escritas = int(ouvidosFn(69).size());
+    flush();
+    EXPECT_TRUE(tela.isNull());
+    EXPECT_EQ(int(ouvidosFn(69).size()), escritas);
+    EXPECT_EQ(inst().applyCount(), 0);
 }
