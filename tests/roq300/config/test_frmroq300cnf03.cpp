@@ -359,3 +359,19 @@ TEST_F(FabricaTeste, ClosingDuringTheVerifiedWriteOnTheRealClock)
     EXPECT_EQ(int(ouvidosFn(69).size()), escritas);
     EXPECT_EQ(inst().applyCount(), 0);
 }
+
+TEST_F(FabricaTeste, AByteThatIgnoresWritesEndsTheVerifiedWriteAfter200Corrections)
+{
+    abrirTela();
+    QByteArray img = inst().eeprom();
+    img[0x150] = char(~std::uint8_t(img[0x150]));
+    abrirArquivo(img);
+    roq->ignorarEscritas(inst(), 0x150, 1);
+    EXPECT_EQ(tela->Command5_Click(), Fim::Falhou);
+    EXPECT_TRUE(dlg->lastMsg().text.contains(QStringLiteral("endereço 336")));
+    EXPECT_TRUE(dlg->lastMsg().text.contains(QStringLiteral("200 correções")));
+    int escritas = 0;
+    for (const auto& w : inst().writes())
+        escritas += w.start == 0x150;
+    EXPECT_EQ(escritas, 201);
+}

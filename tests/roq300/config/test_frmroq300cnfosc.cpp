@@ -181,3 +181,18 @@ TEST_F(OscTeste, AnRs232InstrumentIsAskedForItsAddress)
     EXPECT_TRUE(st.gEndereco == 4);
     EXPECT_EQ(tela->cmbNrEvt->count(), 3);
 }
+
+TEST_F(OscTeste, AStoredCodeOutsideTheListStillSetsItsScaleAndIsKept)
+{
+    // Step 1 with quantity byte 103 (a line voltage) and a pre-fault of 57.
+    inst().eeprom()[0x3D2] = char(103);
+    MapaEe1K::porPalavra(inst().eeprom(), 0x3D4, 57);
+    abrirTela();
+    tela->cmbNrEvt->setCurrentIndex(0);
+    tela->cmbNrEvt_Click();
+    EXPECT_EQ(tela->lblRgSP->text(), QStringLiteral("0  . . .  311  V"));   // 1.414213 x 220
+    EXPECT_EQ(tela->txtPreFalta->text(), dec("0.0989583333333333"));          // 57 / 576
+    EXPECT_EQ(tela->cmbVrVnc->currentIndex(), 0);
+    EXPECT_EQ(tela->cmdCnf_Click(), Fim::Feito);
+    EXPECT_EQ(std::uint8_t(roq->aplicada[0x3D2]), 103);
+}

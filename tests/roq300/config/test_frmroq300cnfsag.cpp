@@ -103,3 +103,17 @@ TEST_F(SagTeste, AnUnansweredWriteIsNotApplied)
     EXPECT_TRUE(dlg->lastMsg().text.contains(QStringLiteral("endereço 960")));
     EXPECT_TRUE(tela->cmdCnf->isEnabled());
 }
+
+TEST_F(SagTeste, AWriteRefusedWithAnExceptionIsNotApplied)
+{
+    abrirTela();
+    SimFaults f;
+    f.exception = 4;
+    falhar(69, 0x3C0, f);
+    tela->txtLmtSag->setText(QStringLiteral("-5"));
+    EXPECT_EQ(tela->cmdCnf_Click(), Fim::Falhou);
+    EXPECT_EQ(inst().applyCount(), 0);
+    inst().setFaultHook({});
+    EXPECT_EQ(tela->cmdCnf_Click(), Fim::Configurado);
+    EXPECT_EQ(hex(roq->aplicada.mid(0x3C0, 2)), hex(bytes({254, 90})));   // -422 counts
+}
