@@ -7,10 +7,15 @@
 //            [--chips ADDR]...
 //            [--modem [--modem-result R] [--modem-connect TEXT] [--modem-delay MS]
 //                     [--modem-noecho] [--modem-drop N]]
+//            [--calibration-network N [--calibration-silent ADDR]... [--calibration-code ADDR:CODE]...]
 //
 // With --modem a Hayes-style modem stands in front of the instruments: the
 // program dials it ("ATDT..." CR), gets the chosen result after the delay,
 // and once connected talks to the instruments through it.
+//
+// With --calibration-network a network under a calibration check answers at
+// addresses 1..N (sim/redecalib.h), fed by a calibrator whose outputs are read
+// from the standard input, one line "U I ANG F" at a time.
 //
 // Prints "ready COMn -> /dev/pts/X" when it serves; SIGTERM or SIGINT removes
 // the link and ends it with status 0.
@@ -21,6 +26,7 @@
 #include "sim/dnp3outstation.h"
 #include "sim/lys144.h"
 #include "sim/modem.h"
+#include "sim/redecalib.h"
 #include "sim/pty.h"
 #include "sim/roq300.h"
 #include "sim/servico.h"
@@ -108,12 +114,31 @@ int main(int argc, char** argv)
         {QStringLiteral("modem-delay"), QStringLiteral("Milliseconds from the dial to its result (default 1000)."), QStringLiteral("MS"), QStringLiteral("1000")},
         {QStringLiteral("modem-noecho"), QStringLiteral("The modem does not echo commands.")},
         {QStringLiteral("modem-drop"), QStringLiteral("The carrier is lost after N frames of a call."), QStringLiteral("N")},
+        {QStringLiteral("calibration-network"), QStringLiteral("N instruments of mixed models at 1..N under a calibration check; the calibrator \"U I ANG F\" from the standard input."), QStringLiteral("N")},
+        {QStringLiteral("calibration-silent"), QStringLiteral("The network's instrument at ADDR is unplugged (repeatable)."), QStringLiteral("ADDR")},
+        {QStringLiteral("calibration-code"), QStringLiteral("The network's instrument at ADDR holds type code CODE (repeatable)."), QStringLiteral("ADDR:CODE")},
     });
     cl.process(app);
 
     auto bus = std::make_shared<SimBus>();
     QStringList instrumentArgs = cl.values(QStringLiteral("instrument"));
-    if (instrumentArgs.isEmpty())
+    if (cl.isSet(QStringLiteral("calibration-network"))) {
+        bool ok = false;
+        const int n = cl.value(QStringLiteral("calibration-network")).toInt(&ok);
+        if (!ok || n < 1 || n > 12)
+            return usage(QStringLiteral("bad calibration network size"));
+        std::vector<int> silenciosos;
+        for (const QString& a : cl.values(QStringLiteral("calibration-silent")))
+            silenciosos.push_back(a.toInt());
+        std::vector<std::pair<int, int>> codigos;
+        for (const QString& a : cl.values(QStringLiteral("calibration-code"))) {
+            const QStringList p = a.split(QLatin1Char(':'));
+            if (p.size() != 2)
+                return usage(QStringLiteral("bad calibration code \"%1\"").arg(a));
+            codigos.emplace_back(p[0].toInt(), p[1].toInt());
+        }
+        RedeCalibracao::lerEntradaPadrao(RedeCalibracao::montarRede(*bus, n, silenciosos, codigos));
+    } else if (instrumentArgs.isEmpty())
         instrumentArgs << QStringLiteral("1");
     for (const QString& text : instrumentArgs) {
         const int colon = text.indexOf(QLatin1Char(':'));

@@ -1,6 +1,7 @@
 #pragma once
 // The one shared record of the program: created before the main window and
 // reachable from every screen. There are no other shared objects.
+#include "app/calibreport.h"
 #include "app/configimage.h"
 #include "app/indscale.h"
 #include "app/logvarflags.h"
@@ -46,7 +47,7 @@ struct MenuSelectors {
 };
 
 struct ProgramState : LinkShared, ProgramSettings, AppState, MenuSelectors, ConfigImage, LogVarFlags, LogSettings,
-                      ScaleSet, IndScale {
+                      ScaleSet, IndScale, CalibReport {
     // Sign format of the word readers (register 94): 1 two's complement, any
     // other value sign-magnitude. Belongs with IndScale; the scale reads set it.
     Valor gFmtSnl;

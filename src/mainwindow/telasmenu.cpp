@@ -11,6 +11,8 @@
 #include "app/screen.h"
 #include "classic/calibration/frmclb05.h"
 #include "classic/calibration/frmclb06.h"
+#include "classic/calreport/frmabrrlt.h"
+#include "classic/calreport/frmrltrd01.h"
 #include "classic/config/frmcfgc01.h"
 #include "classic/config/frmcfgcv.h"
 #include "classic/config/frmlcnf.h"
@@ -138,14 +140,14 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuPrCf", "frmPrCf01", mostrar<frmPrCf01>},
         {"mnuClUI", "frmClb05", mostrar<frmClb05>},
         {"mnuClUI02", "frmClb06", mostrar<frmClb06>},
-        {"mnuAbrRlt", "frmAbrRlt", nullptr},
+        {"mnuAbrRlt", "frmAbrRlt", mostrar<frmAbrRlt>},
         {"mnuMS", "frmLer_MS", nullptr},
         {"mnuEv", "frmLer_Ev", nullptr},
         {"mnuKAVG3Tst", "frmKAVG3Ind", mostrar<frmKAVG3Ind>},
         {"mnuTst_01", "frmTst_01", mostrar<frmTst_01>},
         {"mnuCnfSdDgt", "frmCnfSnz_02", mostrar<frmCnfSnz_02>},
         {"mnuKAVRep", "frmIndC16", mostrar<frmIndC16>},
-        {"mnuRltRd", "frmRltRd_01", nullptr},
+        {"mnuRltRd", "frmRltRd_01", mostrar<frmRltRd_01>},
         {"mnuPUXG3Ind1", "frmPUXG3Ind1", nullptr},
         {"mnuPUXG3Ind2", "frmPUXG3Ind", nullptr},
         {"mnuPUXG3Ind3", "frmKAVInd3", nullptr},
