@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QTest>
 
 using namespace redecalib;
@@ -511,4 +512,143 @@ TEST_F(RltRdCheck, TwoFailingSlotsAskedInOrderYesThenNo)
     EXPECT_EQ(tela->mAvaliar[2], 1);   // evaluated again from the next point
     EXPECT_NEAR(tela->mRelatorio[2][1][1].toNumber(), 0.4, 0.01);   // stored whatever the answer
     EXPECT_TRUE(sts(1).startsWith(" I1= " + dec("0.40"))) << sts(1).toStdString();
+}
+
+// ----------------------------------------------------------- the reports
+
+class RltRdRelatorio : public RltRdCheck {
+protected:
+    // A whole check of the slots given, following the set points; true when
+    // it reached its end.
+    bool verificar(std::initializer_list<int> itens)
+    {
+        for (int i = 0; i < 12; ++i)
+            if (std::find(itens.begin(), itens.end(), i) == itens.end())
+                tela->lblItem_Click(i);
+        tela->Command1->click();
+        if (!esperarBotao())
+            return false;
+        for (int n = 1; n <= 20; ++n)
+            if (!proximo())
+                return false;
+        return tela->mEtapa == 41;
+    }
+};
+
+namespace {
+// Reads a report with Python's csv module and checks its shape; prints why not.
+const char* kVerificar = R"PY(
+import csv, sys
+path, serial = sys.argv[1], sys.argv[2]
+with open(path, encoding='cp1252', newline='') as f:
+    raw = f.read()
+assert raw.count('\r\n') == 30 and raw.endswith('\r\n'), repr(raw[-20:])
+rows = list(csv.reader(raw.splitlines()))
+assert len(rows) == 30, len(rows)
+assert rows[0] == [serial, 'K47110', ' KAV144', '2', '3'], rows[0]
+for r in rows[1:28]:
+    assert len(r) == 5, r
+    for v in r:
+        float(v)
+assert [float(v) for v in rows[1]] == [1.0, 2.0, 3.0, 4.0, 5.0], rows[1]
+assert [float(v) for v in rows[26]] == [45.0, 50.0, 55.0, 60.0, 65.0], rows[26]
+assert rows[28][0] == 'Técnico' and rows[28][1] == 'CQ 01' and rows[28][4] == '1', rows[28]
+assert rows[28][2].startswith('#') and rows[28][2].endswith('#') and len(rows[28][2]) == 12, rows[28]
+assert rows[29] == ['Cliente', 'OP 42', '220', '5', '0,25'], rows[29]
+print('ok')
+)PY";
+} // namespace
+
+TEST_F(RltRdRelatorio, SlotsZeroThreeSevenGiveThreeFiles)
+{
+    // Twelve KAV144 K47110, each with its own serial number.
+    entrada = std::make_shared<RedeCalibracao::Entrada>();
+    int a = 1;
+    for (RedeCalibracao::Instrumento d : RedeCalibracao::redePadrao(12)) {
+        d.tipo = 390;
+        RedeCalibracao::montar(bus->add(std::uint8_t(a++)), d, entrada);
+    }
+    abrir();
+    escolher("mnu390");
+    tela->Text1->setText("Técnico");
+    tela->Text4->setText("Cliente");
+    tela->Text5->setText("OP 42");
+    const QStringList arquivos = responderSalvar(3);
+    ASSERT_TRUE(verificar({0, 3, 7}));
+    const auto dialogos = dlg->callsOf(DialogCall::Kind::Save);
+    ASSERT_EQ(dialogos.size(), 3u);
+    const char* nomes[] = {"Rlt_ 11010101.dat", "Rlt_ 14040104.dat", "Rlt_ 18080108.dat"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dialogos[std::size_t(i)].defaultText, QLatin1String(nomes[i]));
+        EXPECT_EQ(dialogos[std::size_t(i)].filter, "todos arquivos (*.*)|*.*|configuração (*.dat)|*.dat");
+        EXPECT_EQ(dialogos[std::size_t(i)].filterIndex, 2);
+        EXPECT_EQ(dialogos[std::size_t(i)].initialDir, dir.path());
+    }
+    EXPECT_EQ(tela->statusPanel(1), "Fim do Relatório");
+    EXPECT_EQ(tela->Command1->text(), "Início");
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(sts(i), "") << i;
+    EXPECT_FALSE(tela->Label1->text().isEmpty());
+
+    const char* series[] = {"11010101", "14040104", "18080108"};
+    for (int i = 0; i < 3; ++i) {
+        QProcess py;
+        py.start("python3", {"-c", kVerificar, arquivos[i], series[i]});
+        ASSERT_TRUE(py.waitForFinished(20000));
+        EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
+    }
+    // Read back by the reading rule: the slot's own values, exactly.
+    const auto lido = arquivorelatorio::ler(*readTextFile(arquivos[1]));
+    ASSERT_TRUE(lido);
+    EXPECT_EQ(lido->gRltNrSr, Valor("14040104"));
+    const auto linhas = arquivorelatorio::linhas(tela->mRelatorio[3]);
+    for (int r = 0; r < 27; ++r)
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(lido->gRltValores[std::size_t(r)][std::size_t(k)], linhas[std::size_t(r)][std::size_t(k)]);
+    EXPECT_EQ(lido->gRltValores[26][0].toNumber(), tela->mRelatorio[3][1][16].toNumber());
+    EXPECT_LT(lido->gRltValores[1][4].toNumber(), 0.147);
+
+    // A new check from the end: addresses, bases and serial numbers again.
+    responderSalvar(3, "s");
+    const int antes = int(bus->exchanges().size());
+    tela->Command1->click();
+    EXPECT_EQ(tela->mEtapa, 1);
+    EXPECT_EQ(tela->lblNrSr[0]->text(), "");
+    EXPECT_GT(int(bus->exchanges().size()), antes + 1);
+}
+
+TEST_F(RltRdRelatorio, NoReportLostInSilence)
+{
+    rede(3);
+    abrir();
+    escolher("mnu390");
+    // Slot 0 cancelled, slot 1 into a folder that does not exist, slot 2 saved.
+    dlg->answerFile(std::nullopt);
+    dlg->answerFile(dir.filePath("falta/r1.dat"), 2);
+    dlg->answerFile(dir.filePath("rel/r2.dat"), 2);
+    QDir().mkpath(dir.filePath("rel"));
+    ASSERT_TRUE(verificar({0, 1, 2}));
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Save), 3);
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_TRUE(dlg->lastMsg().text.startsWith("Path/File acess error\r\n" + dir.filePath("falta/r1.dat")));
+    EXPECT_EQ(dlg->lastMsg().title, "Warning");
+    EXPECT_FALSE(QFile::exists(dir.filePath("Rlt_ 11010101.dat")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("rel/r2.dat")));
+    EXPECT_EQ(tela->statusPanel(1), "Fim do Relatório  -  sem relatório: 1, 2");
+    // The folder of the last file chosen is kept for the next check.
+    EXPECT_EQ(tela->mDirRlt, dir.filePath("rel"));
+    tela->close();
+    EXPECT_TRUE(readTextFile(dir.filePath("RltRd.cnf"))->contains(dir.filePath("rel")));
+}
+
+TEST_F(RltRdRelatorio, GoneReportFolderOpensTheStartDirectory)
+{
+    rede(1);
+    ASSERT_TRUE(writeFileAtomic(dir.filePath("RltRd.cnf"),
+                                ("\"\",\"\",\"CQ 01\",\"K47110\",\"" + dir.filePath("sumiu") + "\"\r\n").toLatin1()));
+    abrir();
+    responderSalvar(1);
+    ASSERT_TRUE(verificar({0}));
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Save), 1);
+    EXPECT_EQ(dlg->last(DialogCall::Kind::Save).initialDir, dir.path());
 }
