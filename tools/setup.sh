@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${QUEP_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(cmake ninja-build ccache g++ qt6-base-dev qt6-serialport-dev qt6-charts-dev
-          libgtest-dev mbpoll libmodbus-dev python3-pymodbus)
+          libgtest-dev mbpoll libmodbus-dev python3-pymodbus poppler-utils)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

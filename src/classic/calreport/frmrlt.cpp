@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QPainter>
+#include <QPicture>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <vector>
@@ -123,9 +124,18 @@ void frmRlt::pintarPagina(QPainter& p, const QRectF& pagina)
     if (tam.isEmpty())
         return;
     const double escala = qMin(pagina.width() / tam.width(), pagina.height() / tam.height());
+    // Rendered straight onto a printer, a widget becomes a bitmap; recorded
+    // first, its texts stay texts on the page.
+    QPicture gravura;
+    QPainter g(&gravura);
+    w->render(&g, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+    g.end();
     p.save();
     p.translate(pagina.topLeft());
-    p.scale(escala, escala);
-    w->render(&p, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+    // A picture is drawn at the resolution of the device it is played on.
+    const double fx = double(p.device()->logicalDpiX()) / gravura.logicalDpiX();
+    const double fy = double(p.device()->logicalDpiY()) / gravura.logicalDpiY();
+    p.scale(escala / fx, escala / fy);
+    p.drawPicture(0, 0, gravura);
     p.restore();
 }
