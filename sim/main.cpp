@@ -122,23 +122,8 @@ int main(int argc, char** argv)
 
     auto bus = std::make_shared<SimBus>();
     QStringList instrumentArgs = cl.values(QStringLiteral("instrument"));
-    if (cl.isSet(QStringLiteral("calibration-network"))) {
-        bool ok = false;
-        const int n = cl.value(QStringLiteral("calibration-network")).toInt(&ok);
-        if (!ok || n < 1 || n > 12)
-            return usage(QStringLiteral("bad calibration network size"));
-        std::vector<int> silenciosos;
-        for (const QString& a : cl.values(QStringLiteral("calibration-silent")))
-            silenciosos.push_back(a.toInt());
-        std::vector<std::pair<int, int>> codigos;
-        for (const QString& a : cl.values(QStringLiteral("calibration-code"))) {
-            const QStringList p = a.split(QLatin1Char(':'));
-            if (p.size() != 2)
-                return usage(QStringLiteral("bad calibration code \"%1\"").arg(a));
-            codigos.emplace_back(p[0].toInt(), p[1].toInt());
-        }
-        RedeCalibracao::lerEntradaPadrao(RedeCalibracao::montarRede(*bus, n, silenciosos, codigos));
-    } else if (instrumentArgs.isEmpty())
+    const bool rede = cl.isSet(QStringLiteral("calibration-network"));
+    if (!rede && instrumentArgs.isEmpty())
         instrumentArgs << QStringLiteral("1");
     for (const QString& text : instrumentArgs) {
         const int colon = text.indexOf(QLatin1Char(':'));
@@ -188,6 +173,26 @@ int main(int argc, char** argv)
         faults.delayMs += turnaround - 1;   // the line gives the first millisecond
     }
     bus->setFaults(faults);
+    if (rede) {
+        bool ok = false;
+        const int n = cl.value(QStringLiteral("calibration-network")).toInt(&ok);
+        if (!ok || n < 1 || n > 12)
+            return usage(QStringLiteral("bad calibration network size"));
+        std::vector<int> silenciosos;
+        for (const QString& a : cl.values(QStringLiteral("calibration-silent")))
+            silenciosos.push_back(a.toInt());
+        std::vector<std::pair<int, int>> codigos;
+        for (const QString& a : cl.values(QStringLiteral("calibration-code"))) {
+            const QStringList p = a.split(QLatin1Char(':'));
+            if (p.size() != 2)
+                return usage(QStringLiteral("bad calibration code \"%1\"").arg(a));
+            codigos.emplace_back(p[0].toInt(), p[1].toInt());
+        }
+        RedeCalibracao::lerEntradaPadrao(RedeCalibracao::montarRede(*bus, n, silenciosos, codigos));
+        for (SimInstrument* inst : bus->instruments())
+            if (!inst->silent())
+                inst->setFaults(faults);
+    }
 
     std::unique_ptr<SimDnp3Outstation> outstation;
     if (cl.isSet(QStringLiteral("dnp3"))) {

@@ -35,6 +35,13 @@ public:
     QString dir() const { return dir_.path(); }
     QString path(const QString& name) const { return dir_.filePath(name); }
     QByteArray output() const { return out_; }
+    // Writes to the simulator's standard input (the calibrator of a network
+    // under a calibration check reads its outputs from there).
+    void entrada(const QByteArray& bytes)
+    {
+        proc_.write(bytes);
+        proc_.waitForBytesWritten(1000);
+    }
 
 private:
     QTemporaryDir dir_;
