@@ -34,6 +34,7 @@ frmAbrRlt::frmAbrRlt(ProgramState& st) : Screen(st, QStringLiteral("frmAbrRlt"))
     botoes->addWidget(cmdVlz);
     botoes->addWidget(cmdImp);
     setCentralWidget(central);
+    resize(360, 110);
 
     connect(mnuAbr, &QAction::triggered, this, [this] { mnuAbr_Click(); });
     connect(mnuSair, &QAction::triggered, this, [this] { mnuSair_Click(); });
