@@ -52,8 +52,43 @@ TEST_F(RltRdCheck, TwelveInstrumentsThroughAllTwentyPoints)
     for (int i = 0; i < 12; ++i)
         EXPECT_FALSE(tela->lblNrSr[std::size_t(i)]->text().isEmpty()) << i;
 
+    // What the operator must change at each point, yellow; the rest white.
+    const QList<QLabel*> painel = {tela->lblCal_Info, tela->lblCal_U, tela->lblCal_I,
+                                   tela->lblCal_Ang, tela->lblCal_F, tela->lblFP};
+    const char* amarelos[21] = {"",      "IUIAFP", "I",   "I",   "I",   "I",   "IUA",  "IU",
+                                "IU",    "IU",     "IU",  "IA",  "IA",  "IA",  "IA",   "IA",
+                                "IF",    "IF",     "IF",  "IF",  "IF"};
+    auto amarelosVistos = [&] {
+        // Info, U, I, Ang, F, FP as I, U, I, A, F, P in panel order.
+        const char* letra[] = {"I", "U", "I", "A", "F", "P"};
+        QString v;
+        for (int k = 0; k < 6; ++k)
+            if (fundo(painel[k]) == kAmarelo)
+                v += QLatin1String(letra[k]);
+        return v;
+    };
+    EXPECT_EQ(amarelosVistos(), "IUIAFP");
+    const char* angulos[] = {"-78.46", "-66.42", "-53.13", "-36.87"};
+    const char* fps[] = {"0.200", "0.400", "0.600", "0.800"};
     for (int n = 1; n <= 20; ++n) {
-        ASSERT_TRUE(proximo()) << "point " << n;
+        seguirCalibrador();
+        tela->Command1->click();
+        EXPECT_EQ(amarelosVistos(), "") << "measuring point " << n;
+        EXPECT_EQ(tela->lblCal_Info->text(), "Calibrador");
+        ASSERT_TRUE(esperarBotao()) << "point " << n;
+        if (n < 20) {
+            EXPECT_EQ(amarelosVistos(), QLatin1String(amarelos[n + 1])) << "point " << n + 1;
+            EXPECT_EQ(tela->lblCal_Info->text(), "Ajustar Calibrador");
+        }
+        if (n == 1) {
+            EXPECT_EQ(tela->lblCal_I->text(), dec("2.000"));
+            EXPECT_EQ(tela->lblCal_Ang->text(), "0.00");
+            EXPECT_EQ(tela->lblCal_F->text(), "60.00");
+        }
+        if (n >= 10 && n <= 13) {
+            EXPECT_EQ(tela->lblCal_Ang->text(), dec(angulos[n - 10])) << n + 1;
+            EXPECT_EQ(tela->lblFP->text(), dec(fps[n - 10])) << n + 1;
+        }
         if (n == 5) {
             // The adjust step of point 6 has run: -90 degrees, U = Ut / 5.
             EXPECT_EQ(tela->lblCal_U->text(), dec("44.0"));
