@@ -687,3 +687,18 @@ TEST_F(RltRdRelatorio, GoneReportFolderOpensTheStartDirectory)
     ASSERT_EQ(dlg->count(DialogCall::Kind::Save), 1);
     EXPECT_EQ(dlg->last(DialogCall::Kind::Save).initialDir, dir.path());
 }
+
+TEST_F(RltRdCheck, PortThatCannotBeOpenedLeavesTheScreenOffline)
+{
+    rede(1);
+    ports.setOpenError(PortError::AlreadyOpen);
+    abrir();
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);   // the port's one message
+    escolher("mnu390");
+    tela->Command1->click();
+    EXPECT_EQ(tela->mEtapa, 0);
+    EXPECT_EQ(tela->statusPanel(1), "T044");
+    EXPECT_TRUE(tela->Command1->isEnabled());
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_TRUE(bus->exchanges().empty());
+}
