@@ -271,9 +271,54 @@ std::optional<QByteArray> SimInstrument::handle(const QByteArray& frame)
         return std::nullopt;
     case CodFuncao::Comando:
         return command(f);
+    case CodFuncao::EscreverBobina:
+        return writeCoil(f);
+    case CodFuncao::LerEntradas:
+        return readDiscrete(f);
     default:
         return exception(fn, 1);
     }
+}
+
+QByteArray SimInstrument::writeCoil(const QByteArray& f)
+{
+    const std::uint8_t fn = u8(f, 1);
+    if (f.size() != 6 && f.size() != 7)
+        return exception(fn, 3);
+    const int v = u16(f, 4);
+    if (v != 0xFF00 && v != 0)
+        return exception(fn, 3);
+    const int n = u16(f, 2);
+    setCoil(n, v == 0xFF00);
+    access(fn, n, 1, true);
+    return withCrc(f.left(6));
+}
+
+QByteArray SimInstrument::readDiscrete(const QByteArray& f)
+{
+    const std::uint8_t fn = u8(f, 1);
+    if (f.size() != 6)
+        return exception(fn, 3);
+    const int first = u16(f, 2);
+    const int count = u16(f, 4);
+    if (count < 1 || count > 2000)
+        return exception(fn, 3);
+    if (first + count > kRegisters)
+        return exception(fn, 2);
+    access(fn, first, count, false);
+    QByteArray out;
+    out.append(char(address_));
+    out.append(char(fn));
+    const int n = (count + 7) / 8;
+    out.append(char(n));
+    for (int b = 0; b < n; ++b) {
+        int v = 0;
+        for (int i = 0; i < 8 && 8 * b + i < count; ++i)
+            if (discreteInput(first + 8 * b + i))
+                v |= 1 << i;
+        out.append(char(v));
+    }
+    return withCrc(out);
 }
 
 QByteArray SimInstrument::readRegisters(const QByteArray& f, bool holding)

@@ -147,6 +147,16 @@ public:
     using AccessHook = std::function<void(SimInstrument&, std::uint8_t fn, int start, int count, bool write)>;
     void addAccessHook(AccessHook h) { accessHooks_.push_back(std::move(h)); }
 
+    // ---- coils and discrete inputs
+    // Function 5 writes one coil ([a, 5, coil hi, lo, 255 or 0, 0]; a trailing
+    // byte after them is ignored) and echoes the first six bytes; any value
+    // other than 255, 0 and 0, 0 gets exception 3. Function 2 reads discrete
+    // inputs, packed first input in bit 0.
+    bool coil(int n) const { return coils_[std::size_t(n & 0xFFFF)]; }
+    void setCoil(int n, bool on) { coils_[std::size_t(n & 0xFFFF)] = on; }
+    bool discreteInput(int n) const { return discrete_[std::size_t(n & 0xFFFF)]; }
+    void setDiscreteInput(int n, bool on) { discrete_[std::size_t(n & 0xFFFF)] = on; }
+
     // ---- mass memory
     static constexpr int kMassWords = 65536;
     std::vector<std::uint16_t>& massa() { return massa_; }
@@ -249,6 +259,10 @@ private:
     QByteArray ram_;
     std::vector<std::uint16_t> holding_;
     std::vector<std::uint16_t> input_;
+    std::vector<bool> coils_ = std::vector<bool>(kRegisters);
+    std::vector<bool> discrete_ = std::vector<bool>(kRegisters);
+    QByteArray writeCoil(const QByteArray& f);
+    QByteArray readDiscrete(const QByteArray& f);
 
     CommandHook commandHook_;
     std::vector<AccessHook> accessHooks_;

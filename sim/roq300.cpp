@@ -1,5 +1,7 @@
 #include "sim/roq300.h"
 
+#include "sim/roq300servico.h"
+
 
 namespace Roq300Sim {
 
@@ -149,10 +151,12 @@ bool perfil(SimInstrument& inst, const QString& nome)
 {
     if (nome == QLatin1String("roq300")) {
         persona(inst, 10);
+        servico(inst, QDateTime::currentDateTime());
         return true;
     }
     if (nome == QLatin1String("roq300-9")) {
         persona(inst, 9);
+        servico(inst, QDateTime::currentDateTime());
         return true;
     }
     return false;

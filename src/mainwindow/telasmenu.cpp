@@ -53,6 +53,10 @@
 #include "classic/waveform/frmfft01.h"
 #include "classic/waveform/frmosc.h"
 #include "roq300/config/frmroq300cnf02.h"
+#include "roq300/calibration/frmroq300clb.h"
+#include "roq300/calibration/frmroq300rtc.h"
+#include "roq300/calibration/frmroq300tst.h"
+#include "roq300/calibration/frmroq300tstesd.h"
 #include "roq300/config/frmroq300cnf03.h"
 #include "roq300/config/frmroq300cnfms.h"
 #include "roq300/config/frmroq300cnfosc.h"
@@ -177,15 +181,15 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuCnfSerial1", "frmROQ300CnfSr", [](ProgramState& st) { st.gNrSerial = 1; mostrar<frmROQ300CnfSr>(st); }},
         {"mnuCnfSerial2", "frmROQ300CnfSr", [](ProgramState& st) { st.gNrSerial = 2; mostrar<frmROQ300CnfSr>(st); }},
         {"mnuCnfSeri3l2", "frmROQ300CnfSr", [](ProgramState& st) { st.gNrSerial = 3; mostrar<frmROQ300CnfSr>(st); }},
-        {"mnuRlg", "frmROQ300RTC", nullptr},
+        {"mnuRlg", "frmROQ300RTC", mostrar<frmROQ300RTC>},
         {"mnuAjRTC", "frmRTC", mostrar<frmRTC>},
         {"mnuIndROQ300", "frmIndC15", nullptr},
         {"mnuROQ300Cnf", "frmROQ300Cnf_03", mostrar<frmROQ300Cnf_03>},
         {"mnuROQ300CnfC", "frmROQ300Cnf_02", mostrar<frmROQ300Cnf_02>},
-        {"mnuROQ300Clb", "frmROQ300Clb", nullptr},
-        {"mnuROQ300Tst", "frmROQ300Tst", nullptr},
+        {"mnuROQ300Clb", "frmROQ300Clb", mostrar<frmROQ300Clb>},
+        {"mnuROQ300Tst", "frmROQ300Tst", mostrar<frmROQ300Tst>},
         {"mnuTstDNP3", "frmFrGn03", mostrar<frmFrGn03>},
-        {"mnuTstESD", "frmROQ300TstESD", nullptr},
+        {"mnuTstESD", "frmROQ300TstESD", mostrar<frmROQ300TstESD>},
         {"mnuSOVInd1", "frmSVOInd1", nullptr},
         {"mnuSOVInd2", "frmSVOInd2", nullptr},
         {"mnuSOVClb", "frmSOVClb_03", nullptr},

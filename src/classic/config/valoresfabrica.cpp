@@ -8,12 +8,6 @@
 namespace ValoresFabrica {
 
 namespace {
-std::optional<QDateTime>& fixado()
-{
-    static std::optional<QDateTime> f;
-    return f;
-}
-
 bool palavra(double v)
 {
     return v >= 0 && v <= 65535 && v == std::floor(v);
@@ -40,21 +34,6 @@ bool entre(const Valor& v, int lo, int hi)
     return x >= lo && x <= hi && x == std::floor(x);
 }
 } // namespace
-
-QDateTime agoraPC()
-{
-    return fixado() ? *fixado() : QDateTime::currentDateTime();
-}
-
-AgoraPCScope::AgoraPCScope(const QDateTime& fixo)
-{
-    fixado() = fixo;
-}
-
-AgoraPCScope::~AgoraPCScope()
-{
-    fixado().reset();
-}
 
 QByteArray Passo::quadro() const
 {

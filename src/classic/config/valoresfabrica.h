@@ -12,6 +12,8 @@
 // the RAM copy nor function 72.
 #include "core/valor.h"
 
+#include "app/relogio.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -23,15 +25,8 @@ namespace ValoresFabrica {
 
 // ---- the PC's clock (the date of manufacture, the instrument clock)
 
-QDateTime agoraPC();
-// Tests fix the PC's date and time for the life of the scope.
-class AgoraPCScope {
-public:
-    explicit AgoraPCScope(const QDateTime& fixo);
-    ~AgoraPCScope();
-    AgoraPCScope(const AgoraPCScope&) = delete;
-    AgoraPCScope& operator=(const AgoraPCScope&) = delete;
-};
+using Relogio::agoraPC;
+using Relogio::AgoraPCScope;
 
 // ---- the writes
 

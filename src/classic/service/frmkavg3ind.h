@@ -18,7 +18,7 @@
 // screen after the next tick. The main window is disabled while it is open.
 #include "app/screen.h"
 #include "classic/service/grandezaskav.h"
-#include "classic/service/relogio.h"
+#include "app/relogio.h"
 
 #include <QLabel>
 #include <QLineEdit>

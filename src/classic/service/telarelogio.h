@@ -5,7 +5,7 @@
 // click in any of the six boxes sets (moving into a box with the keyboard
 // does not stop the poll).
 #include "app/screen.h"
-#include "classic/service/relogio.h"
+#include "app/relogio.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

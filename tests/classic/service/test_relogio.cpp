@@ -5,7 +5,7 @@
 
 #include "classic/service/frmrtc.h"
 #include "classic/service/frmrtc01.h"
-#include "classic/service/relogio.h"
+#include "app/relogio.h"
 
 #include <QTest>
 

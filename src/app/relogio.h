@@ -1,5 +1,5 @@
 #pragma once
-// The instrument clock of the classic instruments: holding registers 170 to
+// The instrument clock (classic instruments and the 1 KB family): holding registers 170 to
 // 176 (seconds, minutes, hours, day, month, nothing, year), each value plain
 // in its register's low byte and the year a whole word. What the clock
 // screens and the self-test share: the read request and its reply, the write
@@ -10,6 +10,17 @@
 #include <optional>
 
 namespace Relogio {
+
+// The PC's clock (the date of manufacture, the instrument clocks).
+QDateTime agoraPC();
+// Tests fix the PC's date and time for the life of the scope.
+class AgoraPCScope {
+public:
+    explicit AgoraPCScope(const QDateTime& fixo);
+    ~AgoraPCScope();
+    AgoraPCScope(const AgoraPCScope&) = delete;
+    AgoraPCScope& operator=(const AgoraPCScope&) = delete;
+};
 
 constexpr int kPrimeiroRegistro = 170;
 constexpr int kRegistros = 7;

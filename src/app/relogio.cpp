@@ -1,4 +1,4 @@
-#include "classic/service/relogio.h"
+#include "app/relogio.h"
 
 #include "core/conv.h"
 
@@ -6,6 +6,29 @@
 #include <cstdlib>
 
 namespace Relogio {
+
+namespace {
+std::optional<QDateTime>& fixado()
+{
+    static std::optional<QDateTime> f;
+    return f;
+}
+} // namespace
+
+QDateTime agoraPC()
+{
+    return fixado() ? *fixado() : QDateTime::currentDateTime();
+}
+
+AgoraPCScope::AgoraPCScope(const QDateTime& fixo)
+{
+    fixado() = fixo;
+}
+
+AgoraPCScope::~AgoraPCScope()
+{
+    fixado().reset();
+}
 
 QString pedidoLeitura(int endereco)
 {
