@@ -1,0 +1,301 @@
+#include "../roq300teste.h"
+
+#include "app/relogio.h"
+#include "roq300/calibration/frmroq300clb.h"
+#include "roq300/calibration/frmroq300rtc.h"
+#include "roq300/calibration/frmroq300tst.h"
+#include "roq300/calibration/frmroq300tstesd.h"
+#include "sim/roq300servico.h"
+
+using roq300teste::bytes;
+using roq300teste::hex;
+
+namespace {
+class Roq300Servico : public Roq300Teste {
+protected:
+    void SetUp() override
+    {
+        Roq300Teste::SetUp();
+        srv = Roq300Sim::servico(inst(), QDateTime(QDate(2024, 3, 7), QTime(13, 5, 9, 250)));
+    }
+    void passar(int ms) { vc.clock.advance(ms); }
+    int escritas69() { return int(ouvidosFn(69).size()); }
+    std::shared_ptr<Roq300Sim::Servico> srv;
+};
+} // namespace
+
+TEST_F(Roq300Servico, CalibracaoLeCabecalhoEPontos)
+{
+    auto* s = abrir<frmROQ300Clb>();
+    EXPECT_EQ(s->Label60->text(), QStringLiteral("202506881234"));
+    EXPECT_EQ(s->UClb(), 300);
+    EXPECT_EQ(s->IClb(), 5);
+    EXPECT_EQ(s->Label9->text(), QStringLiteral("305,00"));
+}
+
+TEST_F(Roq300Servico, CalibracaoCabecalhoSemRespostaDeixaLabel60Vazio)
+{
+    falhar(67, -1, mudo());
+    auto* s = abrir<frmROQ300Clb>();
+    EXPECT_TRUE(s->Label60->text().isEmpty());
+    EXPECT_FALSE(s->UClb());
+}
+
+TEST_F(Roq300Servico, AssistenteCompletoEmTempoVirtual)
+{
+    auto* s = abrir<frmROQ300Clb>();
+    s->cmdClb_Click();
+    EXPECT_EQ(s->Label3->text(), QStringLiteral("Ajustar Calibrador"));
+    EXPECT_EQ(s->cmdClb->text(), QStringLiteral("Próximo"));
+    const qint64 t0 = vc.clock.nowMs();
+    s->cmdClb_Click();
+    EXPECT_GE(vc.clock.nowMs() - t0, 4500);
+    EXPECT_EQ(s->Label3->text(), QStringLiteral("Ajustar Calibrador "));
+    EXPECT_EQ(s->Label9->text(), roq300teste::dec("300.0"));
+    EXPECT_EQ(s->Label10->text(), roq300teste::dec("5.000"));
+    s->cmdClb_Click();
+    EXPECT_EQ(s->Label3->text(), QStringLiteral("Ganho AC "));
+    EXPECT_FALSE(s->cmdClb->isEnabled());
+    ASSERT_EQ(srv->passos.size(), 2u);
+    EXPECT_EQ(srv->passos[0].etapa, 2);
+    EXPECT_EQ(srv->passos[1].etapa, 1);
+}
+
+TEST_F(Roq300Servico, AssistenteSemRespostaRepeteOPasso)
+{
+    auto* s = abrir<frmROQ300Clb>();
+    s->cmdClb_Click();
+    falhar(65, -1, mudo());
+    s->cmdClb_Click();
+    EXPECT_EQ(s->EtpClb(), 1);
+    EXPECT_TRUE(s->cmdClb->isEnabled());
+    EXPECT_EQ(s->statusPanel(1), QStringLiteral("Msg044"));
+    inst().setFaultHook({});
+    s->cmdClb_Click();
+    EXPECT_EQ(s->EtpClb(), 2);
+}
+
+TEST_F(Roq300Servico, AjusteDeAnguloEnviaOUltimoMovido)
+{
+    auto* s = abrir<frmROQ300Clb>();
+    s->Command1_Click();
+    s->HScroll[0]->setValue(10);
+    s->HScroll[2]->setValue(33);
+    passar(1000);
+    ASSERT_EQ(srv->passos.size(), 1u);
+    EXPECT_EQ(srv->passos[0].etapa, 4);
+    EXPECT_EQ(srv->passos[0].fase, 2);
+    EXPECT_EQ(srv->passos[0].ajuste, 33);
+    const QByteArray antes = inst().eeprom();
+    s->Command3_Click();
+    EXPECT_EQ(roq300teste::diferencas(inst().eeprom(), roq300teste::com(antes, {{0x80, 0}, {0x81, 10}, {0x82, 0}, {0x83, 0}, {0x84, 0}, {0x85, 33}})), QString());
+    EXPECT_EQ(inst().applyCount(), 0);
+}
+
+TEST_F(Roq300Servico, CorrecaoDeLinhaGravaEAplica)
+{
+    srv->desvioTensao = {0, 0.5, 0.25};
+    auto* s = abrir<frmROQ300Clb>();
+    const QByteArray antes = inst().eeprom();
+    s->Command8_Click();
+    passar(5000);
+    // U2 at -119.5, U3 at 120.25 become -5439 and 5473 counts (-119.509 and
+    // 120.256 degrees): corrections 247, -119, -130.
+    const QByteArray depois = inst().eeprom();
+    EXPECT_EQ(hex(depois.mid(0x110, 6)), "00 f7 ff 89 ff 7e");
+    EXPECT_EQ(roq300teste::diferencas(depois, roq300teste::com(antes, {{0x110, 0}, {0x111, 0xF7}, {0x112, 0xFF}, {0x113, 0x89}, {0x114, 0xFF}, {0x115, 0x7E}})), QString());
+    EXPECT_EQ(inst().applyCount(), 1);
+    EXPECT_EQ(s->Label3->text(), QStringLiteral("Fim da correção da Tensão de Linha"));
+}
+
+TEST_F(Roq300Servico, CorrecaoSemRespostaNaoAplica)
+{
+    srv->desvioTensao = {0, 0.5, 0.25};
+    auto* s = abrir<frmROQ300Clb>();
+    falhar(69, -1, mudo());
+    s->Command8_Click();
+    passar(5000);
+    EXPECT_EQ(inst().applyCount(), 0);
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+}
+
+TEST_F(Roq300Servico, EntradasTodasOitoEscritasEUmAplicar)
+{
+    auto* s = abrir<frmROQ300Clb>();
+    s->Option2_Click(4);
+    const QByteArray antes = inst().eeprom();
+    srv->entradas = {6, 4, 6.25, 6.25};
+    s->cmdClbSA_Click();
+    s->cmdClbSA_Click();
+    // A missed reading is read again, never averaged as 0 %.
+    inst().setNextFaults(mudo());
+    passar(3600);
+    EXPECT_EQ(s->lblCmdSA->text(), QStringLiteral("Próxima Etapa"));
+    srv->entradas = {99, 101, 100, 100};
+    s->cmdClbSA_Click();
+    s->cmdClbSA_Click();
+    passar(3300);
+    s->cmdClbSA_Click();
+    EXPECT_EQ(escritas69(), 8);
+    EXPECT_EQ(inst().applyCount(), 1);
+    // Input 1: offset 181, gain 4086; input 2: -182, 3917; 3 and 4: 215, 4053.
+    EXPECT_EQ(hex(inst().eeprom().mid(0x086, 16)), "00 d7 00 d7 ff 4a 00 b5 0f d5 0f d5 0f 4d 0f f6");
+    EXPECT_EQ(roq300teste::diferencas(inst().eeprom().left(0x086), antes.left(0x086)), QString());
+    EXPECT_EQ(roq300teste::diferencas(inst().eeprom().mid(0x096), antes.mid(0x096)), QString());
+}
+
+TEST_F(Roq300Servico, PreCnfSelComTSoAplica)
+{
+    auto* s = abrir<frmROQ300Clb>();
+    s->Option2_Click(4);
+    s->Command6_Click();
+    EXPECT_EQ(escritas69(), 0);
+    EXPECT_EQ(inst().applyCount(), 1);
+}
+
+// ------------------------------------------------------------------ clock
+
+TEST_F(Roq300Servico, RelogioPCPreencheAsPalavras)
+{
+    Relogio::AgoraPCScope pc(QDateTime(QDate(2023, 6, 15), QTime(12, 30, 45)));
+    auto* s = abrir<frmROQ300RTC>();
+    s->Command1_Click();
+    EXPECT_EQ(s->Text[2]->text(), QStringLiteral("2023"));
+    EXPECT_EQ(s->Text[1]->text(), QStringLiteral("6"));
+    EXPECT_EQ(s->txtTtotal->text(), QStringLiteral("1686832245000"));
+    EXPECT_EQ(s->txtTHH->text(), QStringLiteral("0000"));
+    EXPECT_EQ(s->txtTHL->text(), QStringLiteral("0392"));
+    EXPECT_EQ(s->txtTLH->text(), QStringLiteral("48905"));
+    EXPECT_EQ(s->txtTLL->text(), QStringLiteral("26888"));
+    EXPECT_EQ(s->mEdicao(), 1);
+}
+
+TEST_F(Roq300Servico, RelogioLeituraEQuadros)
+{
+    auto* s = abrir<frmROQ300RTC>();
+    passar(750);
+    ASSERT_FALSE(ouvidosFn(3).empty());
+    EXPECT_EQ(hex(ouvidosFn(3).front()), "01 03 00 aa 00 14 65 e5");
+    EXPECT_EQ(s->txtAno->text(), QStringLiteral("2024"));
+    EXPECT_EQ(s->txtDia->text(), QStringLiteral("07"));
+    EXPECT_EQ(s->Text[2]->text(), QStringLiteral("2024"));
+    EXPECT_EQ(withCrc(TextoQuadro::parse(Relogio::quadroEscrita(1, 30, 20, 10, 15, 1, 2024)).value()).right(2),
+              bytes({0x26, 0x9D}));
+}
+
+TEST_F(Roq300Servico, AjustaRelogioComAno1999NaoEscreveNada)
+{
+    auto* s = abrir<frmROQ300RTC>();
+    s->Command1_Click();
+    s->Text[2]->setText(QStringLiteral("1999"));
+    EXPECT_FALSE(s->Command2_Click());
+    EXPECT_TRUE(inst().writes().empty());
+    EXPECT_TRUE(s->Text[2]->text().isEmpty());
+    EXPECT_TRUE(s->isVisible());
+}
+
+TEST_F(Roq300Servico, AjustaRelogioEscreveOsDois)
+{
+    Relogio::AgoraPCScope pc(QDateTime(QDate(2023, 6, 15), QTime(12, 30, 45)));
+    auto* s = abrir<frmROQ300RTC>();
+    s->Command1_Click();
+    EXPECT_TRUE(s->Command2_Click());
+    ASSERT_EQ(inst().writes().size(), 2u);
+    EXPECT_EQ(hex(inst().writes()[0].bytes), "00 05 00 00 01 88 bf 09 69 08 00");
+    EXPECT_EQ(srv->absBase, 1686832245000ULL);
+    EXPECT_EQ(srv->rtcBase, QDateTime(QDate(2023, 6, 15), QTime(12, 30, 45)));
+    EXPECT_FALSE(s->isVisible());
+}
+
+TEST_F(Roq300Servico, SetRTCCom2100Recusa)
+{
+    senha("fabrica");
+    auto* s = abrir<frmROQ300RTC>();
+    s->txtAno->setText(QStringLiteral("2100"));
+    EXPECT_FALSE(s->Command3_Click());
+    EXPECT_TRUE(s->txtAno->text().isEmpty());
+    EXPECT_TRUE(inst().writes().empty());
+}
+
+// ------------------------------------------------------------------ self-test
+
+TEST_F(Roq300Servico, AutoTesteCompletoQuatroOk)
+{
+    inst().setWindowBusyPolls(0);
+    auto* s = abrir<frmROQ300Tst>();
+    passar(750 * 30);
+    EXPECT_EQ(s->Label25->text(), QStringLiteral(" Fim do Teste"));
+    for (QLabel* l : {s->Label1, s->Label20, s->Label22, s->Label24})
+        EXPECT_EQ(l->text(), QStringLiteral("ok")) << l->objectName().toStdString();
+    EXPECT_EQ(s->Text8->toPlainText().left(4), QStringLiteral("1 - "));
+}
+
+TEST_F(Roq300Servico, AutoTesteSemInstrumentoFicaNaEtapa0)
+{
+    inst().setFaults(mudo());
+    auto* s = abrir<frmROQ300Tst>();
+    passar(750 * 6);
+    EXPECT_EQ(s->EtpTst(), 0);
+    EXPECT_EQ(s->Label1->text(), QStringLiteral("Erro"));
+}
+
+TEST_F(Roq300Servico, AutoTesteRelogioParadoOuEmPassosDe2sFalha)
+{
+    srv->passo2s = true;
+    auto* s = abrir<frmROQ300Tst>();
+    passar(750 * 30);
+    EXPECT_EQ(s->Label20->text(), QStringLiteral("Erro"));
+    EXPECT_EQ(s->Label22->text(), QStringLiteral("Erro"));
+}
+
+TEST_F(Roq300Servico, AutoTestePrimeiraLeituraDoCabecalhoFalhaDaErro)
+{
+    inst().setWindowBusyPolls(-1);   // never ready
+    auto* s = abrir<frmROQ300Tst>();
+    passar(750 * 30);
+    EXPECT_EQ(s->Label25->text(), QStringLiteral(" Fim do Teste"));
+    EXPECT_EQ(s->Label24->text(), QStringLiteral("Erro"));
+}
+
+TEST_F(Roq300Servico, AutoTesteSeisSlotsUsadosDaErro)
+{
+    for (auto& g : srv->gravacoes)
+        g = 1000;
+    auto* s = abrir<frmROQ300Tst>();
+    passar(750 * 30);
+    EXPECT_EQ(s->Label24->text(), QStringLiteral("Erro"));
+}
+
+// ------------------------------------------------------------------ digital I/O
+
+TEST_F(Roq300Servico, EntradaSaidaDigital)
+{
+    Roq300Sim::Servico::entradasDigitais(inst(), 0x05);
+    auto* s = abrir<frmROQ300TstESD>();
+    EXPECT_FALSE(main.isEnabled());
+    passar(300);
+    EXPECT_EQ(ouvidosFn(5).size(), 4u);
+    EXPECT_EQ(s->Label[0]->text(), QStringLiteral(" DI1 Fechada"));
+    EXPECT_EQ(s->Label[1]->text(), QStringLiteral(" DI2 Aberta"));
+    inst().clearRecords();
+    s->Check[1]->click();
+    passar(300);
+    const auto w = ouvidosFn(5);
+    ASSERT_EQ(w.size(), 4u);
+    EXPECT_EQ(hex(w[1]), "01 05 00 c9 ff 00 00 04 39");
+    EXPECT_TRUE(inst().coil(201));
+    Roq300Sim::Servico::entradasDigitais(inst(), 0xF0);
+    passar(300);
+    EXPECT_EQ(s->Label[0]->text(), QStringLiteral(" DI1 Aberta"));
+    s->close();
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST(Roq300TstESD, PeriodoDaCaixa)
+{
+    EXPECT_FALSE(frmROQ300TstESD::periodo(QStringLiteral("5")));
+    EXPECT_EQ(frmROQ300TstESD::periodo(QStringLiteral("5.5")), 6);
+    EXPECT_EQ(frmROQ300TstESD::periodo(QStringLiteral("6,9")), 6);
+    EXPECT_FALSE(frmROQ300TstESD::periodo(QStringLiteral("abc")));
+    EXPECT_EQ(frmROQ300TstESD::periodo(QStringLiteral("100000")), 65535);
+}
