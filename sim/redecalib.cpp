@@ -156,6 +156,7 @@ std::vector<Instrumento> redePadrao(int n)
 
 #include "sim/bus.h"
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -183,8 +184,12 @@ void lerEntradaPadrao(std::shared_ptr<Entrada> entrada)
     std::thread([entrada] {
         std::string linha;
         while (std::getline(std::cin, linha))
-            if (const auto c = lerLinha(QString::fromStdString(linha)))
+            if (const auto c = lerLinha(QString::fromStdString(linha))) {
                 entrada->set(*c);
+                // Says when the instruments read the new outputs.
+                std::printf("calibrator %g %g %g %g\n", c->U, c->I, c->Ang, c->F);
+                std::fflush(stdout);
+            }
     }).detach();
 }
 

@@ -93,7 +93,8 @@ std::shared_ptr<Entrada> montarRede(SimBus& bus, int n, const std::vector<int>& 
                                     const std::vector<std::pair<int, int>>& codigos);
 
 // Reads calibrator lines ("U I ANG F") from the standard input on a thread of
-// its own, for as long as the program runs; other lines are ignored.
+// its own, for as long as the program runs; other lines are ignored. Each
+// line taken is confirmed on the standard output: "calibrator U I ANG F".
 void lerEntradaPadrao(std::shared_ptr<Entrada> entrada);
 
 } // namespace RedeCalibracao

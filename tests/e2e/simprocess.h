@@ -42,6 +42,18 @@ public:
         proc_.write(bytes);
         proc_.waitForBytesWritten(1000);
     }
+    // Waits (real time, at most ms) until the simulator's output holds `texto`
+    // n times; true when it does.
+    bool esperarSaida(const QByteArray& texto, int n, int ms = 5000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (out_.count(texto) < n && t.elapsed() < ms) {
+            proc_.waitForReadyRead(50);
+            out_ += proc_.readAllStandardOutput();
+        }
+        return out_.count(texto) >= n;
+    }
 
 private:
     QTemporaryDir dir_;

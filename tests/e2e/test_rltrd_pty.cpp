@@ -87,7 +87,7 @@ TEST(RltRdOverPty, ChecksANetworkThroughAllPointsAndPrintsAReport)
         for (int n = 1; n <= 20; ++n) {
             const auto& c = tela->mCal;
             sim.entrada(QStringLiteral("%1 %2 %3 %4\n").arg(c.U).arg(c.I).arg(c.Ang).arg(c.F).toLatin1());
-            QThread::msleep(30);   // the simulator takes the line on its own thread
+            ASSERT_TRUE(sim.esperarSaida("calibrator ", n));   // the instruments follow it now
             tela->Command1->click();
             ASSERT_TRUE(esperar([&] { return tela && tela->Command1->isEnabled(); }, 20000)) << "point " << n;
             ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->msgTexts().join("|").toStdString();
