@@ -1,6 +1,7 @@
 #include "mainwindow/frmsch2.h"
 
 #include "core/conv.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -96,6 +97,13 @@ void FrmSch_2::carregar()
     // The port is taken now and opened only while a search runs.
     porta_ = st.porta();
     parCom_ = st.gParCom;
+}
+
+void FrmSch_2::descarregar()
+{
+    const QString dir = estado().gDirInicial;
+    writeFileAtomic((dir.isEmpty() ? QDir::current() : QDir(dir)).filePath(QStringLiteral("FramesTx02.dat")),
+                    QByteArray());
 }
 
 void FrmSch_2::Command7Click()

@@ -2,8 +2,10 @@
 // The RS485 instrument search: asks every address from 1 to 255 in turn for
 // five holding registers (from register 73) and lists the addresses that
 // answered. It uses the port number and settings text as they are when the
-// window loads, changes no program state and reads and writes no file.
-// Modeless; the main window stays enabled.
+// window loads and changes no program state. When it closes it empties the
+// generic frame sender's frame file "FramesTx02.dat" in the start directory,
+// so that the sender next opens with its design frames. Modeless; the main
+// window stays enabled.
 #include "app/screen.h"
 
 #include <QComboBox>
@@ -38,6 +40,7 @@ public:
 
 protected:
     void carregar() override;
+    void descarregar() override;
 
 private:
     void Command7Click();

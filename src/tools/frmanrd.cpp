@@ -37,6 +37,11 @@ frmAnRd::frmAnRd(ProgramState& st) : Screen(st, QStringLiteral("frmAnRd"))
     setCentralWidget(central);
     resize(640, 420);
 
+    atualizacao_ = new ClockTimer(this);
+    atualizacao_->setSingleShot(true);
+    atualizacao_->setInterval(kAtualizacaoMs);
+    connect(atualizacao_, &ClockTimer::timeout, this, [this] { atualizar(); });
+
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
 }
@@ -63,19 +68,28 @@ void frmAnRd::recebido()
     const QByteArray bytes = link()->porta()->readAll();
     if (bytes.isEmpty())
         return;
-    const int antes = analisador_.mostrado();
     if (!analisador_.receber(Clock::instance().nowMs(), bytes, Text2->text()))
         return;
     // A line began: the display shows everything up to it.
-    if (analisador_.cortou()) {
+    if (analisador_.cortou())
+        refazer_ = true;
+    if (!atualizacao_->isActive())
+        atualizacao_->start();
+}
+
+void frmAnRd::atualizar()
+{
+    if (refazer_) {
+        refazer_ = false;
         Text1->setPlainText(analisador_.textoMostrado().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    } else {
-        QString novo = analisador_.texto().mid(antes, analisador_.mostrado() - antes);
+    } else if (analisador_.mostrado() > naTela_) {
+        QString novo = analisador_.texto().mid(naTela_, analisador_.mostrado() - naTela_);
         novo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QTextCursor c(Text1->document());
         c.movePosition(QTextCursor::End);
         c.insertText(novo);
     }
+    naTela_ = analisador_.mostrado();
 }
 
 void frmAnRd::Command2_Click()
@@ -91,5 +105,8 @@ void frmAnRd::Command2_Click()
 void frmAnRd::Command3_Click()
 {
     analisador_.limpar();
+    atualizacao_->stop();
+    refazer_ = false;
+    naTela_ = 0;
     Text1->clear();
 }

@@ -3,9 +3,16 @@
 // line per burst; it never sends anything. "Parar" closes the port and
 // "Continuar" opens it again; "Limpar" empties the display.
 #include "app/screen.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include "tools/analisador.h"
 
 #include <QPlainTextEdit>
+
+class ClockTimer;
 
 class frmAnRd : public Screen {
     Q_OBJECT
@@ -18,6 +25,10 @@ public:
     QLineEdit* Text2 = nullptr;      // period in ms
     QPlainTextEdit* Text1 = nullptr; // the display
 
+    // The display takes the lines that began at most this long ago, so that a
+    // busy line does not cost a repaint per frame.
+    static constexpr int kAtualizacaoMs = 500;
+
     void Command2_Click();
     void Command3_Click();
     const Analisador& analisador() const { return analisador_; }
@@ -28,6 +39,10 @@ protected:
 private:
     bool abrir();
     void recebido();
+    void atualizar();
 
     Analisador analisador_;
+    ClockTimer* atualizacao_ = nullptr;
+    int naTela_ = 0;          // characters of the text shown in Text1
+    bool refazer_ = false;    // the text lost its front: Text1 is set anew
 };

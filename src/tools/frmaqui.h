@@ -5,6 +5,11 @@
 // kept in "FramesTx.dat" in the start directory.
 #include "app/screen.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <array>

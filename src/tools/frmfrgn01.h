@@ -4,6 +4,11 @@
 // hexadecimal. The frames are kept in "FramesTx02.dat" in the start directory.
 #include "app/screen.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include <QPlainTextEdit>
 #include <array>
 

@@ -8,6 +8,11 @@
 // their address and range boxes in "FramesDNP3.dat".
 #include "app/screen.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPlainTextEdit>

@@ -6,6 +6,11 @@
 // register and the count are kept in "CnfMbt_02.dat" in the start directory.
 #include "app/screen.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <array>

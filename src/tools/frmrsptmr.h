@@ -5,6 +5,11 @@
 // The request and the reply length are kept in "FramesRspTmr.dat".
 #include "app/screen.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include <QPlainTextEdit>
 #include <QProgressBar>
 

@@ -3,6 +3,7 @@
 #include "ferramentasteste.h"
 
 #include "app/framememoryfile.h"
+#include "mainwindow/frmsch2.h"
 #include "tools/frmaqui.h"
 #include "tools/frmfrgn01.h"
 #include "tools/frmfrgn02.h"
@@ -124,4 +125,18 @@ TEST_F(FrameMemoryTeste, BoxesRefuseTheDoubleQuote)
     w->Text4->clear();
     QTest::keyClicks(w->Text4, "1,\"3");
     EXPECT_EQ(w->Text4->text(), "1,3");
+}
+
+TEST_F(FrameMemoryTeste, ClosingTheInstrumentSearchEmptiesTheSendersFile)
+{
+    auto* w = abrir<frmFrGn01>();
+    w->Text4->setText("7,3,0,0,0,1");
+    fechar(w);
+    ASSERT_TRUE(ler("FramesTx02.dat").startsWith("\"7,3,0,0,0,1\""));
+    auto* busca = abrir<FrmSch_2>();
+    fechar(busca);
+    EXPECT_TRUE(QFileInfo::exists(arquivo("FramesTx02.dat")));
+    EXPECT_EQ(ler("FramesTx02.dat"), "");
+    w = abrir<frmFrGn01>();
+    EXPECT_EQ(w->Text4->text(), "01,03,00,100,00,05");
 }

@@ -54,10 +54,14 @@ TEST_F(AnRdTeste, AMasterAndASlaveOnTwoLines)
     const qint64 fim = linha.falar(t0, bytes({1, 3, 0, 100, 0, 5, 196, 22}));
     linha.falar(fim + 20, bytes({1, 3, 2, 0, 5, 120, 71}), 3, 2);   // in pieces 2 ms apart
     vc.clock.advance(200);
-    // The reply's line is shown when the next line begins.
+    // The display follows within its refresh interval; the reply's line is
+    // shown once the next line begins.
+    vc.clock.advance(frmAnRd::kAtualizacaoMs);
     EXPECT_EQ(linhas(w), QStringList({"", " 1,  3,  0,  100,  0,  5,  196,  22, ", ""}));
     linha.falar(vc.clock.nowMs() + 50, bytes({9}));
     vc.clock.advance(100);
+    EXPECT_EQ(linhas(w).size(), 3);
+    vc.clock.advance(frmAnRd::kAtualizacaoMs);
     EXPECT_EQ(linhas(w), QStringList({"", " 1,  3,  0,  100,  0,  5,  196,  22, ", " 1,  3,  2,  0,  5,  120,  71, ", ""}));
     EXPECT_TRUE(escritos().isEmpty());   // it never sends
 }
@@ -108,5 +112,6 @@ TEST_F(AnRdTeste, LimparAndPararContinuar)
     outra.falar(vc.clock.nowMs() + 10, bytes({8}));
     vc.clock.advance(100);
     EXPECT_EQ(w->analisador().texto(), " 4,  5,  6, \r\n 8, ");
+    vc.clock.advance(frmAnRd::kAtualizacaoMs);
     EXPECT_EQ(w->Text1->toPlainText(), " 4,  5,  6, \n");
 }
