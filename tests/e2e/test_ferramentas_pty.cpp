@@ -22,9 +22,10 @@
 namespace {
 const QString kPython = QStringLiteral("/usr/bin/python3");
 
+// A file of this folder of the source tree.
 QString aqui(const char* nome)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QString::fromLatin1(nome));
+    return QDir(QStringLiteral(QUEP_DATA_DIR "/../tests/e2e")).absoluteFilePath(QString::fromLatin1(nome));
 }
 
 bool waitFor(const std::function<bool()>& cond, int ms)
