@@ -24,6 +24,9 @@
 #include "classic/service/frmrtc01.h"
 #include "classic/service/frmtst01.h"
 #include "classic/displays/frmcfdsp01.h"
+#include "classic/events/frmler_ev.h"
+#include "classic/events/frmler_ev02.h"
+#include "classic/events/frmler_ev03.h"
 #include "classic/displays/frmcnflpdsp01.h"
 #include "classic/displays/frmdspc.h"
 #include "classic/indicacao/frmindc10.h"
@@ -88,7 +91,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnusch", "FrmSch_2", mostrar<FrmSch_2>},
         {"mnuCnfMdm", "frmPtc07", mostrar<frmPtc07>},
         {"mnuIndMdm", "frmIndMdm01", mostrar<frmIndMdm01>},
-        {"mnuMdRgEv", "frmLer_Ev03", nullptr},
+        {"mnuMdRgEv", "frmLer_Ev03", mostrar<frmLer_Ev03>},
         {"mnuLerMmss", "frmLer_MS_03", nullptr},
         {"mnuRTC_01", "frmRTC_01", mostrar<frmRTC_01>},
         {"mnuFuncGnc", "frmFncGn02", mostrar<frmFncGn02>},
@@ -132,7 +135,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuHrm", "frmOsc", mostrar<frmOsc>},
         {"mnuFft", "frmFFT01", mostrar<frmFFT01>},
         {"mnuLerMs", "frmLer_MS_02", nullptr},
-        {"mnuRgEv", "frmLer_Ev02", nullptr},
+        {"mnuRgEv", "frmLer_Ev02", mostrar<frmLer_Ev02>},
         {"mnuFaw", "frmLer_FAW", nullptr},
         {"mnuRel", "frmIndC16", mostrar<frmIndC16>},
         {"mnuJEB", "frmJEB", nullptr},
@@ -146,7 +149,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuClUI02", "frmClb06", mostrar<frmClb06>},
         {"mnuAbrRlt", "frmAbrRlt", mostrar<frmAbrRlt>},
         {"mnuMS", "frmLer_MS", nullptr},
-        {"mnuEv", "frmLer_Ev", nullptr},
+        {"mnuEv", "frmLer_Ev", mostrar<frmLer_Ev>},
         {"mnuKAVG3Tst", "frmKAVG3Ind", mostrar<frmKAVG3Ind>},
         {"mnuTst_01", "frmTst_01", mostrar<frmTst_01>},
         {"mnuCnfSdDgt", "frmCnfSnz_02", mostrar<frmCnfSnz_02>},
