@@ -216,6 +216,7 @@ frmLer_Ev::Fim frmLer_Ev::Command1_Click()
         const QString linha = linhaVisao(a, reg, decodificacao());
         setTexto1(texto1_ + linha + QStringLiteral("\r\n"));
         Text2->setText(linha);
+        Text2->setCursorPosition(0);
         Label16->setText(QString::number(reg.tempo));
     } else {
         setTexto1(linhaBytes(a, r, Option1[1]->isChecked()));
@@ -284,6 +285,7 @@ bool frmLer_Ev::Ler_Flash(QString& textoFaixa, int& indice)
     Label16->setText(QString::number(r.tempo));
     const QString linha = linhaVisao(EndRegistro, r, decodificacao());
     Text2->setText(linha);
+    Text2->setCursorPosition(0);
     textoFaixa += linha + QStringLiteral("\r\n");
     return true;
 }

@@ -6,7 +6,9 @@
 #include "platform/textfile.h"
 #include "sim/eventos.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Eventos;
 
@@ -158,4 +160,20 @@ TEST_F(Ev03Test, TypedPositionsAndTheSave)
     dlg->calls.clear();
     EXPECT_EQ(t->Command5_Click(), TelaEventos::Fim::Recusado);
     EXPECT_EQ(dlg->lastMsg().text, "Inicio <= Final\rAjustrar o Scroll Bar de Inicio e de Final");
+}
+
+TEST_F(Ev03Test, ClosingDuringThePauseOnTheRealClock)
+{
+    st.gMdmCnx = 1;   // a direct line: no dialling
+    link->mnuCnt_Click();
+    Clock::install(nullptr);
+    auto* t = abrir();
+    t->txtDly->setText("1500");
+    QTimer::singleShot(200, t, [t] { t->close(); });
+    QElapsedTimer el;
+    el.start();
+    EXPECT_EQ(t->Command2_Click(), TelaEventos::Fim::Fechada);
+    EXPECT_LT(el.elapsed(), 1200);
+    EXPECT_TRUE(bus->exchanges().empty());
+    Clock::install(&vc.clock);
 }
