@@ -6,6 +6,11 @@
 #include "roq300/calibration/frmroq300tst.h"
 #include "roq300/calibration/frmroq300tstesd.h"
 #include "sim/roq300servico.h"
+#include "link/tempoms1970.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
 
 using roq300teste::bytes;
 using roq300teste::hex;
@@ -298,4 +303,192 @@ TEST(Roq300TstESD, PeriodoDaCaixa)
     EXPECT_EQ(frmROQ300TstESD::periodo(QStringLiteral("6,9")), 6);
     EXPECT_FALSE(frmROQ300TstESD::periodo(QStringLiteral("abc")));
     EXPECT_EQ(frmROQ300TstESD::periodo(QStringLiteral("100000")), 65535);
+}
+
+// ------------------------------------------------------------------ self-test, clock by clock
+
+namespace {
+class Roq300AutoTeste : public Roq300Servico {
+protected:
+    // Both clocks stand at second s of 13:05 on 7 March 2024 until changed.
+    void segundos(int s)
+    {
+        srv->congelar(true);
+        srv->rtcBase = QDateTime(QDate(2024, 3, 7), QTime(13, 5, s));
+        srv->baseRtcMs = srv->congeladoEm;
+        srv->absBase = *TempoMs1970::codificar(2024, 3, 7, 13, 5, s, 0);
+        srv->baseAbsMs = srv->congeladoEm;
+    }
+    // Runs the screen until the next clock read has been heard.
+    void proximaLeitura()
+    {
+        const std::size_t n = ouvidosFn(3).size();
+        for (int i = 0; i < 100 && ouvidosFn(3).size() == n; ++i)
+            passar(50);
+    }
+    frmROQ300Tst* ateEtapa1()
+    {
+        auto* s = abrir<frmROQ300Tst>();
+        for (int i = 0; i < 20 && s->EtpTst() == 0; ++i)
+            passar(750);
+        return s;
+    }
+};
+} // namespace
+
+TEST_F(Roq300AutoTeste, De59Para0NaoPassa)
+{
+    segundos(58);
+    auto* s = ateEtapa1();
+    ASSERT_EQ(s->EtpTst(), 1);
+    for (int i = 0; i < 8; ++i) {
+        segundos(i % 2 ? 0 : 59);
+        proximaLeitura();
+    }
+    EXPECT_EQ(s->Label20->text(), QStringLiteral("Erro"));
+    EXPECT_EQ(s->Label22->text(), QStringLiteral("Erro"));
+}
+
+TEST_F(Roq300AutoTeste, LeituraFalhaNaoContaComoSegundoZero)
+{
+    segundos(10);
+    auto* s = ateEtapa1();
+    ASSERT_EQ(s->EtpTst(), 1);
+    proximaLeitura();              // records 10
+    inst().setNextFaults(mudo());
+    proximaLeitura();              // no reading
+    segundos(1);
+    for (int i = 0; i < 6; ++i)
+        proximaLeitura();          // 1 only records, then stays
+    EXPECT_EQ(s->Label20->text(), QStringLiteral("Erro"));
+    EXPECT_EQ(s->Label22->text(), QStringLiteral("Erro"));
+}
+
+TEST_F(Roq300AutoTeste, UmPassoDeUmSegundoPassa)
+{
+    segundos(20);
+    auto* s = ateEtapa1();
+    proximaLeitura();
+    segundos(21);
+    proximaLeitura();
+    EXPECT_EQ(s->Label20->text(), QStringLiteral("ok"));
+    EXPECT_EQ(s->Label22->text(), QStringLiteral("ok"));
+    s->Reiniciar();
+    EXPECT_EQ(s->Label25->text(), QStringLiteral(" Inicio do Teste"));
+    EXPECT_TRUE(s->Label20->text().isEmpty());
+    EXPECT_EQ(s->EtpTst(), 0);
+}
+
+TEST_F(Roq300AutoTeste, DoisSlotsNovosMostraOMaisAlto)
+{
+    // A recording of its own before the trigger's: slots 1 and 2 both new.
+    auto* s = abrir<frmROQ300Tst>();
+    for (int i = 0; i < 40 && s->EtpTst() < 4; ++i)
+        passar(750);
+    ASSERT_EQ(s->EtpTst(), 4);
+    srv->gravacoes[0] = *TempoMs1970::codificar(2024, 3, 7, 13, 5, 9, 250);
+    for (int i = 0; i < 40 && s->EtpTst() < 6; ++i)
+        passar(750);
+    EXPECT_EQ(s->Label24->text(), QStringLiteral("ok"));
+    EXPECT_TRUE(s->Text8->toPlainText().startsWith(QStringLiteral("2 -  "))) << s->Text8->toPlainText().toStdString();
+}
+
+// ------------------------------------------------------------------ clock screen boxes
+
+TEST_F(Roq300Servico, RelogioRegrasDasCaixas)
+{
+    auto* s = abrir<frmROQ300RTC>();
+    QTest::mouseClick(s->Text[0], Qt::LeftButton);
+    struct Caso {
+        int caixa;   // Text1..Text7
+        const char* digitado;
+        const char* fica;
+    };
+    const Caso casos[] = {
+        {1, "0", "1"}, {1, "32", "1"}, {1, "31", "31"}, {2, "13", "1"}, {2, "12", "12"},
+        {4, "60", ""}, {5, "60", ""}, {6, "25", ""}, {6, "24", "24"}, {7, "1000", ""}, {7, "999", "999"},
+    };
+    for (const Caso& c : casos) {
+        s->Text[std::size_t(c.caixa - 1)]->setText(QString::fromLatin1(c.digitado));
+        EXPECT_EQ(s->Text[std::size_t(c.caixa - 1)]->text(), QString::fromLatin1(c.fica))
+            << "Text" << c.caixa << " " << c.digitado;
+    }
+    s->txtDia->setText(QStringLiteral("0"));
+    EXPECT_EQ(s->txtDia->text(), QStringLiteral("1"));
+    s->txtHor->setText(QStringLiteral("25"));
+    EXPECT_TRUE(s->txtHor->text().isEmpty());
+}
+
+TEST_F(Roq300Servico, RelogioTabNaoParaORefrescoCliqueSim)
+{
+    auto* s = abrir<frmROQ300RTC>();
+    passar(750);
+    s->Text[2]->setFocus();
+    s->Text[2]->setText(QStringLiteral("2040"));   // typed without a click
+    passar(750);
+    EXPECT_EQ(s->Text[2]->text(), QStringLiteral("2024"));
+    QTest::mouseClick(s->Text[2], Qt::LeftButton);
+    s->Text[2]->setText(QStringLiteral("2040"));
+    const std::size_t n = ouvidosFn(3).size();
+    passar(3000);
+    EXPECT_EQ(ouvidosFn(3).size(), n);
+    EXPECT_EQ(s->Text[2]->text(), QStringLiteral("2040"));
+}
+
+TEST_F(Roq300Servico, RelogioLeituraFalhaGuardaAsCaixas)
+{
+    auto* s = abrir<frmROQ300RTC>();
+    passar(750);
+    const QString ano = s->txtAno->text();
+    inst().setFaults(mudo());
+    passar(3000);
+    EXPECT_EQ(s->txtAno->text(), ano);
+    EXPECT_EQ(s->statusPanel(1), QStringLiteral("Msg044"));
+}
+
+TEST_F(Roq300Servico, RelogioBroadcastEscreveNaRedeSemResposta)
+{
+    Relogio::AgoraPCScope pc(QDateTime(QDate(2023, 6, 15), QTime(12, 30, 45)));
+    auto* s = abrir<frmROQ300RTC>();
+    s->Check1->setChecked(true);
+    s->Command1_Click();
+    const qint64 t0 = vc.clock.nowMs();
+    EXPECT_TRUE(s->Command2_Click());
+    // Two writes to address 0, each waiting out its 1.5 s.
+    EXPECT_GE(vc.clock.nowMs() - t0, 3000);
+    const auto w = ouvidosFn(16);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(std::uint8_t(w[0][0]), 0);
+    EXPECT_EQ(srv->absBase, 1686832245000ULL);
+}
+
+// ------------------------------------------------------------------ the real clock
+
+TEST_F(Roq300Servico, FecharDuranteAPausaDoAssistenteNoRelogioReal)
+{
+    auto* s = abrir<frmROQ300Clb>();
+    s->cmdClb_Click();
+    Clock::install(nullptr);   // the real clock for the wizard's pause
+    QPointer<frmROQ300Clb> p = s;
+    QTimer::singleShot(300, s, [s] { s->close(); });
+    QElapsedTimer t;
+    t.start();
+    s->cmdClb_Click();         // 2.5 s pause before its command
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_TRUE(ouvidosFn(65).empty());
+    Clock::install(&vc.clock);
+}
+
+TEST_F(Roq300Servico, EntradaSaidaDigitalComInstrumentoMudo)
+{
+    inst().setFaults(mudo());
+    auto* s = abrir<frmROQ300TstESD>();
+    const qint64 t0 = vc.clock.nowMs();
+    passar(300);
+    // Four writes and the read, each ending after 1.5 s.
+    EXPECT_GE(vc.clock.nowMs() - t0, 300 + 5 * 1500);
+    EXPECT_EQ(s->statusPanel(1), QStringLiteral("Msg044"));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s->Label[std::size_t(i)]->text(), QStringLiteral(" DI%1 Aberta").arg(i + 1));
+    }
 }
