@@ -151,12 +151,12 @@ bool perfil(SimInstrument& inst, const QString& nome)
 {
     if (nome == QLatin1String("roq300")) {
         persona(inst, 10);
-        servico(inst, QDateTime::currentDateTime());
+        servico(inst, QDateTime::currentDateTime())->espelho = true;
         return true;
     }
     if (nome == QLatin1String("roq300-9")) {
         persona(inst, 9);
-        servico(inst, QDateTime::currentDateTime());
+        servico(inst, QDateTime::currentDateTime())->espelho = true;
         return true;
     }
     return false;

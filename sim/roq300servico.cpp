@@ -77,6 +77,10 @@ std::shared_ptr<Servico> servico(SimInstrument& inst, const QDateTime& inicio)
     inst.setReg(184, 5);
 
     inst.addAccessHook([s](SimInstrument& in, std::uint8_t fn, int start, int count, bool write) {
+        if (fn == CodFuncao::EscreverBobina && write && s->espelho && start >= 200 && start <= 203) {
+            in.setDiscreteInput(100 + start - 200, in.coil(start));
+            return;
+        }
         if (fn != CodFuncao::LerHolding && fn != CodFuncao::EscreverRegistros)
             return;
         if (write) {

@@ -23,7 +23,8 @@
 // words, first word 65535 = empty) is what command 31 of the register window
 // places from register 500; the status follows setWindowBusyPolls.
 // Digital outputs DO1..DO4 are coils 200..203, inputs DI1..DI4 discrete
-// inputs 100..103 (entradasDigitais sets them from one byte, DI1 = bit 0).
+// inputs 100..103 (entradasDigitais sets them from one byte, DI1 = bit 0;
+// with `espelho` each input follows its output).
 #include "sim/instrument.h"
 
 #include <QDateTime>
@@ -41,6 +42,9 @@ struct Servico {
     // Angle deviations in degrees.
     std::array<double, 3> desvioFase{};
     std::array<double, 3> desvioTensao{};
+    // The inputs follow the outputs (DI n closed while DO n is on), as on a
+    // test jig with each output wired to its input (quep-sim's profiles).
+    bool espelho = false;
     // Analog inputs in percent.
     std::array<double, 4> entradas{5, 5, 5, 5};
     // Function 65/30 steps heard: (step, phase, trim), phase and trim -1 when absent.

@@ -42,6 +42,7 @@ frmROQ300Clb::frmROQ300Clb(ProgramState& st) : Screen(st, QStringLiteral("frmROQ
         l->setAutoFillBackground(true);
         l->setFrameShape(QFrame::Panel);
         l->setMinimumWidth(70);
+        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         fundo(l, kBranco);
         return l;
     };
