@@ -1,6 +1,6 @@
 #include "modem/frmfncgn02.h"
 
-#include "app/itemfile.h"
+#include "app/framememoryfile.h"
 #include "modem/modemlink.h"
 #include "core/conv.h"
 #include "link/frame.h"
@@ -128,25 +128,18 @@ QString frmFncGn02::caminhoArquivo() const
 
 std::optional<std::array<QString, 8>> frmFncGn02::lerArquivo(const QString& caminho)
 {
-    const std::optional<QString> texto = readTextFile(caminho);
-    if (!texto)
-        return std::nullopt;
-    const QList<Valor> itens = itemfile::readAll(*texto);
-    if (itens.size() < 8)
+    const std::optional<QStringList> itens = FrameMemoryFile::ler(caminho, 8);
+    if (!itens)
         return std::nullopt;
     std::array<QString, 8> out;
     for (int i = 0; i < 8; ++i)
-        out[std::size_t(i)] = itens[i].toText();
+        out[std::size_t(i)] = (*itens)[i];
     return out;
 }
 
 bool frmFncGn02::gravarArquivo(const QString& caminho, const std::array<QString, 8>& textos, QString* erro)
 {
-    ItemWriter w;
-    for (const QString& t : textos)
-        w.add(Valor(t));
-    w.endLine();
-    return w.save(caminho, erro);
+    return FrameMemoryFile::gravar(caminho, QStringList(textos.begin(), textos.end()), erro);
 }
 
 void frmFncGn02::carregar()

@@ -152,7 +152,12 @@ void frmMbt_01::tmrTimer2_Timer()
         // No request can carry these: nothing is asked, and the panel says why.
         setStatusPanel(1, !r ? QStringLiteral("Endereço do Registro: um número inteiro de 0 a 65535")
                              : QStringLiteral("Número de Registros: um número inteiro de 1 a 125"));
+        entradaRecusada_ = true;
         return;
+    }
+    if (entradaRecusada_) {
+        entradaRecusada_ = false;
+        setStatusPanel(1, QString());
     }
     const auto regs = monitor::registros(*r, *n);
     preencher(Text1, regs[0]);

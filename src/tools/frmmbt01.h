@@ -48,4 +48,7 @@ protected:
     void carregar() override;
     void descarregar() override;
     bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool entradaRecusada_ = false;   // panel 1 names a box that no request can carry
 };

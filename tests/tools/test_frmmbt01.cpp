@@ -149,8 +149,14 @@ TEST_F(Mbt01Teste, EntriesNoRequestCanCarryAreNotSent)
         EXPECT_TRUE(escritos().isEmpty()) << c.r << " " << c.n;
         EXPECT_TRUE(w->statusPanel(1).startsWith(c.painel)) << w->statusPanel(1).toStdString();
     }
+    // Paused, a valid entry clears the panel without a request.
+    w->FlgPausa = true;
     w->Text6->setText("0");
     w->Text5->setText("125");
+    vc.clock.advance(750);
+    EXPECT_EQ(w->statusPanel(1), "");
+    EXPECT_TRUE(escritos().isEmpty());
+    w->FlgPausa = false;
     vc.clock.advance(3000);
     ASSERT_FALSE(escritos().isEmpty());
     EXPECT_EQ(hex(escritos().first()), hex(withCrc(bytes({1, 3, 0, 0, 0, 125}))));
