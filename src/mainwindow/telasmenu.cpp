@@ -65,6 +65,9 @@
 #include "roq300/config/frmroq300cnfosc.h"
 #include "roq300/config/frmroq300cnfsag.h"
 #include "roq300/config/frmroq300cnfsr.h"
+#include "classic/massmemory/frmler_faw.h"
+#include "classic/massmemory/frmler_ms.h"
+#include "classic/massmemory/frmler_ms02.h"
 
 namespace {
 template <class T>
@@ -92,7 +95,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuCnfMdm", "frmPtc07", mostrar<frmPtc07>},
         {"mnuIndMdm", "frmIndMdm01", mostrar<frmIndMdm01>},
         {"mnuMdRgEv", "frmLer_Ev03", mostrar<frmLer_Ev03>},
-        {"mnuLerMmss", "frmLer_MS_03", nullptr},
+        {"mnuLerMmss", "frmLer_MS_03", mostrar<frmLer_MS_03>},
         {"mnuRTC_01", "frmRTC_01", mostrar<frmRTC_01>},
         {"mnuFuncGnc", "frmFncGn02", mostrar<frmFncGn02>},
         {"mnuLcnf", "frmLcnf", mostrar<frmLcnf>},
@@ -134,9 +137,9 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuLrAD", "frmRdAD", mostrar<frmRdAD>},
         {"mnuHrm", "frmOsc", mostrar<frmOsc>},
         {"mnuFft", "frmFFT01", mostrar<frmFFT01>},
-        {"mnuLerMs", "frmLer_MS_02", nullptr},
+        {"mnuLerMs", "frmLer_MS_02", mostrar<frmLer_MS_02>},
         {"mnuRgEv", "frmLer_Ev02", mostrar<frmLer_Ev02>},
-        {"mnuFaw", "frmLer_FAW", nullptr},
+        {"mnuFaw", "frmLer_FAW", mostrar<frmLer_FAW>},
         {"mnuRel", "frmIndC16", mostrar<frmIndC16>},
         {"mnuJEB", "frmJEB", nullptr},
         {"mnuHrmU", "frmJEBHrmU", nullptr},
@@ -148,7 +151,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuClUI", "frmClb05", mostrar<frmClb05>},
         {"mnuClUI02", "frmClb06", mostrar<frmClb06>},
         {"mnuAbrRlt", "frmAbrRlt", mostrar<frmAbrRlt>},
-        {"mnuMS", "frmLer_MS", nullptr},
+        {"mnuMS", "frmLer_MS", mostrar<frmLer_MS>},
         {"mnuEv", "frmLer_Ev", mostrar<frmLer_Ev>},
         {"mnuKAVG3Tst", "frmKAVG3Ind", mostrar<frmKAVG3Ind>},
         {"mnuTst_01", "frmTst_01", mostrar<frmTst_01>},

@@ -1,0 +1,440 @@
+#include "classic/massmemory/frmler_ms.h"
+
+#include "app/controles.h"
+#include "core/conv.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+using controles::nomear;
+using controles::rotulo;
+using namespace MemoriaMassa;
+
+namespace {
+constexpr int kBytesLista = 37;
+constexpr int kSFrame = 255;   // the most words a record request can carry
+const char* const kModelos[] = {"KAV", "ROQ", "ROQ300", "SOV144"};
+} // namespace
+
+frmLer_MS::frmLer_MS(ProgramState& st) : Screen(st, QStringLiteral("frmLer_MS"))
+{
+    setWindowTitle(QStringLiteral("Ler Memoria de Massa KAV144"));
+    auto* central = new QWidget(this);
+
+    Frame4 = nomear(new QGroupBox(QString(), central), QStringLiteral("Frame4"));
+    auto* h4 = new QHBoxLayout(Frame4);
+    const char* const legendas[] = {"KAV_144", "ROQ_60", "ROQ_300", "SOV_144"};
+    for (int i = 0; i < 4; ++i) {
+        Option2[std::size_t(i)] = controles::opcao(QStringLiteral("Option2"), i, QString::fromLatin1(legendas[i]), Frame4);
+        h4->addWidget(Option2[std::size_t(i)]);
+        connect(Option2[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
+    }
+    // The model in effect when the screen opens.
+    Option2[2]->setChecked(true);
+
+    Command2 = nomear(new QPushButton(QStringLiteral("Ler Info"), central), QStringLiteral("Command2"));
+
+    Frame1 = nomear(new QGroupBox(QStringLiteral("Informações"), central), QStringLiteral("Frame1"));
+    auto* g1 = new QGridLayout(Frame1);
+    const char* const titulos[] = {"Nr. Var. T ", "Endereço", "End H", "End L"};
+    for (int c = 0; c < 4; ++c)
+        g1->addWidget(rotulo(QStringLiteral("Label%1").arg(8 + c), QString::fromUtf8(titulos[c]), Frame1), 0, c);
+    for (int k = 1; k <= 7; ++k) {
+        Label[std::size_t(k)] = rotulo(QStringLiteral("Label%1").arg(k), QString(), Frame1);
+        Label[std::size_t(k)]->setMinimumWidth(50);
+    }
+    g1->addWidget(Label[1], 1, 0);
+    g1->addWidget(Label[2], 1, 1);
+    g1->addWidget(Label[3], 1, 2);
+    g1->addWidget(Label[4], 1, 3);
+    g1->addWidget(Label[5], 2, 1);
+    g1->addWidget(Label[6], 2, 2);
+    g1->addWidget(Label[7], 2, 3);
+
+    auto barra = [&](QGroupBox*& frame, const char* nomeFrame, const char* titulo, QScrollBar*& sb, const char* nomeSb,
+                     QLabel*& data, const char* nomeData, QLabel*& hora, const char* nomeHora) {
+        frame = nomear(new QGroupBox(QString::fromLatin1(titulo), central), QString::fromLatin1(nomeFrame));
+        data = rotulo(QString::fromLatin1(nomeData), QString(), frame);
+        hora = rotulo(QString::fromLatin1(nomeHora), QString(), frame);
+        data->setMinimumWidth(70);
+        hora->setMinimumWidth(70);
+        sb = nomear(new QScrollBar(Qt::Horizontal, frame), QString::fromLatin1(nomeSb));
+        sb->setInvertedAppearance(true);
+        sb->setRange(1, 100);
+        sb->setValue(1);
+        sb->setMinimumWidth(220);
+        sb->setEnabled(false);
+        auto* h = new QHBoxLayout(frame);
+        h->addWidget(data);
+        h->addWidget(hora);
+        h->addWidget(sb, 1);
+    };
+    barra(Frame2, "Frame2", "Inicio", HScroll1, "HScroll1", Label12, "Label12", Label13, "Label13");
+    barra(Frame3, "Frame3", "Final", HScroll2, "HScroll2", Label15, "Label15", Label14, "Label14");
+
+    Command3 = nomear(new QPushButton(QStringLiteral("<<"), central), QStringLiteral("Command3"));
+    Command4 = nomear(new QPushButton(QStringLiteral(">>"), central), QStringLiteral("Command4"));
+    const char* const vistas[] = {"Dec", "HEX", "Valor"};
+    auto* hv = new QHBoxLayout;
+    hv->addWidget(Command3);
+    hv->addWidget(Command4);
+    for (int i = 0; i < 3; ++i) {
+        Option1[std::size_t(i)] = controles::opcao(QStringLiteral("Option1"), i, QString::fromLatin1(vistas[i]), central);
+        hv->addWidget(Option1[std::size_t(i)]);
+    }
+    Command1 = nomear(new QPushButton(QStringLiteral("Ler MmMS"), central), QStringLiteral("Command1"));
+    Command6 = nomear(new QPushButton(QStringLiteral("Ler Flash"), central), QStringLiteral("Command6"));
+    Command7 = nomear(new QPushButton(QStringLiteral("Rst Memoria"), central), QStringLiteral("Command7"));
+    Command5 = nomear(new QPushButton(QStringLiteral("Salvar"), central), QStringLiteral("Command5"));
+    cmdFch = nomear(new QPushButton(QStringLiteral("&Fechar"), central), QStringLiteral("cmdFch"));
+    hv->addWidget(Command1);
+
+    Text1 = nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->setMinimumSize(640, 220);
+    ProgressBar1 = nomear(new QProgressBar(central), QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setVisible(false);
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(Frame4);
+    topo->addWidget(Command2);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(Command6);
+    botoes->addWidget(Command7);
+    botoes->addWidget(Command5);
+    botoes->addStretch(1);
+    botoes->addWidget(cmdFch);
+    auto* v = new QVBoxLayout(central);
+    v->addLayout(topo);
+    v->addWidget(Frame1);
+    v->addWidget(Frame2);
+    v->addWidget(Frame3);
+    v->addLayout(hv);
+    v->addWidget(Text1, 1);
+    v->addWidget(ProgressBar1);
+    v->addLayout(botoes);
+    setCentralWidget(central);
+
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(cmdFch, &QPushButton::clicked, this, [this] { close(); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+    connect(HScroll2, &QScrollBar::valueChanged, this, [this] { HScroll2_Change(); });
+
+    LinkOptions o;
+    o.modoEnvio = LinkOptions::Envio::Bytes;
+    o.modoEspera = LinkOptions::Espera::Timer;
+    o.timeoutMs = 800;
+    o.avisoTimeout = LinkOptions::Aviso::Status;
+    criarLink(o);
+    habilitar(true);
+}
+
+void frmLer_MS::carregar()
+{
+    R = 0;
+    if (!estado().gDirInicial.isEmpty())
+        QDir::setCurrent(estado().gDirInicial);
+    abrirPorta();
+}
+
+Numeracao frmLer_MS::numeracao() const
+{
+    return modelo == QLatin1String("KAV") ? Numeracao::Par : Numeracao::Classica;
+}
+
+TextoTeste::Layout frmLer_MS::layout() const
+{
+    return modelo == QLatin1String("ROQ300") ? TextoTeste::Layout::QuatroPalavras : TextoTeste::Layout::Classico;
+}
+
+bool frmLer_MS::registrosPossiveis() const
+{
+    return N.has_value() && S <= kSFrame;
+}
+
+void frmLer_MS::habilitar(bool livre)
+{
+    const bool registros = livre && registrosPossiveis();
+    for (QPushButton* b : {Command2, Command7, Command5})
+        b->setEnabled(livre);
+    for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command3, Command4, Command6, HScroll1, HScroll2})
+        w->setEnabled(registros);
+    for (QRadioButton* o : Option2)
+        o->setEnabled(livre);
+}
+
+std::optional<QByteArray> frmLer_MS::troca(const QString& texto, int n)
+{
+    if (fechando())
+        return std::nullopt;
+    if (!link()->TxRx(texto, n) || link()->erro() != 0 || fechando())
+        return std::nullopt;
+    return link()->resposta();
+}
+
+std::optional<QByteArray> frmLer_MS::lerRegistro(int r, bool repetir)
+{
+    if (!registrosPossiveis())
+        return std::nullopt;
+    const QString pedido = pedidoRegistro(estado().endereco(), enderecoRegistro(P, r, S), S);
+    auto resposta = troca(pedido, bytesRegistro(S));
+    if (!resposta && repetir && !fechando())
+        resposta = troca(pedido, bytesRegistro(S));
+    return resposta;
+}
+
+void frmLer_MS::Option2_Click(int i)
+{
+    if (i >= 0 && i < 4)
+        modelo = QString::fromLatin1(kModelos[i]);
+}
+
+bool frmLer_MS::Header()
+{
+    const QPointer<frmLer_MS> viva(this);
+    auto t = [this](const QString& texto, int n) { return troca(texto, n); };
+    if (!lerEscala(t, estado().endereco(), FormatoEscala::Registro94, escala, estado().gCpEng) || !viva || fechando())
+        return false;
+    const bool memoria = modelo == QLatin1String("ROQ300") || modelo == QLatin1String("SOV144");
+    const QString pedido = conv::str(estado().endereco())
+        + (memoria ? QStringLiteral(",67,03,175,00,32") : QStringLiteral(",66,66,111,00,32"));
+    const auto r = troca(pedido, kBytesLista);
+    if (!viva || !r || fechando())
+        return false;
+    // The 32 bytes hold the count and 31 codes, or a byte before them and 30.
+    lista = memoria ? ListaLida::daResposta(*r, 4, 30) : ListaLida::daResposta(*r, 3, 31);
+    leitura = TextoTeste::cabecalho(lista, numeracao(), layout(), escala, nomes);
+    return true;
+}
+
+void frmLer_MS::Command2_Click()
+{
+    if (ocupado_ || fechando())
+        return;
+    const QPointer<frmLer_MS> viva(this);
+    ocupado_ = true;
+    habilitar(false);
+    Header();
+    if (!viva || fechando())
+        return;
+    R = 0;
+    const auto info = troca(pedidoInformacao(estado().endereco()), kBytesInformacao);
+    if (!viva || fechando())
+        return;
+    if (info) {
+        const Informacao i = Informacao::daResposta(*info);
+        N = i.N;
+        P = i.P;
+        Label[1]->setText(QString::number(i.N));
+        Label[2]->setText(QString::number(i.P));
+        Label[3]->setText(QString::number(i.enderecoAlto()));
+        Label[4]->setText(QString::number(i.enderecoBaixo()));
+        Label[5]->setText(QString::number(i.P, 16).toUpper());
+        Label[6]->setText(QString::number(i.enderecoAlto(), 16).toUpper());
+        Label[7]->setText(QString::number(i.enderecoBaixo(), 16).toUpper());
+    }
+    // The record size follows the model in effect, from the last good N.
+    if (N)
+        S = *N + (modelo == QLatin1String("ROQ300") ? 4 : 2);
+    if (registrosPossiveis()) {
+        for (QScrollBar* sb : {HScroll1, HScroll2}) {
+            const QSignalBlocker b(sb);
+            sb->setRange(1, indiceMaximo(S));
+        }
+        inicio = HScroll1->value();
+        fim = HScroll2->value();
+    }
+    ocupado_ = false;
+    habilitar(true);
+    lerBarrasPendentes();
+}
+
+void frmLer_MS::HScroll1_Change()
+{
+    pendente_[0] = true;
+    if (!ocupado_)
+        lerBarrasPendentes();
+}
+
+void frmLer_MS::HScroll2_Change()
+{
+    pendente_[1] = true;
+    if (!ocupado_)
+        lerBarrasPendentes();
+}
+
+void frmLer_MS::lerBarrasPendentes()
+{
+    const QPointer<frmLer_MS> viva(this);
+    while (viva && !fechando() && !ocupado_ && (pendente_[0] || pendente_[1])) {
+        const int barra = pendente_[0] ? 0 : 1;
+        pendente_[barra] = false;
+        lerBarra(barra);
+    }
+}
+
+void frmLer_MS::lerBarra(int barra)
+{
+    if (!registrosPossiveis())
+        return;
+    const QPointer<frmLer_MS> viva(this);
+    ocupado_ = true;
+    habilitar(false);
+    // The bar stays live: a move during the read is read afterwards.
+    HScroll1->setEnabled(true);
+    HScroll2->setEnabled(true);
+    R = barra == 0 ? HScroll1->value() : HScroll2->value();
+    (barra == 0 ? inicio : fim) = R;
+    const auto r = lerRegistro(R, false);
+    if (!viva || fechando())
+        return;
+    QLabel* data = barra == 0 ? Label12 : Label15;
+    QLabel* hora = barra == 0 ? Label13 : Label14;
+    data->setText(r ? textoData(*r) : QString());
+    hora->setText(r ? textoHora(*r) : QString());
+    ocupado_ = false;
+    habilitar(true);
+}
+
+void frmLer_MS::Command3_Click()
+{
+    if (registrosPossiveis())
+        R = qMin(R + 1, indiceMaximo(S));
+}
+
+void frmLer_MS::Command4_Click()
+{
+    if (registrosPossiveis())
+        R = qMax(R - 1, 0);
+}
+
+void frmLer_MS::Command1_Click()
+{
+    if (ocupado_ || fechando() || !registrosPossiveis())
+        return;
+    const QPointer<frmLer_MS> viva(this);
+    ocupado_ = true;
+    habilitar(false);
+    const int a = enderecoRegistro(P, R, S);
+    const auto r = lerRegistro(R, false);
+    if (!viva || fechando())
+        return;
+    if (r) {
+        QString linha;
+        if (Option1[0]->isChecked() || Option1[1]->isChecked())
+            linha = TextoTeste::vistaBytes(a, *r, S, Option1[1]->isChecked());
+        else if (Option1[2]->isChecked())
+            linha = TextoTeste::linhaRegistro(a, *r, lista, S, layout(), numeracao(), escala, true);
+        if (!linha.isEmpty()) {
+            Text1->moveCursor(QTextCursor::End);
+            Text1->insertPlainText(linha);
+        }
+    }
+    ocupado_ = false;
+    habilitar(true);
+    lerBarrasPendentes();
+}
+
+void frmLer_MS::Command6_Click()
+{
+    if (ocupado_ || fechando() || !registrosPossiveis())
+        return;
+    const QPointer<frmLer_MS> viva(this);
+    ocupado_ = true;
+    habilitar(false);
+    auto terminar = [&] {
+        if (!viva)
+            return;
+        ProgressBar1->setVisible(false);
+        ocupado_ = false;
+        if (!fechando()) {
+            habilitar(true);
+            lerBarrasPendentes();
+        }
+    };
+    if (!Header() || !viva || fechando()) {
+        terminar();
+        return;
+    }
+    if (inicio <= fim) {
+        DialogService::instance().msgBox(QStringLiteral("Inicio <= Final\rAjustrar o Scroll Bar de Inicio e de Final"),
+                                         MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Erro"), this);
+        terminar();
+        return;
+    }
+    R = inicio;
+    ProgressBar1->setRange(0, inicio - fim);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setVisible(true);
+    int lidos = 0;
+    do {
+        --R;
+        const int a = enderecoRegistro(P, R, S);
+        const auto r = lerRegistro(R, true);
+        if (!viva)
+            return;
+        if (fechando())
+            break;
+        if (!r) {
+            Text1->setPlainText(leitura);
+            DialogService::instance().msgBox(text(QStringLiteral("Msg044")) + QStringLiteral("\nRegistro ")
+                                                 + QString::number(R) + QStringLiteral("\nRegistros lidos: ")
+                                                 + QString::number(lidos),
+                                             MsgButtons::OK, MsgIcon::Exclamation, text(QStringLiteral("Msg082")), this);
+            terminar();
+            return;
+        }
+        leitura += TextoTeste::linhaRegistro(a, *r, lista, S, layout(), numeracao(), escala);
+        ++lidos;
+        ProgressBar1->setValue(lidos);
+    } while (R > fim);
+    if (viva && !fechando())
+        Text1->setPlainText(leitura);
+    terminar();
+}
+
+void frmLer_MS::Command7_Click()
+{
+    if (ocupado_ || fechando())
+        return;
+    const QPointer<frmLer_MS> viva(this);
+    ocupado_ = true;
+    habilitar(false);
+    troca(pedidoReset(estado().endereco()), kBytesReset);
+    if (!viva || fechando())
+        return;
+    ocupado_ = false;
+    habilitar(true);
+    lerBarrasPendentes();
+}
+
+void frmLer_MS::Command5_Click()
+{
+    if (ocupado_ || fechando())
+        return;
+    const QPointer<frmLer_MS> viva(this);
+    ocupado_ = true;
+    habilitar(false);
+    const auto r = troca(conv::str(estado().endereco()) + QStringLiteral(",66,66,111,00,32"), kBytesLista);
+    if (!viva || fechando())
+        return;
+    if (r) {
+        lista = ListaLida::daResposta(*r, 3, 31);
+        Text1->setPlainText(TextoTeste::listaNomes(lista, numeracao(), nomes));
+    }
+    ocupado_ = false;
+    habilitar(true);
+    lerBarrasPendentes();
+}
