@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
+#include <QButtonGroup>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +18,11 @@ using namespace MemoriaMassa;
 
 namespace {
 constexpr int kBytesLista = 37;
+// The text box breaks lines itself: the read-out's CR LF becomes a line break.
+QString paraTela(QString t)
+{
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 constexpr int kSFrame = 255;   // the most words a record request can carry
 const char* const kModelos[] = {"KAV", "ROQ", "ROQ300", "SOV144"};
 } // namespace
@@ -32,7 +38,10 @@ frmLer_MS::frmLer_MS(ProgramState& st) : Screen(st, QStringLiteral("frmLer_MS"))
     for (int i = 0; i < 4; ++i) {
         Option2[std::size_t(i)] = controles::opcao(QStringLiteral("Option2"), i, QString::fromLatin1(legendas[i]), Frame4);
         h4->addWidget(Option2[std::size_t(i)]);
-        connect(Option2[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
+        connect(Option2[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Option2_Click(i);
+        });
     }
     // The model in effect when the screen opens.
     Option2[2]->setChecked(true);
@@ -83,8 +92,10 @@ frmLer_MS::frmLer_MS(ProgramState& st) : Screen(st, QStringLiteral("frmLer_MS"))
     auto* hv = new QHBoxLayout;
     hv->addWidget(Command3);
     hv->addWidget(Command4);
+    auto* grupo = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         Option1[std::size_t(i)] = controles::opcao(QStringLiteral("Option1"), i, QString::fromLatin1(vistas[i]), central);
+        grupo->addButton(Option1[std::size_t(i)]);
         hv->addWidget(Option1[std::size_t(i)]);
     }
     Command1 = nomear(new QPushButton(QStringLiteral("Ler MmMS"), central), QStringLiteral("Command1"));
@@ -339,7 +350,7 @@ void frmLer_MS::Command1_Click()
             linha = TextoTeste::linhaRegistro(a, *r, lista, S, layout(), numeracao(), escala, true);
         if (!linha.isEmpty()) {
             Text1->moveCursor(QTextCursor::End);
-            Text1->insertPlainText(linha);
+            Text1->insertPlainText(paraTela(linha));
         }
     }
     ocupado_ = false;
@@ -388,7 +399,7 @@ void frmLer_MS::Command6_Click()
         if (fechando())
             break;
         if (!r) {
-            Text1->setPlainText(leitura);
+            Text1->setPlainText(paraTela(leitura));
             DialogService::instance().msgBox(text(QStringLiteral("Msg044")) + QStringLiteral("\nRegistro ")
                                                  + QString::number(R) + QStringLiteral("\nRegistros lidos: ")
                                                  + QString::number(lidos),
@@ -401,7 +412,7 @@ void frmLer_MS::Command6_Click()
         ProgressBar1->setValue(lidos);
     } while (R > fim);
     if (viva && !fechando())
-        Text1->setPlainText(leitura);
+        Text1->setPlainText(paraTela(leitura));
     terminar();
 }
 
@@ -432,7 +443,7 @@ void frmLer_MS::Command5_Click()
         return;
     if (r) {
         lista = ListaLida::daResposta(*r, 3, 31);
-        Text1->setPlainText(TextoTeste::listaNomes(lista, numeracao(), nomes));
+        Text1->setPlainText(paraTela(TextoTeste::listaNomes(lista, numeracao(), nomes)));
     }
     ocupado_ = false;
     habilitar(true);

@@ -2,7 +2,6 @@
 
 #include "app/controles.h"
 #include "core/conv.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 
 #include <QDir>
@@ -122,22 +121,17 @@ void frmLer_MS_02::descarregar()
 
 std::optional<QByteArray> frmLer_MS_02::troca(const QString& texto, int n)
 {
-    for (;;) {
-        if (fechando())
-            return std::nullopt;
-        const LinkSerial::TxResult r = link()->TxFr(texto);
-        if (r == LinkSerial::TxResult::Busy) {
-            // Another screen's exchange holds the main window's link: this
-            // one goes out when it has ended.
-            Clock::instance().yieldWait(20, [this] { return fechando(); });
-            continue;
-        }
-        if (r == LinkSerial::TxResult::BadFrame || r == LinkSerial::TxResult::Closing)
-            return std::nullopt;
-        if (!link()->RxFr(n) || link()->erro() != 0 || fechando())
-            return std::nullopt;
-        return link()->resposta();
-    }
+    if (fechando())
+        return std::nullopt;
+    // On the main window's link an exchange asked for while another screen's
+    // exchange waits (Busy) is refused: the two never mix, and the refused
+    // one counts as unanswered.
+    const LinkSerial::TxResult r = link()->TxFr(texto);
+    if (r != LinkSerial::TxResult::Sent && r != LinkSerial::TxResult::NotSent)
+        return std::nullopt;
+    if (!link()->RxFr(n) || link()->erro() != 0 || fechando())
+        return std::nullopt;
+    return link()->resposta();
 }
 
 std::optional<QByteArray> frmLer_MS_02::lerRegistro(int r, bool repetir)

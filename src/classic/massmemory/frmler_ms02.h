@@ -16,8 +16,10 @@
 // afterwards.
 //
 // frmLer_MS_03 is the same screen on the main window's link (modem or direct
-// line): its words are always two's complement, its replies are checked, and
-// its exchanges wait for any other screen's exchange on that link to end.
+// line): its words are always two's complement and its replies are checked.
+// Exchanges of different screens on that link never mix: one asked for while
+// another screen's exchange waits fails as unanswered. With the link closed
+// every exchange fails at once.
 #include "app/massmemory/massmemoryfile.h"
 #include "app/massmemory/readerscale.h"
 #include "app/massmemory/registromassa.h"

@@ -102,3 +102,9 @@ protected:
     ProgramState st;
     QMainWindow main;
 };
+
+// QString in test messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
