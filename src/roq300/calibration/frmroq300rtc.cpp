@@ -281,7 +281,6 @@ void frmROQ300RTC::mostrar(const QByteArray& r)
 void frmROQ300RTC::Command1_Click()
 {
     const QDateTime agora = Relogio::agoraPC();
-    const int ed = edicao_;
     edicao_ = 0;   // the boxes fill without converting one by one
     Tx(3)->setText(QString::number(agora.date().year()));
     Tx(2)->setText(QString::number(agora.date().month()));
@@ -290,7 +289,6 @@ void frmROQ300RTC::Command1_Click()
     Tx(5)->setText(QString::number(agora.time().minute()));
     Tx(4)->setText(QString::number(agora.time().second()));
     Tx(7)->setText(QStringLiteral("0"));
-    (void)ed;
     edicao_ = 1;
     checar(6);
 }

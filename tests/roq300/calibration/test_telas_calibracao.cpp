@@ -492,3 +492,76 @@ TEST_F(Roq300Servico, EntradaSaidaDigitalComInstrumentoMudo)
         EXPECT_EQ(s->Label[std::size_t(i)]->text(), QStringLiteral(" DI%1 Aberta").arg(i + 1));
     }
 }
+
+TEST_F(Roq300Servico, CalibracaoEmRS232PerguntaOEndereco)
+{
+    st.gTpCmn = 232;
+    st.gEndereco = 9;
+    auto* s = abrir<frmROQ300Clb>();
+    EXPECT_EQ(st.endereco(), 1);
+    EXPECT_EQ(s->Label60->text(), QStringLiteral("202506881234"));
+}
+
+TEST_F(Roq300Servico, CalibracaoEmRS232SemInstrumentoAvisa)
+{
+    st.gTpCmn = 232;
+    inst().setFaults(mudo());
+    auto* s = abrir<frmROQ300Clb>();
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_TRUE(dlg->calls.front().text.startsWith(QStringLiteral("Instrumento não responde ")));
+    EXPECT_EQ(dlg->calls.front().title, QStringLiteral("Aviso"));
+    EXPECT_TRUE(s->Label60->text().isEmpty());
+    EXPECT_TRUE(ouvidosFn(67).empty());
+}
+
+TEST_F(Roq300Servico, CorrecaoComTodosOsAngulosZeroRecusa)
+{
+    srv->desvioTensao = {0, 120, -120};   // no voltages: every angle reads 0
+    auto* s = abrir<frmROQ300Clb>();
+    s->Command8_Click();
+    passar(5000);
+    EXPECT_EQ(escritas69(), 0);
+    EXPECT_EQ(inst().applyCount(), 0);
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+}
+
+TEST_F(Roq300Servico, PreConfigurarGravaOsPadroesEAplica)
+{
+    auto* s = abrir<frmROQ300Clb>();
+    const QByteArray antes = inst().eeprom();
+    s->Command5_Click();
+    std::map<int, int> mudados;
+    for (int a = 0x086; a < 0x08E; ++a)
+        mudados[a] = 0;
+    for (int a = 0x08E; a < 0x096; a += 2) {
+        mudados[a] = 0x0F;
+        mudados[a + 1] = 0xA0;
+    }
+    EXPECT_EQ(roq300teste::diferencas(inst().eeprom(), roq300teste::com(antes, mudados)), QString());
+    EXPECT_EQ(inst().applyCount(), 1);
+}
+
+TEST_F(Roq300Servico, PreConfigurarSemRespostaNaoAplica)
+{
+    auto* s = abrir<frmROQ300Clb>();
+    falhar(69, 142, mudo());   // the gains
+    s->Command5_Click();
+    EXPECT_EQ(inst().applyCount(), 0);
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_TRUE(dlg->calls.front().text.contains(QStringLiteral("0x08E")));
+}
+
+TEST_F(Roq300Servico, AjustaRelogioComPalavraForaDaFaixaNaoEscreve)
+{
+    Relogio::AgoraPCScope pc(QDateTime(QDate(2023, 6, 15), QTime(12, 30, 45)));
+    auto* s = abrir<frmROQ300RTC>();
+    s->Command1_Click();
+    s->txtRg184->setText(QStringLiteral("70000"));
+    EXPECT_FALSE(s->Command2_Click());
+    s->txtRg184->setText(QStringLiteral("5.5"));
+    EXPECT_FALSE(s->Command2_Click());
+    EXPECT_TRUE(inst().writes().empty());
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 2);
+    EXPECT_EQ(dlg->calls.front().text, QStringLiteral("Msg086"));
+    EXPECT_EQ(dlg->calls.front().title, QStringLiteral("Msg082"));
+}
