@@ -211,7 +211,6 @@ void frmROQ300Clb::carregar()
     if (!troca(pedidoRevisao(end), kRespostaRevisao))
         return;
     const int rev = revisao(link()->resposta());
-    setStatusPanel(2, QStringLiteral("Rev Firmware ") + conv::str(rev));
     if (!troca(pedidoCabecalho(end, rev), kRespostaCabecalho))
         return;
     const Cabecalho c = cabecalho(link()->resposta(), rev);
