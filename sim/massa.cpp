@@ -88,6 +88,9 @@ bool perfil(SimInstrument& inst, const QString& nome)
     if (nome == QLatin1String("massa-kavg3")) {
         escalaKavG3(inst);
         memoria(inst, {7, 6000, {100, 106, 127, 128, 129, 126, 139}});
+    } else if (nome == QLatin1String("massa-kavg3-s6")) {
+        escalaKavG3(inst);
+        memoria(inst, {4, 6000, {100, 106, 126, 139}});
     } else if (nome == QLatin1String("massa-kav144")) {
         escalaKavG3(inst);
         memoria(inst, {7, 6000, {100, 112, 154, 155, 156, 152, 178}});

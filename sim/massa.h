@@ -50,7 +50,8 @@ void faw30(SimInstrument& inst, const std::array<std::uint16_t, 12>& contadores)
 
 // Profiles for quep-sim --instrument ADDR:@NAME:
 //   massa-kavg3   a KAV G3 logging U1N, I1, EPC, f and Phi1 (N = 7, P = 6000)
-//   massa-kav144  the same quantities in the even numbering
+//   massa-kavg3-s6  a KAV G3 logging U1N, I1, f and Phi1 (N = 4, S = 6, P = 6000)
+//   massa-kav144  the same quantities as massa-kavg3 in the even numbering
 //   massa-roq300  the same list at 0x3AF with four time words
 //   faw30         a FAW 30 with counters 3, 10, 4, 2, 0, 0, 0, 0, 1, 0, 500
 bool perfil(SimInstrument& inst, const QString& nome);

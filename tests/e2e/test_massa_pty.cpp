@@ -10,7 +10,10 @@
 #include "platform/serialport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <cstdio>
+#include <sys/resource.h>
 
 TEST(MassaOverPty, SavesTheRecordsBetweenTheBars)
 {
@@ -52,6 +55,51 @@ TEST(MassaOverPty, SavesTheRecordsBetweenTheBars)
         EXPECT_EQ(l[7], "");
     }
     EXPECT_EQ(csv.linhas[11][4], "401501,601");
+    tela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setPortStartDir(previous);
+}
+
+// Not a timed test: run by hand with --gtest_also_run_disabled_tests. Saves
+// the whole ring of records of 6 words (10238 records) at 9600 baud and
+// prints the time a record takes against what the line needs, and the CPU
+// time the program spent.
+TEST(MassaBench, DISABLED_WholeRingAt9600Baud)
+{
+    SimProcess sim({"--instrument", "1:@massa-kavg3-s6", "--baud", "9600"});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    const QString previous = portStartDir();
+    setPortStartDir(sim.dir());
+    ScriptedDialogScope dlg;
+    ProgramState st;
+    st.gPorta = 1;
+    st.gParCom = QStringLiteral("9600,n,8,2");
+    st.gTpCmn = 485;
+    st.gEndereco = 1;
+    QPointer<frmLer_MS_02> tela = Screen::mostrar<frmLer_MS_02>(st);
+    tela->Command2_Click();
+    ASSERT_EQ(tela->S, 6);
+    tela->HScroll1->setValue(tela->HScroll1->maximum());
+    tela->HScroll2->setValue(1);
+    const QString caminho = sim.path("anel.csv");
+    dlg->answerFile(caminho, 2);
+    rusage antes{}, depois{};
+    getrusage(RUSAGE_SELF, &antes);
+    QElapsedTimer t;
+    t.start();
+    tela->Command5_Click();
+    const double ms = double(t.elapsed());
+    getrusage(RUSAGE_SELF, &depois);
+    auto segundos = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
+    const double cpu = segundos(depois.ru_utime) - segundos(antes.ru_utime) + segundos(depois.ru_stime)
+        - segundos(antes.ru_stime);
+    const int registros = tela->HScroll1->maximum() - 1;
+    // 8 request bytes and 18 reply bytes of 11 bits each (8 data, 2 stop, 1 start).
+    const double linhaMs = 26 * 11 * 1000.0 / 9600;
+    std::printf("records %d, %.1f s, %.2f ms a record (line %.2f ms, %.1f %%), CPU %.2f s (%.2f %% of one core)\n",
+                registros, ms / 1000, ms / registros, linhaMs, 100 * linhaMs * registros / ms, cpu,
+                100 * cpu * 1000 / ms);
+    EXPECT_EQ(massatest::lerCsv(caminho, listSeparator()).linhas.size(), std::size_t(registros + 2));
     tela->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setPortStartDir(previous);
