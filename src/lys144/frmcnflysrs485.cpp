@@ -14,15 +14,33 @@ const char* const kFormatosDesenho[] = {"8,n,2 - Sem paridade 2 Stop Bits", "8,e
                                         "8,o,1 - Paridade impar 1 Stop Bits", "8,n,1 - Sem paridade 1 Stop Bits"};
 } // namespace
 
-frmCnfLYSRS485::frmCnfLYSRS485(ProgramState& st, int porta)
-    : TelaGravacao(st, QStringLiteral("frmCnfLYSRS485_%1").arg(porta), Mestre::kEsperaConfigMs), porta_(porta)
+PerfilPortaRS485 PerfilPortaRS485::lys144(int porta)
 {
-    setWindowTitle(QStringLiteral("Configurar LYS - RS485 (%1)").arg(porta));
+    PerfilPortaRS485 p;
+    p.nome = QStringLiteral("frmCnfLYSRS485_%1").arg(porta);
+    p.legenda = QStringLiteral("Configurar LYS - RS485 (%1)").arg(porta);
+    for (int i = 0; i < Mestre::opcoesBaud(porta); ++i)
+        p.bauds << QString::fromLatin1(kBauds[i]);
+    p.leituraInicio = 0;
+    p.leituraQtd = 100;
+    p.registro = Mestre::inicioPorta(porta);
+    return p;
+}
+
+frmCnfLYSRS485::frmCnfLYSRS485(ProgramState& st, int porta) : frmCnfLYSRS485(st, PerfilPortaRS485::lys144(porta))
+{
+    porta_ = porta;
+}
+
+frmCnfLYSRS485::frmCnfLYSRS485(ProgramState& st, const PerfilPortaRS485& perfil)
+    : TelaGravacao(st, perfil.nome, Mestre::kEsperaConfigMs), perfil_(perfil)
+{
+    setWindowTitle(perfil.legenda);
     auto* central = new QWidget(this);
     Frame1 = controles::nomear(new QGroupBox(QStringLiteral("Baud Rate"), central), QStringLiteral("Frame1"));
     auto* l1 = new QVBoxLayout(Frame1);
-    for (int i = 0; i < Mestre::opcoesBaud(porta); ++i) {
-        optBaudRate.push_back(controles::opcao(QStringLiteral("optBaudRate"), i, QString::fromLatin1(kBauds[i]), Frame1));
+    for (int i = 0; i < int(perfil.bauds.size()); ++i) {
+        optBaudRate.push_back(controles::opcao(QStringLiteral("optBaudRate"), i, perfil.bauds[i], Frame1));
         l1->addWidget(optBaudRate.back());
     }
     Frame3 = controles::nomear(new QGroupBox(QStringLiteral("Byte"), central), QStringLiteral("Frame3"));
@@ -81,34 +99,38 @@ void frmCnfLYSRS485::LerConf()
 {
     ocupado_ = true;
     atualizar();
-    const bool ok = ler(Mestre::leitura(estado().endereco(), 0, 100), 105);
+    const bool ok = ler(Mestre::leitura(estado().endereco(), perfil_.leituraInicio, perfil_.leituraQtd),
+                        perfil_.leituraQtd + 5);
     if (fechando())
         return;
     ocupado_ = false;
     if (ok) {
         // A failed read shows nothing: no code is taken from it.
         const QByteArray& r = link()->resposta();
-        const int p = Mestre::inicioPorta(porta_);
+        const int p = perfil_.registro - perfil_.leituraInicio;
         baud_ = std::uint8_t(r[3 + p]);
         formato_ = std::uint8_t(r[4 + p]);
-        txtEndInst->setText(QString::number(std::uint8_t(r[5 + p])));
-        if (*baud_ < int(optBaudRate.size()))
-            optBaudRate[std::size_t(*baud_)]->setChecked(true);
-        if (*formato_ < int(optFrmByte.size()))
-            optFrmByte[std::size_t(*formato_)]->setChecked(true);
+        txtEndInst->setText(QString::number(std::uint8_t(r[(perfil_.zeroAntesEndereco ? 6 : 5) + p])));
+        // A code that no option shows selects none and is written back as it is.
+        const int ib = *baud_ - perfil_.baseBaud;
+        const int iff = *formato_ - perfil_.baseFormato;
+        if (ib >= 0 && ib < int(optBaudRate.size()))
+            optBaudRate[std::size_t(ib)]->setChecked(true);
+        if (iff >= 0 && iff < int(optFrmByte.size()))
+            optFrmByte[std::size_t(iff)]->setChecked(true);
     }
     atualizar();
 }
 
 void frmCnfLYSRS485::optBaudRate_Click(int i)
 {
-    baud_ = i;
+    baud_ = i + perfil_.baseBaud;
     atualizar();
 }
 
 void frmCnfLYSRS485::optFrmByte_Click(int i)
 {
-    formato_ = i;
+    formato_ = i + perfil_.baseFormato;
     atualizar();
 }
 
@@ -131,7 +153,24 @@ frmCnfLYSRS485::Fim frmCnfLYSRS485::cmdCnf_Click()
     }
     ocupado_ = true;
     atualizar();
-    const bool ok = escrever(Mestre::escritaPorta(estado().endereco(), porta_, *baud_, *formato_, *e));
+    QByteArray d;
+    d.append(char(std::uint8_t(*baud_)));
+    d.append(char(std::uint8_t(*formato_)));
+    if (perfil_.zeroAntesEndereco)
+        d.append('\0');
+    d.append(char(std::uint8_t(*e)));
+    const int a = estado().endereco();
+    bool ok = escrever(Mestre::escrita(a, perfil_.registro, d));
+    if (ok && perfil_.aplicar && online()) {
+        // The apply frame gets no reply; it goes only after the write was
+        // acknowledged, so an unacknowledged record is never applied.
+        QByteArray ap;
+        ap.append(char(std::uint8_t(a)));
+        ap.append(char(72));
+        ap.append('\0');
+        ap.append('\0');
+        ok = link()->TxBytes(ap) == LinkSerial::TxResult::Sent && link()->pausaDesdeEnvio(0);
+    }
     if (fechando())
         return Fim::Fechada;
     ocupado_ = false;

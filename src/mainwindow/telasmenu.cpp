@@ -68,6 +68,9 @@
 #include "classic/massmemory/frmler_faw.h"
 #include "classic/massmemory/frmler_ms.h"
 #include "classic/massmemory/frmler_ms02.h"
+#include "sov144/config/frmsovcnfrs485.h"
+#include "sov144/config/frmsovcnfvl01.h"
+#include "sov144/config/frmsovfms.h"
 
 namespace {
 template <class T>
@@ -202,10 +205,10 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuSOVconf", "frmSOVCnf_01", nullptr},
         {"mnuSVOSda", "frmSOVCnfSda", nullptr},
         {"mnuSOVCnfEaSd", "frmSOVCnfEaSd", nullptr},
-        {"mnuSOVCnfVl", "frmSOV_Cnf_VL_01", nullptr},
-        {"mnuSOVCnfMM", "frmSOVfMS", nullptr},
+        {"mnuSOVCnfVl", "frmSOV_Cnf_VL_01", mostrar<frmSOV_Cnf_VL_01>},
+        {"mnuSOVCnfMM", "frmSOVfMS", mostrar<frmSOVfMS>},
         {"mnuRdMM", "frmLer_MS_04", nullptr},
-        {"mnuRS485SOV", "frmSOVCnfRS485", nullptr},
+        {"mnuRS485SOV", "frmSOVCnfRS485", mostrar<frmSOVCnfRS485>},
         {"mnuSVORTC", "frmRTC", mostrar<frmRTC>},
         {"mnuKAVInd", "frmKAVInd1", nullptr},
         {"mnuKAVInd2", "frmKAVInd", nullptr},

@@ -178,6 +178,9 @@ void frmROQ300Cnf_03::carregar()
     const auto [mes, ano] = caixasMesAno(perfil_.cabecalho);
     txtHdDf[std::size_t(mes)]->setText(QString::number(hoje.month()));
     txtHdDf[std::size_t(ano)]->setText(QString::number(hoje.year()));
+    ProgramState& st = estado();
+    if (perfil_.endereco232 && !st.gTpCmn.isUnset() && st.gTpCmn.toNumber() == 232)
+        st.gEndereco = 1;
     if (!abrirPorta())
         return;
     if (iniciar() != Fim::Feito)

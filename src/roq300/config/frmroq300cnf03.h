@@ -32,6 +32,7 @@ struct PerfilFabrica1K {
     QString legenda;        // the window caption
     Fabrica1K::Cabecalho cabecalho = Fabrica1K::Cabecalho::Novo;
     QString arquivoFixo;    // the pre-configuration file of the start directory
+    bool endereco232 = false;   // an RS232 link makes the shared address 1 at load
     static PerfilFabrica1K roq300();
     static PerfilFabrica1K roq300Antigo();
 };

@@ -33,7 +33,8 @@ QByteArray reset(int a, bool zeroFinal)
 }
 } // namespace
 
-frmROQ300CnfMS::frmROQ300CnfMS(ProgramState& st) : Screen(st, QStringLiteral("frmROQ300CnfMS"))
+frmROQ300CnfMS::frmROQ300CnfMS(ProgramState& st, const ListaMassa1K::Perfil& perfil)
+    : Screen(st, QString::fromLatin1(perfil.nomeTela)), perfil_(perfil)
 {
     setWindowTitle(QStringLiteral("Configura Memória de Massa"));
     auto* central = new QWidget(this);
@@ -79,7 +80,7 @@ frmROQ300CnfMS::frmROQ300CnfMS(ProgramState& st) : Screen(st, QStringLiteral("fr
 void frmROQ300CnfMS::atualizar()
 {
     const bool livre = !ocupado_ && !fechando();
-    cmdCnf->setEnabled(livre && !lido_.isEmpty());
+    cmdCnf->setEnabled(livre && !lido_.isEmpty() && !ilegivel_);
     Command1->setEnabled(livre);
 }
 
@@ -93,8 +94,8 @@ void frmROQ300CnfMS::itens(int quantos, bool formaNumero)
 
 void frmROQ300CnfMS::carregar()
 {
-    const ProgramState& st = estado();
-    for (const Variavel& v : TabVrMS())
+    ProgramState& st = estado();
+    for (const Variavel& v : perfil_.tabela())
         cmbVrVnc->addItem(textoSelecao(v, st), v.codigo);
     cmbVrVnc->setCurrentIndex(0);
     cmbTmp->addItems(textosIntervalo());
@@ -102,6 +103,8 @@ void frmROQ300CnfMS::carregar()
     itens(1, false);
     if (!abrirPorta())
         return;
+    if (perfil_.endereco232 && !st.gTpCmn.isUnset() && st.gTpCmn.toNumber() == 232)
+        st.gEndereco = 1;
     ocupado_ = true;
     atualizar();
     const bool ok = Ler_Conf();
@@ -120,7 +123,8 @@ bool frmROQ300CnfMS::Ler_Conf()
     if (p != Passo::Feito)
         return false;
     lido_ = link()->resposta().mid(3, kBytes);
-    const Lista l = decodificar(lido_);
+    ilegivel_ = perfil_.bloqueiaExcesso && excede(lido_, perfil_);
+    const Lista l = decodificar(lido_, perfil_);
     if (!l.entradas.empty()) {
         lista_ = l;
         itens(int(lista_.entradas.size()) + 1, true);
@@ -134,7 +138,7 @@ void frmROQ300CnfMS::Dec_Cnf()
     const int i = int(std::find(intervalos().begin(), intervalos().end(), lista_.intervalo) - intervalos().begin());
     if (i < int(intervalos().size()))
         cmbTmp->setCurrentIndex(i);
-    Text1->setPlainText(texto(lista_));
+    Text1->setPlainText(texto(lista_, perfil_));
 }
 
 int frmROQ300CnfMS::intervaloSelecionado() const
@@ -155,9 +159,9 @@ frmROQ300CnfMS::Fim frmROQ300CnfMS::cmdAdd_Click()
         nova.entradas.push_back(c);
     else
         nova.entradas[std::size_t(i)] = c;
-    if (nova.bytesCodigo() > kMaxCodigos) {
+    if (nova.bytesCodigo() > perfil_.maxCodigos) {
         DialogService::instance().msgBox(
-            QStringLiteral("A lista não cabe: no máximo %1 registros (uma energia ocupa 3).").arg(kMaxCodigos),
+            QStringLiteral("A lista não cabe: no máximo %1 registros (uma energia ocupa 3).").arg(perfil_.maxCodigos),
             MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Aviso"), this);
         return Fim::Recusado;
     }
@@ -175,18 +179,20 @@ frmROQ300CnfMS::Fim frmROQ300CnfMS::cmdAdd_Click()
 void frmROQ300CnfMS::cmdClean_Click()
 {
     lista_.entradas.clear();
+    ilegivel_ = false;
     itens(1, false);
     Dec_Cnf();
+    atualizar();
 }
 
 frmROQ300CnfMS::Fim frmROQ300CnfMS::cmdCnf_Click()
 {
     if (ocupado_ || fechando() || link()->emEspera())
         return Fim::Ocupado;
-    if (lido_.isEmpty())
+    if (lido_.isEmpty() || ilegivel_)
         return Fim::Recusado;
     lista_.intervalo = intervaloSelecionado();
-    const QByteArray b = bloco(lista_, lido_);
+    const QByteArray b = bloco(lista_, lido_, perfil_);
     const int a = estado().endereco();
     ocupado_ = true;
     atualizar();

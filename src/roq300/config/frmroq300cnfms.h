@@ -8,6 +8,9 @@
 // were read), clears the recorded mass memory, applies and closes; each
 // acknowledged, and a write without one stops before the reset and the
 // apply frame. "Resetar Memoria" clears the recorded mass memory alone.
+//
+// Other 1 KB families (the SOV144) use the same screen with their own
+// variable table and room (ListaMassa1K::Perfil).
 #include "app/screen.h"
 #include "roq300/config/listamassa1k.h"
 
@@ -18,7 +21,7 @@
 class frmROQ300CnfMS : public Screen {
     Q_OBJECT
 public:
-    explicit frmROQ300CnfMS(ProgramState& st);
+    explicit frmROQ300CnfMS(ProgramState& st, const ListaMassa1K::Perfil& perfil = ListaMassa1K::roq300());
 
     QComboBox* cmbTmp = nullptr;
     QComboBox* cmbVrVnc = nullptr;
@@ -37,6 +40,8 @@ public:
     Fim Command1_Click();
 
     const ListaMassa1K::Lista& ListaMS() const { return lista_; }
+    // The stored list held more code bytes than the list has room for.
+    bool Ilegivel() const { return ilegivel_; }
 
 protected:
     void carregar() override;
@@ -48,7 +53,9 @@ private:
     void itens(int quantos, bool formaNumero);
     void atualizar();
 
+    const ListaMassa1K::Perfil& perfil_;
     ListaMassa1K::Lista lista_;
+    bool ilegivel_ = false;
     QByteArray lido_;
     bool ocupado_ = false;
 };

@@ -42,11 +42,20 @@ QString textoSelecao(const Variavel& v, const ProgramState& st)
     return (v.chave ? st.texto(QString::fromLatin1(v.chave)) : QString()) + QString::fromLatin1(v.sufixo);
 }
 
-QString Var_Vnc(int codigo)
+const Perfil& roq300()
 {
-    for (const Variavel& v : TabVrMS())
+    static const Perfil p{"frmROQ300CnfMS", &TabVrMS, {}, kMaxCodigos, true, false, false};
+    return p;
+}
+
+QString Var_Vnc(int codigo, const Perfil& p)
+{
+    for (const Variavel& v : p.tabela())
         if (v.codigo == codigo)
             return QString::fromLatin1(v.mnemonico);
+    for (const auto& [c, m] : p.outros)
+        if (c == codigo)
+            return QString::fromLatin1(m);
     return QString::number(codigo);
 }
 
@@ -82,13 +91,18 @@ int Lista::bytesCodigo() const
     return n;
 }
 
-Lista decodificar(const QByteArray& b)
+bool excede(const QByteArray& b, const Perfil& p)
+{
+    return b.size() >= kBytes && std::uint8_t(b[1]) > p.maxCodigos;
+}
+
+Lista decodificar(const QByteArray& b, const Perfil& p)
 {
     Lista l;
     if (b.size() < kBytes)
         return l;
     const int n = std::uint8_t(b[1]);
-    if (n < 1 || n > kMaxCodigos)
+    if (n < 1 || n > p.maxCodigos)
         return l;
     std::vector<int> e;
     for (int pos = 2; pos < n + 2;) {
@@ -108,26 +122,27 @@ Lista decodificar(const QByteArray& b)
     return l;
 }
 
-QByteArray bloco(const Lista& l, const QByteArray& lido)
+QByteArray bloco(const Lista& l, const QByteArray& lido, const Perfil& p)
 {
     QByteArray b(kBytes, '\0');
     b[0] = char(std::uint8_t(l.intervalo));
     int pos = 2;
     for (int c : l.entradas) {
-        for (int k = 0; k < registros(c); ++k)
+        for (int k = 0; k < registros(c) && pos < kBytes; ++k)
             b[pos++] = char(std::uint8_t(c + k));
     }
     b[1] = char(std::uint8_t(pos - 2));
-    for (int i = kPreservados; i < kBytes && i < lido.size(); ++i)
-        b[i] = lido[i];
+    if (p.preservaResto)
+        for (int i = 2 + p.maxCodigos; i < kBytes && i < lido.size(); ++i)
+            b[i] = lido[i];
     return b;
 }
 
-QString texto(const Lista& l)
+QString texto(const Lista& l, const Perfil& p)
 {
     QString t;
     for (std::size_t k = 0; k < l.entradas.size(); ++k)
-        t += QStringLiteral(" Item ") + conv::str(double(k + 1)) + QLatin1Char('\t') + Var_Vnc(l.entradas[k])
+        t += QStringLiteral(" Item ") + conv::str(double(k + 1)) + QLatin1Char('\t') + Var_Vnc(l.entradas[k], p)
              + QStringLiteral("\r\n");
     return t;
 }

@@ -1,0 +1,46 @@
+#include "sim/sov144.h"
+
+namespace Sov144Sim {
+
+namespace {
+constexpr int kProduto = 44 + 2 * 7;
+constexpr int kMassa = 943;
+constexpr int kMassaBytes = 30;
+} // namespace
+
+QByteArray imagem()
+{
+    QByteArray img = Roq300Sim::imagem(10);
+    img[kProduto] = char(402 >> 8);
+    img[kProduto + 1] = char(402 & 0xFF);
+    const int rs485[] = {6, 4, 0, 1};
+    for (int i = 0; i < 4; ++i)
+        img[166 + i] = char(rs485[i]);
+    const int lista[] = {15, 7, 230, 231, 237, 130, 131, 132, 243};
+    for (int i = 0; i < kMassaBytes; ++i)
+        img[kMassa + i] = i < int(std::size(lista)) ? char(std::uint8_t(lista[i])) : '\0';
+    return img;
+}
+
+std::shared_ptr<Estado> persona(SimInstrument& inst)
+{
+    auto e = std::make_shared<Estado>();
+    e->roq = Roq300Sim::persona(inst, 10);
+    inst.eeprom() = imagem();
+    e->roq->aplicada = inst.eeprom();
+    inst.setRegs(177, {8192, 16384, 0, 4096});
+    inst.setRegs(182, {4, 40});
+    inst.setRegs(221, {1000, 1, 0, 500, 0, 0, 2000, 2, 0});
+    inst.setRegs(230, {653, 801, 812, 795, 900, 910, 920, 16384, 8192, 12000, 1000, 500, 750});
+    return e;
+}
+
+bool perfil(SimInstrument& inst, const QString& nome)
+{
+    if (nome != QLatin1String("sov144"))
+        return false;
+    persona(inst);
+    return true;
+}
+
+} // namespace Sov144Sim

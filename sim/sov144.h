@@ -1,0 +1,34 @@
+#pragma once
+// The simulated SOV144 transformer thermal monitor (type 402), built on the
+// simulated ROQ300's 1 KB memory (the fixed factory blocks, the header at 44
+// with product 402, function 69 and 72 as there; energy reset on 16 to 390
+// counted).
+//
+// Configuration memory besides the ROQ300's:
+//   166..169  RS485 record 6, 4, 0, 1 (19200, 8,n,1, address 1)
+//   943       mass-memory list: interval 15, count 7, codes 230, 231, 237,
+//             130, 131, 132, 243 (a group and the code "PE"), then 0 to 972
+// Registers: 1 = 10 (revision), 2..5 = 0; analog inputs 177..180 = 8192,
+//   16384, 0, 4096; 182 = 4 (values per record), 183 = 40 (pointer);
+//   winding scales 221..229 = 1000, 1, 0, 500, 0, 0, 2000, 2, 0; values
+//   230..242 = 653, 801, 812, 795, 900, 910, 920, 16384, 8192, 12000, 1000,
+//   500, 750.
+// Mass memory: the shared 65536-word space; 65/4 empties it.
+#include "sim/roq300.h"
+
+#include <memory>
+
+namespace Sov144Sim {
+
+struct Estado {
+    std::shared_ptr<Roq300Sim::Estado> roq;
+};
+
+QByteArray imagem();
+
+std::shared_ptr<Estado> persona(SimInstrument& inst);
+
+// The profile "sov144" of quep-sim.
+bool perfil(SimInstrument& inst, const QString& nome);
+
+} // namespace Sov144Sim
