@@ -16,6 +16,19 @@ QByteArray imagem()
     const int rs485[] = {6, 4, 0, 1};
     for (int i = 0; i < 4; ++i)
         img[166 + i] = char(rs485[i]);
+    // Analog outputs at 400: six groups of four words (start, end, signal at
+    // start, signal at end, variable, signal type), then digital output 7 at 450.
+    const int saidas[] = {0,    0,     0,    -1,   2000, 1500, 1000, 2000, 3277, 0,   3277, 0,
+                          16384, 16384, 16384, 16384, 230, 231, 237, 240, 2, 2, 2, 2};
+    for (int i = 0; i < 24; ++i) {
+        img[400 + 2 * i] = char(std::uint8_t((saidas[i] >> 8) & 0xFF));
+        img[401 + 2 * i] = char(std::uint8_t(saidas[i] & 0xFF));
+    }
+    const int saida7[] = {40, 200, 0, 1500, 20, 900, 0};
+    for (int i = 0; i < 7; ++i) {
+        img[450 + 2 * i] = char(std::uint8_t(saida7[i] >> 8));
+        img[451 + 2 * i] = char(std::uint8_t(saida7[i] & 0xFF));
+    }
     const int lista[] = {15, 7, 230, 231, 237, 130, 131, 132, 243};
     for (int i = 0; i < kMassaBytes; ++i)
         img[kMassa + i] = i < int(std::size(lista)) ? char(std::uint8_t(lista[i])) : '\0';

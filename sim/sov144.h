@@ -6,6 +6,11 @@
 //
 // Configuration memory besides the ROQ300's:
 //   166..169  RS485 record 6, 4, 0, 1 (19200, 8,n,1, address 1)
+//   400       analog outputs 1..4: start 0, 0, 0, -1; end 2000, 1500, 1000,
+//             2000; signal at start 3277, 0, 3277, 0; at end 16384 each;
+//             variables 230, 231, 237, 240; signal type 2 (mA) each
+//   450       digital output 7: 40, 200 (4..20 mA), 0, 1500, hysteresis 20,
+//             limit 900, unit 0
 //   943       mass-memory list: interval 15, count 7, codes 230, 231, 237,
 //             130, 131, 132, 243 (a group and the code "PE"), then 0 to 972
 // Registers: 1 = 10 (revision), 2..5 = 0; analog inputs 177..180 = 8192,

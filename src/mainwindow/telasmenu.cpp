@@ -68,7 +68,9 @@
 #include "classic/massmemory/frmler_faw.h"
 #include "classic/massmemory/frmler_ms.h"
 #include "classic/massmemory/frmler_ms02.h"
+#include "sov144/config/frmsovcnfeasd.h"
 #include "sov144/config/frmsovcnfrs485.h"
+#include "sov144/config/frmsovcnfsda.h"
 #include "sov144/config/frmsovcnfvl01.h"
 #include "sov144/config/frmsovfms.h"
 
@@ -203,8 +205,8 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuSOVInd2", "frmSVOInd2", nullptr},
         {"mnuSOVClb", "frmSOVClb_03", nullptr},
         {"mnuSOVconf", "frmSOVCnf_01", nullptr},
-        {"mnuSVOSda", "frmSOVCnfSda", nullptr},
-        {"mnuSOVCnfEaSd", "frmSOVCnfEaSd", nullptr},
+        {"mnuSVOSda", "frmSOVCnfSda", mostrar<frmSOVCnfSda>},
+        {"mnuSOVCnfEaSd", "frmSOVCnfEaSd", mostrar<frmSOVCnfEaSd>},
         {"mnuSOVCnfVl", "frmSOV_Cnf_VL_01", mostrar<frmSOV_Cnf_VL_01>},
         {"mnuSOVCnfMM", "frmSOVfMS", mostrar<frmSOVfMS>},
         {"mnuRdMM", "frmLer_MS_04", nullptr},
