@@ -73,6 +73,7 @@
 #include "sov144/config/frmsovcnfsda.h"
 #include "sov144/config/frmsovcnfvl01.h"
 #include "sov144/config/frmsovfms.h"
+#include "sov144/indicacao/frmsvoind.h"
 
 namespace {
 template <class T>
@@ -201,8 +202,8 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuROQ300Tst", "frmROQ300Tst", mostrar<frmROQ300Tst>},
         {"mnuTstDNP3", "frmFrGn03", mostrar<frmFrGn03>},
         {"mnuTstESD", "frmROQ300TstESD", mostrar<frmROQ300TstESD>},
-        {"mnuSOVInd1", "frmSVOInd1", nullptr},
-        {"mnuSOVInd2", "frmSVOInd2", nullptr},
+        {"mnuSOVInd1", "frmSVOInd1", mostrar<frmSVOInd1>},
+        {"mnuSOVInd2", "frmSVOInd2", mostrar<frmSVOInd2>},
         {"mnuSOVClb", "frmSOVClb_03", nullptr},
         {"mnuSOVconf", "frmSOVCnf_01", nullptr},
         {"mnuSVOSda", "frmSOVCnfSda", mostrar<frmSOVCnfSda>},
