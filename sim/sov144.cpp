@@ -1,5 +1,7 @@
 #include "sim/sov144.h"
 
+#include <vector>
+
 namespace Sov144Sim {
 
 namespace {
@@ -28,6 +30,25 @@ QByteArray imagem()
     for (int i = 0; i < 7; ++i) {
         img[450 + 2 * i] = char(std::uint8_t(saida7[i] >> 8));
         img[451 + 2 * i] = char(std::uint8_t(saida7[i] & 0xFF));
+    }
+    // Thermal image at 500: 72 words in four sections of 18.
+    std::vector<int> termica(72, 0);
+    const int trafo[] = {0, 2, 1, 1, 2};   // ABNT, 2 windings, class 65, ONAF <=133%, 2 stages
+    for (int k = 0; k < 5; ++k)
+        termica[std::size_t(k)] = trafo[k];
+    const int oleo[] = {90, 95, 2, 100, 110, 50};
+    for (int k = 0; k < 6; ++k)
+        termica[std::size_t(10 + k)] = oleo[k];
+    for (int s = 1; s <= 3; ++s) {
+        const int w[] = {240 + 10 * s, 13, 11, 420, 3000, 1, 0, 2500, 1, 5000,
+                         100 + s, 105 + s, 2, 110 + s, 120 + s, 50};
+        for (int k = 0; k < 16; ++k)
+            termica[std::size_t(18 * s + k)] = w[k];
+    }
+    termica[18 * 3] = 700;   // winding 3's gradient 70.0, beyond the screen's 60.0
+    for (int n = 0; n < 72; ++n) {
+        img[500 + 2 * n] = char(std::uint8_t((termica[std::size_t(n)] >> 8) & 0xFF));
+        img[501 + 2 * n] = char(std::uint8_t(termica[std::size_t(n)] & 0xFF));
     }
     const int lista[] = {15, 7, 230, 231, 237, 130, 131, 132, 243};
     for (int i = 0; i < kMassaBytes; ++i)

@@ -11,6 +11,12 @@
 //             variables 230, 231, 237, 240; signal type 2 (mA) each
 //   450       digital output 7: 40, 200 (4..20 mA), 0, 1500, hysteresis 20,
 //             limit 900, unit 0
+//   500       thermal image: ABNT, 2 windings, class 65, cooling 1, 2
+//             stages; oil set points 90, 95, 2, 100, 110, 50; winding s:
+//             gradient 240 + 10s (winding 3: 700, out of the screen's
+//             range), hot spot 13 / 11, time constant 420, primary 3000 with
+//             1 decimal (A), nominal 2500 with 1 decimal, secondary 5000,
+//             set points 100 + s, 105 + s, 2, 110 + s, 120 + s, 50
 //   943       mass-memory list: interval 15, count 7, codes 230, 231, 237,
 //             130, 131, 132, 243 (a group and the code "PE"), then 0 to 972
 // Registers: 1 = 10 (revision), 2..5 = 0; analog inputs 177..180 = 8192,
