@@ -1,0 +1,138 @@
+// The SOV144 screens against quep-sim over a real pseudo-terminal: the
+// thermal image with a winding's alarm changed and applied, the log showing
+// the write and the apply frame, and the live indication polling.
+#include "simprocess.h"
+
+#include "core/conv.h"
+#include "platform/scripteddialogs.h"
+#include "platform/serialport.h"
+#include "sim/sov144.h"
+#include "sov144/config/frmsovcnf01.h"
+#include "sov144/indicacao/frmsvoind.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+struct Programa {
+    ProgramState st;
+    explicit Programa(const QString& dir)
+    {
+        for (int i = 1; i <= 218; ++i) {
+            const QString k = QStringLiteral("Msg%1").arg(i, 3, 10, QLatin1Char('0'));
+            st.textos[k] = k;
+        }
+        st.gPorta = 1;
+        st.gParCom = "115200,n,8,2";
+        st.gPrtCnf = 1;
+        st.gTpCmn = 485;
+        st.gEndereco = 1;
+        st.gDirInicial = dir;
+    }
+};
+} // namespace
+
+TEST(Sov144OverPty, ThermalImageAlarmWrittenAndApplied)
+{
+    QTemporaryDir fx;
+    const QString estado = fx.filePath("state.txt");
+    const QString log = fx.filePath("log.txt");
+    SimProcess sim({"--instrument", "1:@sov144", "--state", estado, "--log", log, "--baud", "115200"});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    const QString previousDir = portStartDir();
+    setPortStartDir(sim.dir());
+    ScriptedDialogScope dlg;
+    Programa p(fx.path());
+
+    const QByteArray antes = Sov144Sim::imagem();
+    QPointer<frmSOVCnf_01> tela = Screen::mostrar<frmSOVCnf_01>(p.st);
+    ASSERT_TRUE(tela);
+    ASSERT_TRUE(tela->LeituraOk()) << tela->statusPanel(1).toStdString();
+    tela->Combo7->setCurrentIndex(1);   // " Enr. 1"
+    emit tela->Combo7->activated(1);
+    EXPECT_EQ(tela->Text10->text(), QStringLiteral("111"));
+    tela->Text10->setText(QStringLiteral("115"));
+    emit tela->Text10->textEdited(tela->Text10->text());
+    EXPECT_EQ(tela->cmdCnf_Click(), frmSOVCnf_01::Fim::Feito) << dlg->lastMsg().text.toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tela);
+
+    const SimEstado e = esperarAplicacao(estado, 1);
+    ASSERT_EQ(e.aplicados, 1);
+    QString dif;
+    for (int i = 0; i < 1024; ++i)
+        if (e.eeprom[i] != antes[i])
+            dif += QStringLiteral("%1:%2 ").arg(i).arg(std::uint8_t(e.eeprom[i]));
+    EXPECT_EQ(dif.toStdString(), std::string("563:115 "));   // the word at 562: 0, 115
+
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray l = f.readAll().toLower();
+    EXPECT_TRUE(l.contains("01 45 01 f4 00 90")) << l.constData();   // the write of 144 bytes from 500
+    EXPECT_TRUE(l.contains("01 48 00 00")) << l.constData();         // and the apply frame
+    setPortStartDir(previousDir);
+}
+
+TEST(Sov144OverPty, IndicationPollsTheInstrument)
+{
+    QTemporaryDir fx;
+    SimProcess sim({"--instrument", "1:@sov144", "--baud", "115200"});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    const QString previousDir = portStartDir();
+    setPortStartDir(sim.dir());
+    ScriptedDialogScope dlg;
+    Programa p(fx.path());
+    QPointer<frmSVOInd2> tela = Screen::mostrar<frmSVOInd2>(p.st);
+    ASSERT_TRUE(tela);
+    QElapsedTimer t;
+    t.start();
+    const QString alvo = QStringLiteral("80") + conv::decimalSeparator() + QStringLiteral("1");
+    while (tela->rotulo(QStringLiteral("lblCl2Enr1(1)"))->text() != alvo && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(tela->rotulo(QStringLiteral("lblCl2Enr1(1)"))->text(), alvo);
+    EXPECT_EQ(tela->rotulo(QStringLiteral("lblCl2Enr3(7)"))->text(),
+              QStringLiteral("100") + conv::decimalSeparator() + QStringLiteral("0"));
+    tela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setPortStartDir(previousDir);
+}
+
+// Measured by hand (--gtest_also_run_disabled_tests): the CPU time of the
+// program while "Indicação 2" polls quep-sim every 500 ms at 9600 baud.
+TEST(Sov144Bench, DISABLED_Indication2Polling)
+{
+    QTemporaryDir fx;
+    SimProcess sim({"--instrument", "1:@sov144", "--baud", "9600"});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    const QString previousDir = portStartDir();
+    setPortStartDir(sim.dir());
+    ScriptedDialogScope dlg;
+    Programa p(fx.path());
+    p.st.gParCom = "9600,n,8,2";
+    auto cpu = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    QPointer<frmSVOInd2> tela = Screen::mostrar<frmSVOInd2>(p.st);
+    ASSERT_TRUE(tela);
+    const double c0 = cpu();
+    QElapsedTimer t;
+    t.start();
+    QEventLoop espera;
+    QTimer::singleShot(20000, &espera, &QEventLoop::quit);
+    espera.exec();
+    const double c = cpu() - c0;
+    std::printf("Indicação 2: %.3f s CPU in %.1f s = %.2f %% of a core; panel 1 \"%s\"\n", c, t.elapsed() / 1000.0,
+                100.0 * c / (t.elapsed() / 1000.0), qPrintable(tela->statusPanel(1)));
+    EXPECT_LT(c / (t.elapsed() / 1000.0), 0.01);
+    tela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setPortStartDir(previousDir);
+}
