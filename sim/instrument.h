@@ -165,6 +165,7 @@ public:
     using WindowParams = std::array<std::uint16_t, 4>;
     using WindowHook = std::function<void(SimInstrument&, std::uint16_t cmd, const WindowParams& params)>;
     void setWindowHook(WindowHook h) { windowHook_ = std::move(h); }
+    const WindowHook& windowHook() const { return windowHook_; }
     void setWindowBusyPolls(int n) { windowBusyPolls_ = n; }
     int windowBusyPolls() const { return windowBusyPolls_; }
     struct WindowCommand {

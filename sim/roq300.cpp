@@ -1,6 +1,7 @@
 #include "sim/roq300.h"
 
 #include "sim/roq300servico.h"
+#include "sim/roq300medicoes.h"
 
 
 namespace Roq300Sim {
@@ -122,6 +123,7 @@ std::shared_ptr<Estado> persona(SimInstrument& inst, int revisao)
     inst.setRegs(77, {0, 0, 0, 5000, 3, 0, 220, 0, 0, 3300, 0, 3, 1});
     inst.setReg(94, 1);
     inst.setReg(97, 5);
+    medicoes(inst);
 
     inst.setApplyHook([e](SimInstrument& in) { e->aplicada = in.eeprom(); });
     inst.addAccessHook([e](SimInstrument& in, std::uint8_t fn, int start, int count, bool write) {

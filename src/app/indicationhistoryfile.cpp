@@ -42,12 +42,17 @@ bool IndicationHistoryFile::linha(const QString& texto)
     return log_.writeLine(texto);
 }
 
+bool IndicationHistoryFile::texto(const QString& t)
+{
+    return log_.write(t);
+}
+
 QString IndicationHistoryFile::textoCampos(const QStringList& campos) const
 {
     QString s;
     for (const QString& c : campos) {
         s += c;
-        s += separador_;
+        s += textoSeparador();
     }
     return s;
 }

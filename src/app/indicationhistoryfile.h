@@ -24,6 +24,10 @@ public:
     void separadoresDoUsuario();
 
     QChar separador() const { return separador_; }
+    // The separator written after every field; the locale's list separator
+    // unless a text of its own was given (written whole, whatever its length).
+    QString textoSeparador() const { return sepTexto_.isEmpty() ? QString(separador_) : sepTexto_; }
+    void setTextoSeparador(const QString& s) { sepTexto_ = s; }
     QChar decimal() const { return decimal_; }
 
     // Creates the file, emptying one that exists; a log open before is closed.
@@ -35,6 +39,8 @@ public:
 
     // A line as it is (an identification line).
     bool linha(const QString& texto);
+    // Text as it is, without a line end, in one write.
+    bool texto(const QString& t);
     // A header or a row: each field followed by the separator.
     bool campos(const QStringList& campos);
     // The text of a header or row line.
@@ -48,5 +54,6 @@ public:
 private:
     QChar separador_;
     QChar decimal_;
+    QString sepTexto_;
     AppendLog log_;
 };

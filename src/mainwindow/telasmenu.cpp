@@ -75,6 +75,8 @@
 #include "sov144/config/frmsovcnfvl01.h"
 #include "sov144/config/frmsovfms.h"
 #include "sov144/indicacao/frmsvoind.h"
+#include "roq300/indication/frmindc15.h"
+#include "roq300/indication/frmroq300ind4.h"
 
 namespace {
 template <class T>
@@ -175,8 +177,8 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuPUXG3CnfSer", "frmPUXG3CnfSr", nullptr},
         {"mnuPUXG3CnfVlr", "frmPUXG3Cnf", nullptr},
         {"mnuPUXG3clb", "frmPUXG3Clb_03", nullptr},
-        {"mnuROQ300Ind4", "frmROQ300Ind4", nullptr},
-        {"mnuROQ300Ind5", "frmROQ300Ind6", nullptr},
+        {"mnuROQ300Ind4", "frmROQ300Ind4", mostrar<frmROQ300Ind4>},
+        {"mnuROQ300Ind5", "frmROQ300Ind6", mostrar<frmROQ300Ind6>},
         {"mnuROQ300Ind6", "frmIndC9", mostrar<frmIndC9>},
         {"mnuROQ300Hrm_G", "frmROQ300Hrm_G", nullptr},
         {"mnuROQ300Hrm", "frmROQ300HrmU", nullptr},
@@ -196,7 +198,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuCnfSeri3l2", "frmROQ300CnfSr", [](ProgramState& st) { st.gNrSerial = 3; mostrar<frmROQ300CnfSr>(st); }},
         {"mnuRlg", "frmROQ300RTC", mostrar<frmROQ300RTC>},
         {"mnuAjRTC", "frmRTC", mostrar<frmRTC>},
-        {"mnuIndROQ300", "frmIndC15", nullptr},
+        {"mnuIndROQ300", "frmIndC15", mostrar<frmIndC15>},
         {"mnuROQ300Cnf", "frmROQ300Cnf_03", mostrar<frmROQ300Cnf_03>},
         {"mnuROQ300CnfC", "frmROQ300Cnf_02", mostrar<frmROQ300Cnf_02>},
         {"mnuROQ300Clb", "frmROQ300Clb", mostrar<frmROQ300Clb>},

@@ -141,9 +141,14 @@ bool AppendLog::open(const QString& path, FileError* err, bool truncate)
 
 bool AppendLog::writeLine(const QString& text)
 {
+    return write(text + QStringLiteral("\r\n"));
+}
+
+bool AppendLog::write(const QString& text)
+{
     if (!file_.isOpen())
         return false;
-    const QByteArray bytes = cp1252::encode(text) + "\r\n";
+    const QByteArray bytes = cp1252::encode(text);
     const qint64 before = file_.size();
     if (file_.write(bytes) != bytes.size() || !file_.flush()) {
         // A line cut short is taken back whole.

@@ -75,6 +75,8 @@ public:
     // Appends text and CR LF in one write; false when the log is not open or
     // the write failed, and then nothing of the line stays in the file.
     bool writeLine(const QString& text);
+    // Appends text as it is (no line end), in one write, the same way.
+    bool write(const QString& text);
 
     void close();
 

@@ -1,0 +1,117 @@
+#include "platform/graficolinhas.h"
+
+#include <QPainter>
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+#include <algorithm>
+
+GraficoLinhas::GraficoLinhas(QWidget* parent)
+    : QChartView(parent), grafico_(new QChart), eixoX_(new QValueAxis), eixoY_(new QValueAxis)
+{
+    grafico_->legend()->setVisible(true);
+    grafico_->legend()->setAlignment(Qt::AlignRight);
+    grafico_->setMargins(QMargins(2, 2, 2, 2));
+    grafico_->addAxis(eixoX_, Qt::AlignBottom);
+    grafico_->addAxis(eixoY_, Qt::AlignLeft);
+    eixoX_->setLabelFormat(QStringLiteral("%d"));
+    eixoY_->setLabelFormat(QStringLiteral("%g"));
+    eixoX_->setRange(0, 1);
+    eixoY_->setRange(-1, 1);
+    setChart(grafico_);
+    setRenderHint(QPainter::Antialiasing, false);
+}
+
+void GraficoLinhas::limpar()
+{
+    for (QLineSeries* s : std::as_const(series_)) {
+        grafico_->removeSeries(s);
+        delete s;
+    }
+    series_.clear();
+}
+
+void GraficoLinhas::definirSeries(const QStringList& nomes, const QVector<QVector<double>>& valores)
+{
+    // Series are reused when the names stay, so the colours stay too.
+    bool mesmas = series_.size() == nomes.size();
+    for (int i = 0; mesmas && i < nomes.size(); ++i)
+        mesmas = series_[i]->name() == nomes[i];
+    if (!mesmas) {
+        limpar();
+        for (const QString& n : nomes) {
+            auto* s = new QLineSeries;
+            s->setName(n);
+            grafico_->addSeries(s);
+            s->attachAxis(eixoX_);
+            s->attachAxis(eixoY_);
+            series_.append(s);
+        }
+    }
+    double minY = 0, maxY = 0;
+    int maxN = 1;
+    bool primeiro = true;
+    for (int i = 0; i < series_.size(); ++i) {
+        const QVector<double> v = valores.value(i);
+        QList<QPointF> p;
+        p.reserve(v.size());
+        for (int k = 0; k < v.size(); ++k) {
+            p.append(QPointF(k + 1, v[k]));
+            if (primeiro) {
+                minY = maxY = v[k];
+                primeiro = false;
+            }
+            minY = std::min(minY, v[k]);
+            maxY = std::max(maxY, v[k]);
+        }
+        maxN = std::max(maxN, int(v.size()));
+        series_[i]->replace(p);
+    }
+    if (minY == maxY) {
+        minY -= 1;
+        maxY += 1;
+    }
+    eixoX_->setRange(1, maxN);
+    eixoY_->setRange(minY, maxY);
+}
+
+int GraficoLinhas::numeroSeries() const
+{
+    return int(series_.size());
+}
+
+QLineSeries* GraficoLinhas::serie(int i) const
+{
+    return series_.value(i);
+}
+
+QLineSeries* GraficoLinhas::serie(const QString& nome) const
+{
+    for (QLineSeries* s : series_)
+        if (s->name() == nome)
+            return s;
+    return nullptr;
+}
+
+QList<QPointF> GraficoLinhas::pontos(int i) const
+{
+    QLineSeries* s = serie(i);
+    return s ? s->points() : QList<QPointF>();
+}
+
+QColor GraficoLinhas::cor(int i) const
+{
+    QLineSeries* s = serie(i);
+    return s ? s->color() : QColor();
+}
+
+QImage GraficoLinhas::renderizar(const QSize& tamanho)
+{
+    resize(tamanho);
+    grafico_->resize(tamanho);
+    QImage img(tamanho, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    render(&p);
+    return img;
+}

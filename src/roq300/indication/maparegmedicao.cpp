@@ -1,0 +1,71 @@
+#include "roq300/indication/maparegmedicao.h"
+
+namespace MapaRegMedicao {
+
+namespace {
+void put(QByteArray& b, int v)
+{
+    b.append(char(std::uint8_t(v)));
+}
+void put16(QByteArray& b, int v)
+{
+    put(b, (v >> 8) & 0xFF);
+    put(b, v & 0xFF);
+}
+} // namespace
+
+QByteArray Bloco::pedido(int endereco) const
+{
+    QByteArray b;
+    put(b, endereco);
+    put(b, 3);
+    put16(b, primeiro);
+    put16(b, quantidade);
+    return b;
+}
+
+int palavra(const QByteArray& resposta, int k)
+{
+    const int i = 3 + 2 * k;
+    if (k < 0 || i + 1 >= resposta.size())
+        return 0;
+    const int v = (std::uint8_t(resposta[i]) << 8) | std::uint8_t(resposta[i + 1]);
+    return v >= 32768 ? v - 65536 : v;
+}
+
+QByteArray pedidoSaida(int endereco, int saida, bool ligada)
+{
+    QByteArray b;
+    put(b, endereco);
+    put(b, 5);
+    put16(b, kPrimeiraSaida + saida);
+    put(b, ligada ? 255 : 0);
+    put(b, 0);
+    put(b, 0);
+    return b;
+}
+
+QByteArray pedidoEntradas(int endereco)
+{
+    QByteArray b;
+    put(b, endereco);
+    put(b, 2);
+    put16(b, 100);
+    put16(b, 4);
+    return b;
+}
+
+QByteArray pedidoCaptura(int endereco)
+{
+    QByteArray b;
+    put(b, endereco);
+    put(b, 16);
+    put16(b, 495);
+    put16(b, 5);
+    put(b, 10);
+    for (int w : {10, 4, 3, 2, 1})
+        put16(b, w);
+    return b;
+}
+
+} // namespace MapaRegMedicao
