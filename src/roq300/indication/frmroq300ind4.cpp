@@ -378,6 +378,16 @@ void TelaIndROQ300::preencher(bool passoThd, const QByteArray& buf, bool ok)
                                        .texto
                                  : kFalha);
         }
+        if (!p.thd && QLatin1String(p.nome) == QLatin1String("Angulo")) {
+            // Then the frequency.
+            if (ok || tela2_)
+                rotulos_.value(QStringLiteral("Label2"))
+                    ->setText(ok ? TabelaGrandezas::ler(QStringLiteral("Frequencia"), 1, medidas, escala_,
+                                                        conv::decimalSeparator())
+                                       .texto
+                                 : kFalha);
+            rotulos_.value(QStringLiteral("Label1"))->setText(QStringLiteral("Hz"));
+        }
         if (tela2_ && !p.thd && QLatin1String(p.nome) == QLatin1String("AD")) {
             QLabel* l8 = rotulos_.value(QStringLiteral("Label8"));
             if (!ok) {
