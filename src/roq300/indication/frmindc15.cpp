@@ -7,6 +7,7 @@
 #include "link/frame.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/locale.h"
 #include "roq300/indication/maparegmedicao.h"
 
 #include <QDateTime>
@@ -321,7 +322,7 @@ void frmIndC15::mostrar(const QByteArray& resposta)
         rotulos_.value(QString::fromLatin1(nome))->setText(QString::fromLatin1(un));
     unidades_ = true;
     const std::vector<TabelaVariaveis::Quantidade> q =
-        TabelaVariaveis::decodificar(resposta, e, conv::decimalSeparator());
+        TabelaVariaveis::decodificar(resposta, e, decimalSeparatorOf(userLocale()));
     int angulo = 0;
     for (const auto& x : q) {
         rotulos_.value(QString::fromLatin1(x.rotulo))->setText(x.texto);

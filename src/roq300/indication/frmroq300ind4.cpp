@@ -6,6 +6,7 @@
 #include "link/frame.h"
 #include "platform/clock.h"
 #include "platform/graficolinhas.h"
+#include "platform/locale.h"
 #include "roq300/indication/maparegmedicao.h"
 
 #include <QDateTime>
@@ -315,7 +316,7 @@ void TelaIndROQ300::Ler_Var()
     if (okMedidas) {
         for (const char* n : {"UModulo", "IModulo", "Angulo_U", "Angulo_I"})
             for (int f = 1; f <= 3; ++f)
-                TabelaGrandezas::ler(QString::fromLatin1(n), f, medidas, escala_, conv::decimalSeparator(), &fasor_);
+                TabelaGrandezas::ler(QString::fromLatin1(n), f, medidas, escala_, decimalSeparatorOf(userLocale()), &fasor_);
     }
     aposValores(okMedidas);
 }
@@ -326,7 +327,7 @@ QString TelaIndROQ300::valor(const QString& nome, int fase, const QByteArray& me
     const bool deThd = nome == QLatin1String("UTHD") || nome == QLatin1String("ITHD");
     if (!(deThd ? okThd : okMedidas))
         return kFalha;
-    return TabelaGrandezas::ler(nome, fase, deThd ? thd : medidas, escala_, conv::decimalSeparator(), f).texto;
+    return TabelaGrandezas::ler(nome, fase, deThd ? thd : medidas, escala_, decimalSeparatorOf(userLocale()), f).texto;
 }
 
 void TelaIndROQ300::preencher(bool passoThd, const QByteArray& buf, bool ok)
@@ -343,7 +344,7 @@ void TelaIndROQ300::preencher(bool passoThd, const QByteArray& buf, bool ok)
                 continue;
             if (ok)
                 lb->setText(TabelaGrandezas::ler(QString::fromLatin1(p.nome), f, p.thd ? thd : medidas, escala_,
-                                                 conv::decimalSeparator())
+                                                 decimalSeparatorOf(userLocale()))
                                 .texto);
             else if (tela2_)
                 lb->setText(kFalha);
@@ -374,7 +375,7 @@ void TelaIndROQ300::preencher(bool passoThd, const QByteArray& buf, bool ok)
             if (dem)
                 rotulos_.value(el(p.base, 5))
                     ->setText(ok ? TabelaGrandezas::ler(QString::fromLatin1(dem), 1, medidas, escala_,
-                                                        conv::decimalSeparator())
+                                                        decimalSeparatorOf(userLocale()))
                                        .texto
                                  : kFalha);
         }
@@ -383,7 +384,7 @@ void TelaIndROQ300::preencher(bool passoThd, const QByteArray& buf, bool ok)
             if (ok || tela2_)
                 rotulos_.value(QStringLiteral("Label2"))
                     ->setText(ok ? TabelaGrandezas::ler(QStringLiteral("Frequencia"), 1, medidas, escala_,
-                                                        conv::decimalSeparator())
+                                                        decimalSeparatorOf(userLocale()))
                                        .texto
                                  : kFalha);
             rotulos_.value(QStringLiteral("Label1"))->setText(QStringLiteral("Hz"));

@@ -86,6 +86,19 @@ TEST_F(Roq300Indicacao, UmTickDaTela1QuadroAQuadro)
     }
     EXPECT_EQ(t->MSChart1->pontos(5)[0].y(), -1);
     EXPECT_EQ(t->MSChart1->pontos(5)[1].y(), -32768);
+    // drawn offscreen, the chart shows the six series' colours
+    const QImage img = t->MSChart1->renderizar(QSize(700, 320));
+    for (int s = 0; s < 6; ++s) {
+        bool achou = false;
+        const QColor c = t->MSChart1->cor(s);
+        for (int y = 0; y < img.height() && !achou; ++y)
+            for (int x = 0; x < img.width() && !achou; ++x) {
+                const QColor p = img.pixelColor(x, y);
+                achou = std::abs(p.red() - c.red()) < 24 && std::abs(p.green() - c.green()) < 24
+                        && std::abs(p.blue() - c.blue()) < 24;
+            }
+        EXPECT_TRUE(achou) << s;
+    }
     // phasors: U1 at 0 degrees points right
     const auto g = t->Picture6->geometria();
     EXPECT_GT(g.linhas[0].p2().x(), g.linhas[0].p1().x() + g.raio * 0.9);
