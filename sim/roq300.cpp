@@ -123,7 +123,6 @@ std::shared_ptr<Estado> persona(SimInstrument& inst, int revisao)
     inst.setRegs(77, {0, 0, 0, 5000, 3, 0, 220, 0, 0, 3300, 0, 3, 1});
     inst.setReg(94, 1);
     inst.setReg(97, 5);
-    medicoes(inst);
 
     inst.setApplyHook([e](SimInstrument& in) { e->aplicada = in.eeprom(); });
     inst.addAccessHook([e](SimInstrument& in, std::uint8_t fn, int start, int count, bool write) {
@@ -154,11 +153,13 @@ bool perfil(SimInstrument& inst, const QString& nome)
     if (nome == QLatin1String("roq300")) {
         persona(inst, 10);
         servico(inst, QDateTime::currentDateTime())->espelho = true;
+        medicoes(inst);
         return true;
     }
     if (nome == QLatin1String("roq300-9")) {
         persona(inst, 9);
         servico(inst, QDateTime::currentDateTime())->espelho = true;
+        medicoes(inst);
         return true;
     }
     return false;

@@ -27,8 +27,10 @@
 //   sag/swell limits (0x3C0): 16688, 20397 (198 V and 242 V at 220 V)
 //   triggers (0x3D0): 0, 2 steps, (0, 1, 576, 20397), (3, 2, 288, 9271),
 //          the other step bytes 0, 0x3F6 = 0, 0x3F7 = 1 (128 points)
-// Registers: 1 = revision (low byte), 2..5 = 0; 94 = 1; 97 = 5; the scale
-//   block 77..89 and the measured values as sim/roq300medicoes.h lists them.
+// Registers: 1 = revision (low byte), 2..5 = 0; scale block 77..89 =
+//   0, 0, 0, 5000, 3, 0, 220, 0, 0, 3300, 0, 3, 1; 94 = 1; 97 = 5; the
+//   measured values 100..148 keep their default pattern. The quep-sim
+//   profiles add the measured values of sim/roq300medicoes.h.
 // Function 16 writing 90 to register 390 resets the energy counters (counted).
 #include "sim/instrument.h"
 

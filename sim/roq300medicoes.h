@@ -1,6 +1,6 @@
 #pragma once
 // The measured values of the simulated ROQ300, as its indication screens read
-// them (on top of Roq300Sim::persona, which calls medicoes()):
+// them (on top of Roq300Sim::persona; the quep-sim profiles call medicoes()):
 //   scale 77..89: 0, 0, 0, 5000, 3, 0, 2200, 1, 0, 3300, 0, 3, 1
 //     (currents 5.000 A, voltages 220.0 V, powers 3300 kW per phase)
 //   100..102 = 16384 (220.0 V), 103..105 = 16384, 106..108 = 8192, 109 = 0,

@@ -2,6 +2,7 @@
 #include "app/frmdvr.h"
 #include "roq300/indication/frmindc15.h"
 #include "roq300/roq300teste.h"
+#include "sim/roq300medicoes.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,6 +30,11 @@ SimFaults falha(void (*ajuste)(SimFaults&))
 
 class Roq300TabelaVar : public Roq300Teste {
 protected:
+    void SetUp() override
+    {
+        Roq300Teste::SetUp();
+        Roq300Sim::medicoes(inst());
+    }
     void tick(int ms) { vc.clock.advance(ms); }
     frmIndC15* t = nullptr;
 };
@@ -194,7 +200,7 @@ TEST_F(Roq300TabelaVar, ConsultaDeEnderecoRs232)
 {
     st.gTpCmn = 232;
     inst().setFaults(falha([](SimFaults& f) { f.silent = true; }));
-    Roq300Sim::persona(bus->add(7));
+    Roq300Sim::medicoes(bus->add(7));
     t = abrir<frmIndC15>();
     EXPECT_EQ(st.endereco(), 7);
     EXPECT_EQ(t->windowTitle(), QStringLiteral("Msg030  7"));

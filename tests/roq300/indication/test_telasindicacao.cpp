@@ -36,6 +36,11 @@ void todosGrupos(ProgramState& st)
 
 class Roq300Indicacao : public Roq300Teste {
 protected:
+    void SetUp() override
+    {
+        Roq300Teste::SetUp();
+        Roq300Sim::medicoes(inst());
+    }
     // Runs one poll of the screen (its next timer tick).
     void tick(int ms) { vc.clock.advance(ms); }
 };
