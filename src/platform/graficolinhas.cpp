@@ -9,8 +9,7 @@
 GraficoLinhas::GraficoLinhas(QWidget* parent)
     : QChartView(parent), grafico_(new QChart), eixoX_(new QValueAxis), eixoY_(new QValueAxis)
 {
-    grafico_->legend()->setVisible(true);
-    grafico_->legend()->setAlignment(Qt::AlignRight);
+    grafico_->legend()->setAlignment(Qt::AlignBottom);
     grafico_->setMargins(QMargins(2, 2, 2, 2));
     grafico_->addAxis(eixoX_, Qt::AlignBottom);
     grafico_->addAxis(eixoY_, Qt::AlignLeft);
@@ -29,6 +28,7 @@ void GraficoLinhas::limpar()
         delete s;
     }
     series_.clear();
+    grafico_->legend()->setVisible(false);
 }
 
 void GraficoLinhas::definirSeries(const QStringList& nomes, const QVector<QVector<double>>& valores)
@@ -47,6 +47,7 @@ void GraficoLinhas::definirSeries(const QStringList& nomes, const QVector<QVecto
             s->attachAxis(eixoY_);
             series_.append(s);
         }
+        grafico_->legend()->setVisible(!series_.isEmpty());
     }
     double minY = 0, maxY = 0;
     int maxN = 1;
@@ -73,6 +74,7 @@ void GraficoLinhas::definirSeries(const QStringList& nomes, const QVector<QVecto
     }
     eixoX_->setRange(1, maxN);
     eixoY_->setRange(minY, maxY);
+    eixoY_->applyNiceNumbers();
 }
 
 int GraficoLinhas::numeroSeries() const

@@ -271,6 +271,8 @@ void TelaIndROQ300::tmrTimer2_Timer()
 {
     if (emPoll_ || fechando() || pausado_())
         return;
+    if (enderecoPoll() < 1)
+        return;   // never a broadcast: only an instrument address is polled
     emPoll_ = true;
     Ler_Var();
     if (!fechando())
