@@ -79,7 +79,22 @@ TEST_F(Roq300Indicacao, UmTickDaTela1QuadroAQuadro)
     EXPECT_EQ(t->rotulo(QStringLiteral("lblUfThd(1)"))->text(), dec("6.1"));
     EXPECT_EQ(t->rotulo(QStringLiteral("lblQfd(1)"))->text(), dec("50.0"));
     EXPECT_FALSE(t->amarelo());
-    // inputs: byte 5 ticks DI1 and DI3 (the simulated unit's discrete inputs are off)
+    // inputs: off in the simulated unit
+    for (QCheckBox* c : t->entradas)
+        EXPECT_FALSE(c->isChecked());
+    inst().setDiscreteInput(100, true);
+    inst().setDiscreteInput(102, true);
+    tick(1000);
+    EXPECT_TRUE(t->entradas[0]->isChecked());
+    EXPECT_FALSE(t->entradas[1]->isChecked());
+    EXPECT_TRUE(t->entradas[2]->isChecked());
+    EXPECT_FALSE(t->entradas[3]->isChecked());
+    // a failed input read keeps the boxes
+    falhar(2, -1, mudo());
+    tick(1000 + 1500);
+    EXPECT_TRUE(t->entradas[0]->isChecked());
+    EXPECT_EQ(t->statusPanel(1), QStringLiteral("Msg044"));
+    inst().setFaultHook({});
     // chart: six series of 250 raw samples, 65535 drawn as -1
     ASSERT_EQ(t->MSChart1->numeroSeries(), 6);
     EXPECT_EQ(t->MSChart1->serie(0)->name(), QStringLiteral("U1"));
@@ -152,17 +167,25 @@ TEST_F(Roq300Indicacao, SegundoBlocoRespostaErradaPorTamanho)
     }
 }
 
-TEST_F(Roq300Indicacao, DISABLED_SaidasDigitaisSoAQueMudou)
+TEST_F(Roq300Indicacao, SaidasDigitaisSoAQueMudou)
 {
     auto* t = abrir<frmROQ300Ind4>();
+    inst().setCoil(200, true);   // an output someone else switched on
     tick(1000);
     EXPECT_TRUE(ouvidosFn(5).empty());   // nothing before a click
+    const QByteArray antes = inst().eeprom();
     t->saidas[1]->click();
     inst().clearRecords();
     tick(1000);
     auto w = ouvidosFn(5);
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(hex(w[0]), hex(withCrc(bytes({1, 5, 0, 201, 255, 0, 0}))));
+    // only the coil clicked changed
+    EXPECT_TRUE(inst().coil(200));
+    EXPECT_TRUE(inst().coil(201));
+    EXPECT_FALSE(inst().coil(202));
+    EXPECT_FALSE(inst().coil(203));
+    EXPECT_EQ(diferencas(inst().eeprom(), antes), QString());
     // two clicks on one box between ticks: back to what the coil holds, nothing sent
     t->saidas[1]->click();
     t->saidas[1]->click();
@@ -174,13 +197,16 @@ TEST_F(Roq300Indicacao, DISABLED_SaidasDigitaisSoAQueMudou)
     falhar(5, -1, mudo());
     inst().clearRecords();
     tick(1000 + 1500);
-    EXPECT_EQ(ouvidosFn(5).size(), 1u);
+    ASSERT_GE(ouvidosFn(5).size(), 1u);
+    for (const QByteArray& f : ouvidosFn(5))   // tried again at every tick
+        EXPECT_EQ(hex(f), hex(withCrc(bytes({1, 5, 0, 203, 255, 0, 0}))));
     inst().setFaultHook({});
     inst().clearRecords();
     tick(1000);
     w = ouvidosFn(5);
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(hex(w[0]), hex(withCrc(bytes({1, 5, 0, 203, 255, 0, 0}))));
+    EXPECT_TRUE(inst().coil(203));
 }
 
 TEST_F(Roq300Indicacao, Text1Intervalo)
