@@ -3,7 +3,8 @@
 // menu item, start, move both bars, save 200 records and read the CSV back
 // with Python's csv module against the simulated ring.
 //
-// A disabled measurement, run by hand, saves the whole ring at 9600 baud:
+// A disabled measurement, run by hand, saves the whole ring at 9600 baud
+// (QUEP_BENCH_REGISTROS=N saves N records only):
 //   build/tests/test_e2e --gtest_also_run_disabled_tests --gtest_filter='*EventosBench*'
 #include "simprocess.h"
 
@@ -134,7 +135,9 @@ TEST(EventosBench, DISABLED_SaveTheWholeRingAt9600)
     ASSERT_TRUE(a.sim.ready());
     QPointer<frmLer_Ev02> t = a.abrirPeloMenu();
     ASSERT_EQ(t->Command2_Click(), TelaEventos::Fim::Feito);
-    t->PosInicio = 8192;
+    // QUEP_BENCH_REGISTROS records instead of the whole ring (a shorter run).
+    const int n = qBound(1, qEnvironmentVariableIntValue("QUEP_BENCH_REGISTROS") ?: 8191, 8191);
+    t->PosInicio = n + 1;
     t->PosFinal = 1;
     a.dlg->answerFile(a.fx.filePath(QStringLiteral("tudo.csv")), 2);
     QElapsedTimer el;
@@ -145,6 +148,7 @@ TEST(EventosBench, DISABLED_SaveTheWholeRingAt9600)
     const double cpu = cpuSegundos() - c0;
     // 9 + 14 characters of 11 bits, and the 3.5-character gap, at 9600 baud.
     const double linha = 1000.0 / ((9 + 14 + 3.5) * 11 * 1000.0 / 9600);
-    std::printf("8191 records in %.1f s: %.2f records/s (line allows %.2f, %.1f %%), CPU %.2f s = %.2f %% of a core\n",
-                s, 8191 / s, linha, 100.0 * 8191 / s / linha, cpu, 100.0 * cpu / s);
+    std::printf("%d records in %.1f s: %.2f records/s (line allows %.2f, %.1f %%), CPU %.2f s = %.2f %% of a core, "
+                "%.3f ms a record\n",
+                n, s, n / s, linha, 100.0 * n / s / linha, cpu, 100.0 * cpu / s, 1000.0 * cpu / n);
 }

@@ -282,11 +282,14 @@ bool frmLer_Ev::Ler_Flash(QString& textoFaixa, int& indice)
         BufFlash.replace(indice, kBytesRegistro, resposta().left(kBytesRegistro));
         indice += kBytesRegistro;
     }
-    Label16->setText(QString::number(r.tempo));
     const QString linha = linhaVisao(EndRegistro, r, decodificacao());
-    Text2->setText(linha);
-    Text2->setCursorPosition(0);
     textoFaixa += linha + QStringLiteral("\r\n");
+    if (andamentoDevido(PosLeitura <= PosFinal)) {
+        Label16->setText(QString::number(r.tempo));
+        Text2->setText(linha);
+        Text2->setCursorPosition(0);
+        mostrarFaixa_ = true;
+    }
     return true;
 }
 
@@ -310,6 +313,7 @@ frmLer_Ev::Fim frmLer_Ev::Command6_Click()
     BufFlash = antigo_ ? QByteArray() : QByteArray(kBytesRegistro * linhasRegistros + 1, '\0');
     int indice = 0;
     int lidos = 0;
+    ultimoAndamento_ = -1;
     do {
         --PosLeitura;
         if (!Ler_Flash(textoFaixa, indice)) {
@@ -321,7 +325,9 @@ frmLer_Ev::Fim frmLer_Ev::Command6_Click()
             return Fim::Falhou;
         }
         ++lidos;
-        ProgressBar1->setValue(lidos);
+        if (mostrarFaixa_)
+            ProgressBar1->setValue(lidos);
+        mostrarFaixa_ = false;
     } while (PosLeitura > PosFinal);
     setTexto1(textoFaixa);
     ProgressBar1->hide();

@@ -84,6 +84,7 @@ private:
     bool Ler_Flash(QString& textoFaixa, int& indice);
 
     bool antigo_;
+    bool mostrarFaixa_ = false;   // the record just read was shown
     QString texto1_;
 };
 

@@ -50,8 +50,10 @@ void frmLer_Ev02::montar()
     tudo->addWidget(Frame2);
     tudo->addWidget(Frame3);
     tudo->addWidget(Frame4);
+    tudo->addStretch(1);
     tudo->addLayout(botoes_);
-    resize(560, 260);
+    // Room for "Andamento", so that the frames keep their size when it shows.
+    resize(560, 340);
 }
 
 bool frmLer_Ev02::Header()

@@ -2,6 +2,7 @@
 
 #include "app/controles.h"
 #include "core/conv.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
 
@@ -343,6 +344,15 @@ void TelaEventos::mostrarAndamento(bool on)
 
 void TelaEventos::andamentoRegistro(const RegistroEvento&) {}
 
+bool TelaEventos::andamentoDevido(bool ultimo)
+{
+    const qint64 agora = Clock::instance().nowMs();
+    if (!ultimo && ultimoAndamento_ >= 0 && agora - ultimoAndamento_ < kIntervaloAndamentoMs)
+        return false;
+    ultimoAndamento_ = agora;
+    return true;
+}
+
 TelaEventos::Fim TelaEventos::Command5_Click()
 {
     if (ocupado_)
@@ -387,6 +397,7 @@ TelaEventos::Fim TelaEventos::Command5_Click()
     ProgressBar1->setRange(0, int(PosInicio - PosFinal));
     ProgressBar1->setValue(0);
     linhasGravadas_ = 0;
+    ultimoAndamento_ = -1;
     if (!arquivo.campos(cabecalhoCsv()))
         return falhaArquivo(QStringLiteral("Não foi possível gravar o arquivo "));
     do {
@@ -405,8 +416,10 @@ TelaEventos::Fim TelaEventos::Command5_Click()
         if (!arquivo.campos(camposCsv(EndRegistro, r, decodificacao())))
             return falhaArquivo(QStringLiteral("Não foi possível gravar o arquivo "));
         ++linhasGravadas_;
-        ProgressBar1->setValue(linhasGravadas_);
-        andamentoRegistro(r);
+        if (andamentoDevido(PosLeitura <= PosFinal)) {
+            ProgressBar1->setValue(linhasGravadas_);
+            andamentoRegistro(r);
+        }
     } while (PosLeitura > PosFinal);
     if (!arquivo.linha(QString()))
         return falhaArquivo(QStringLiteral("Não foi possível gravar o arquivo "));

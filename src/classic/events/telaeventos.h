@@ -153,7 +153,14 @@ protected:
         bool trava_;
     };
 
-    // The row counter and the positions of the running save or range read.
+    // The progress display of a range follows the records at most every
+    // kIntervaloAndamentoMs (and always shows the last one): redrawing it for
+    // every record would cost more than the exchanges themselves.
+    static constexpr int kIntervaloAndamentoMs = 200;
+    bool andamentoDevido(bool ultimo);
+    qint64 ultimoAndamento_ = -1;
+
+    // The row counter of the running save.
     int linhasGravadas_ = 0;
 
 private:

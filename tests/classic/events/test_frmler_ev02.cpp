@@ -400,3 +400,20 @@ TEST_F(Ev02Test, NoInstrumentTimesOutOnTheRealClock)
     EXPECT_LT(el.elapsed(), 1200);
     Clock::install(&vc.clock);
 }
+
+TEST_F(Ev02Test, ProgressFollowsAtAPaceAndEndsOnTheLastRecord)
+{
+    auto* t = iniciado();
+    faixa(t, 201, 1);
+    int mudancas = 0;
+    QObject::connect(t->ProgressBar1, &QProgressBar::valueChanged, t, [&] { ++mudancas; });
+    const qint64 inicio = vc.clock.nowMs();
+    dlg->answerFile(caminho(QStringLiteral("p.csv")), 2);
+    EXPECT_EQ(t->Command5_Click(), TelaEventos::Fim::Feito);
+    const qint64 ms = vc.clock.nowMs() - inicio;
+    EXPECT_EQ(t->ProgressBar1->value(), 200);
+    EXPECT_LE(mudancas, 2 + ms / 200);
+    EXPECT_GE(mudancas, 2);
+    EXPECT_EQ(t->Label16->text(), dataDe(noAnel(96)));
+    EXPECT_EQ(t->Label17->text(), horaDe(noAnel(96)));
+}
