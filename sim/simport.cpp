@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <cmath>
+#include <cstring>
 
 namespace {
 std::set<int>& held()
@@ -104,6 +105,13 @@ QByteArray SimPort::readAll()
     QByteArray out;
     out.swap(rx_);
     return out;
+}
+
+int SimPort::peek(char* data, int max)
+{
+    const int n = int(qMin<qsizetype>(qMax(0, max), rx_.size()));
+    std::memcpy(data, rx_.constData(), size_t(n));
+    return n;
 }
 
 void SimPort::inject(const QByteArray& bytes)

@@ -38,6 +38,8 @@ public:
     void clearInput() override { rx_.clear(); }
     int bytesAvailable() override { return int(rx_.size()); }
     QByteArray readAll() override;
+    int peek(char* data, int max) override;
+    void skip(int n) override { rx_.remove(0, qMin<qsizetype>(qMax(0, n), rx_.size())); }
     void write(const QByteArray& bytes) override;
     int bytesToWrite() override;
     bool waitForReadyRead(int ms) override;

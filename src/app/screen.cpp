@@ -90,6 +90,14 @@ void Screen::closeEvent(QCloseEvent* e)
         terminar();
 }
 
+void Screen::encerrarPrograma()
+{
+    closing_ = true;
+    if (link_)
+        link_->setFechando();
+    hide();
+}
+
 void Screen::terminar()
 {
     if (finished_)

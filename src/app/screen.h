@@ -54,6 +54,9 @@ public:
 
     LinkSerial* link() { return link_; }
     bool fechando() const { return closing_; }
+    // The program ends: the screen is marked closing, so that its waits end
+    // at once and its sequences stop; it is hidden, without its closing steps.
+    void encerrarPrograma();
 
 protected:
     // The screen's link with its options; created once, in the constructor.

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QThread>
+#include <QVarLengthArray>
+#include <cstring>
 
 namespace {
 // Counts a wait on the link's stack for as long as it runs.
@@ -60,7 +62,6 @@ PortError LinkSerial::abrirPorta(int porta, const Valor& parCom, bool avisar)
         }
         return err;
     }
-    connect(port_.get(), &SerialPort::received, &Clock::instance(), &Clock::poke);
     return PortError::None;
 }
 
@@ -98,6 +99,16 @@ void LinkSerial::setFechando()
     Clock::instance().poke();
 }
 
+bool LinkSerial::fechando() const
+{
+    return closing();
+}
+
+bool LinkSerial::closing() const
+{
+    return closing_ || Clock::programEnding();
+}
+
 void LinkSerial::finishWait()
 {
     emit waitsEnded();
@@ -124,11 +135,11 @@ bool LinkSerial::guard()
         if (host_)
             host_->setGuardActive(true);
         const int ms = qMax(50, host_ ? host_->guardDelayMs() : 50);
-        Clock::instance().yieldWait(ms, [this] { return closing_; });
+        Clock::instance().yieldWait(ms, [this] { return closing(); });
         if (host_)
             host_->setGuardActive(false);
         --exchangeDepth_;
-        return !closing_;
+        return !closing();
     }
     }
     return true;
@@ -156,11 +167,11 @@ LinkSerial::TxResult LinkSerial::send(const QByteArray& frame, const QString& te
 {
     if (exchangeDepth_ > 0)
         return TxResult::Busy;   // one exchange at a time on a screen
-    if (closing_)
+    if (closing())
         return TxResult::Closing;
     if (!guard())
         return TxResult::Closing;
-    if (closing_)
+    if (closing())
         return TxResult::Closing;
 
     request_ = frame;
@@ -214,7 +225,7 @@ bool LinkSerial::RxFr(int n)
 {
     if (exchangeDepth_ > 0)
         return false;   // refused: another exchange of this screen is waiting
-    if (closing_) {
+    if (closing()) {
         if (opt_.saiAoFechar != LinkOptions::Fechar::AntesDoEnvio)
             errorFlag_ = 1;
         return false;
@@ -268,31 +279,98 @@ bool LinkSerial::receive(int n, int timeoutMs)
         return false;
     }
 
+    const bool blocking = opt_.modoEspera == LinkOptions::Espera::Relogio && !opt_.variantePrincipal;
+    switch (awaitReply(n, timeoutMs, blocking)) {
+    case FimEspera::Fechando:
+        // The screen or the program is going away: end without any report.
+        if (opt_.saiAoFechar != LinkOptions::Fechar::AntesDoEnvio)
+            errorFlag_ = 1;
+        return false;
+    case FimEspera::Tempo:
+        failTimeout(seen_);
+        return false;
+    case FimEspera::Resposta:
+        break;
+    }
+    return checkReply(n);
+}
+
+// The reply bytes buffered so far. An adapter that echoes what it sends puts
+// the request in front of the reply: once the bytes begin with a whole copy
+// of the request, the copy is dropped. While they are still a copy of the
+// request's first bytes an echo may be on its way, and the count is -1.
+int LinkSerial::bufferedReply()
+{
+    const int count = port_ ? port_->bytesAvailable() : 0;
+    if (!echoCheck_ || count == 0)
+        return count;
+    const int len = int(request_.size());
+    const int k = qMin(count, len);
+    QVarLengthArray<char, 32> head(k);
+    const int got = port_->peek(head.data(), k);
+    if (got < k || std::memcmp(head.constData(), request_.constData(), size_t(k)) != 0) {
+        echoCheck_ = false;   // not an echo (or the port cannot tell)
+        return count;
+    }
+    if (k < len)
+        return -1;
+    port_->skip(len);
+    echoCheck_ = false;
+    return count - len;
+}
+
+// Whether a copy of the request at the head of what comes is an adapter's
+// echo rather than the reply. A reply of another length cannot be such a copy.
+// One of the request's length repeats the request where the instrument
+// confirms an order (writing a coil or a register, a command of function 65):
+// there the copy is the reply. Only a read answers with other bytes.
+bool LinkSerial::mayBeEcho(const QByteArray& request, int n)
+{
+    if (request.size() < 2)
+        return false;
+    if (n != request.size())
+        return true;
+    switch (std::uint8_t(request[1])) {
+    case CodFuncao::LerEntradas:
+    case CodFuncao::LerHolding:
+    case CodFuncao::LerInput:
+    case CodFuncao::LerRam:
+    case CodFuncao::LerEeprom:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Waits for exactly n reply bytes after a request went out. The reply is
+// complete only when the count is n when seen; with `blocking` no window
+// event is handled meanwhile.
+LinkSerial::FimEspera LinkSerial::awaitReply(int n, int timeoutMs, bool blocking)
+{
+    echoCheck_ = opt_.validaResposta && mayBeEcho(request_, n);
+    auto complete = [this, n] { return closing() || bufferedReply() == n; };
+    auto block = [this](int ms) { return port_ && port_->waitForReadyRead(ms); };
     Clock::WaitEnd end;
     {
         WaitScope scope(waitDepth_, this, [this] { finishWait(); });
         ++exchangeDepth_;
-        auto complete = [this, n] { return closing_ || (port_ && port_->bytesAvailable() == n); };
-        if (opt_.modoEspera == LinkOptions::Espera::Relogio && !opt_.variantePrincipal) {
-            end = Clock::instance().blockingWait(timeoutMs, complete,
-                                                 [this](int ms) { return port_->waitForReadyRead(ms); });
-        } else {
-            end = Clock::instance().yieldWait(timeoutMs, complete);
-        }
+        Clock& clock = Clock::instance();
+        end = blocking ? clock.blockingWait(timeoutMs, complete, block) : clock.yieldWait(timeoutMs, complete);
         --exchangeDepth_;
     }
-
-    if (closing_) {
-        // The screen is going away: end without any report.
-        if (opt_.saiAoFechar != LinkOptions::Fechar::AntesDoEnvio)
-            errorFlag_ = 1;
-        return false;
+    if (closing())
+        return FimEspera::Fechando;
+    const int count = bufferedReply();
+    seen_ = count < 0 ? (port_ ? port_->bytesAvailable() : 0) : count;
+    if (count == n && end == Clock::WaitEnd::Done)
+        return FimEspera::Resposta;
+    // Bytes that only began like the request and never grew into an echo:
+    // exactly n of them are the reply.
+    if (count < 0 && seen_ == n) {
+        echoCheck_ = false;
+        return FimEspera::Resposta;
     }
-    if (end == Clock::WaitEnd::TimedOut || !port_ || port_->bytesAvailable() != n) {
-        failTimeout(port_ ? port_->bytesAvailable() : 0);
-        return false;
-    }
-    return checkReply(n);
+    return FimEspera::Tempo;
 }
 
 void LinkSerial::failTimeout(int count)
@@ -420,7 +498,7 @@ LinkSerial::Direto LinkSerial::TxRxDireto(const QByteArray& quadro, int n, bool 
 {
     if (exchangeDepth_ > 0)
         return Direto::Ocupado;   // one exchange at a time on a screen
-    if (closing_)
+    if (closing())
         return Direto::Fechando;
     if (opt_.modoEnvio == LinkOptions::Envio::Bytes)
         reply_ = QByteArray(n + 1, '\0');
@@ -440,26 +518,22 @@ LinkSerial::Direto LinkSerial::TxRxDireto(const QByteArray& quadro, int n, bool 
     port_->write(quadro);
     txEndMs_ = clock.nowMs() + qint64(port_->lineSettings().msFor(int(quadro.size())) + 0.999);
     errorFlag_ = 0;
-    Clock::WaitEnd end = Clock::WaitEnd::Done;
-    {
+    if (aposEnvio) {
         WaitScope scope(waitDepth_, this, [this] { finishWait(); });
         ++exchangeDepth_;
-        if (aposEnvio) {
-            const qint64 pending = txEndMs_ - clock.nowMs();
-            if (pending > 0)
-                clock.yieldWait(int(pending), [this] { return closing_; });
-        }
-        if (!closing_) {
-            const int timeout = qMax(opt_.timeoutMs, tempoMinimoMs(int(quadro.size()), n));
-            end = clock.yieldWait(timeout, [this, n] { return closing_ || !port_ || port_->bytesAvailable() == n; });
-        }
+        const qint64 pending = txEndMs_ - clock.nowMs();
+        if (pending > 0)
+            clock.yieldWait(int(pending), [this] { return closing(); });
         --exchangeDepth_;
     }
-    if (closing_)
+    if (closing())
         return done(1, 0, Direto::Fechando);
-    const int count = port_ ? port_->bytesAvailable() : 0;
-    if (end == Clock::WaitEnd::TimedOut || count != n)
-        return done(1, count, Direto::SemResposta);
+    const int timeout = qMax(opt_.timeoutMs, tempoMinimoMs(int(quadro.size()), n));
+    const FimEspera fim = awaitReply(n, timeout, false);
+    if (fim == FimEspera::Fechando)
+        return done(1, 0, Direto::Fechando);
+    if (fim == FimEspera::Tempo)
+        return done(1, seen_, Direto::SemResposta);
 
     const QByteArray got = port_->readAll();   // everything buffered, even a late byte
     const QByteArray frame = got.left(n);
@@ -486,14 +560,12 @@ bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* pol
     const int n = replyLenRegisters(count);
     const QByteArray req = QuadroModbus::leitura(std::uint8_t(endereco), CodFuncao::LerHolding, first, count).toBytes();
     bool ok = false;
-    while (!closing_) {
+    // Sent again after every failure, until a reply comes or the screen (or
+    // the program) closes.
+    while (!closing()) {
         if (exchangeDepth_ > 0)
             break;
         request_ = req;
-        if (portaAberta()) {
-            port_->clearInput();
-            port_->write(req);
-        }
         const int timeout = qMax(opt_.timeoutMs, tempoMinimoMs(int(req.size()), n));
         reply_ = QByteArray(n + 1, '\0');
         errorFlag_ = 0;
@@ -501,26 +573,23 @@ bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* pol
             // Without a port no reply can ever come: wait out one time-out per
             // round so that the screen stays usable.
             WaitScope scope(waitDepth_, this, [this] { finishWait(); });
-            Clock::instance().yieldWait(timeout, [this] { return closing_; });
-            if (closing_)
+            Clock::instance().yieldWait(timeout, [this] { return closing(); });
+            if (closing())
                 break;
             if (aoFalhar)
                 aoFalhar(false);
             failTimeout(0);
             continue;
         }
-        Clock::WaitEnd end;
-        {
-            WaitScope scope(waitDepth_, this, [this] { finishWait(); });
-            ++exchangeDepth_;
-            end = Clock::instance().yieldWait(timeout, [this, n] { return closing_ || port_->bytesAvailable() == n; });
-            --exchangeDepth_;
-        }
-        if (closing_)
+        port_->clearInput();
+        port_->write(req);
+        txEndMs_ = Clock::instance().nowMs() + qint64(port_->lineSettings().msFor(int(req.size())) + 0.999);
+        const FimEspera fim = awaitReply(n, timeout, false);
+        if (fim == FimEspera::Fechando)
             break;
-        if (end == Clock::WaitEnd::TimedOut || port_->bytesAvailable() != n) {
+        if (fim == FimEspera::Tempo) {
             errorFlag_ = 1;
-            recvCount_ = port_->bytesAvailable();
+            recvCount_ = seen_;
             if (aoFalhar)
                 aoFalhar(false);
             if (host_)
@@ -549,7 +618,7 @@ bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* pol
         break;
     }
     busy_ = false;
-    if (polling && !closing_)
+    if (polling && !closing())
         polling->start();
     return ok;
 }
@@ -568,7 +637,7 @@ bool LinkSerial::DelT4(int ms, int n, QProgressBar* barra)
     // A pause after a frame that gets no reply starts when the frame has left.
     const qint64 pending = txEndMs_ - clock.nowMs();
     if (pending > 0)
-        clock.yieldWait(int(pending), [this] { return closing_; });
+        clock.yieldWait(int(pending), [this] { return closing(); });
     if (barra)
         barra->setValue(0);
     int k = 0;
@@ -576,11 +645,11 @@ bool LinkSerial::DelT4(int ms, int n, QProgressBar* barra)
         ++k;
         if (barra)
             barra->setValue(n > 0 ? qMin(100, 100 * k / n) : 100);
-        clock.yieldWait(ms, [this] { return closing_; });
-    } while (k < n && !closing_);
-    if (barra && !closing_)
+        clock.yieldWait(ms, [this] { return closing(); });
+    } while (k < n && !closing());
+    if (barra && !closing())
         barra->setValue(0);
-    return !closing_;
+    return !closing();
 }
 
 bool LinkSerial::pausaDesdeEnvio(int ms)
@@ -588,7 +657,7 @@ bool LinkSerial::pausaDesdeEnvio(int ms)
     WaitScope scope(waitDepth_, this, [this] { finishWait(); });
     Clock& clock = Clock::instance();
     const qint64 resto = txEndMs_ + ms - clock.nowMs();
-    if (resto > 0 && !closing_)
-        clock.yieldWait(int(resto), [this] { return closing_; });
-    return !closing_;
+    if (resto > 0 && !closing())
+        clock.yieldWait(int(resto), [this] { return closing(); });
+    return !closing();
 }

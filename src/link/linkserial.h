@@ -133,8 +133,9 @@ public:
     bool pausaDesdeEnvio(int ms);
 
     // The screen is closing: every wait ends at once and nothing more is sent.
+    // The program's end closes every link alike.
     void setFechando();
-    bool fechando() const { return closing_; }
+    bool fechando() const;
     // True while a wait of this link is on the stack.
     bool emEspera() const { return waitDepth_ > 0; }
 
@@ -159,8 +160,14 @@ signals:
     void enviado();      // a request was written to this link's port
 
 private:
+    enum class FimEspera { Resposta, Tempo, Fechando };
+
     TxResult send(const QByteArray& frame, const QString& texto, bool appendTexto);
     bool receive(int n, int timeoutMs);
+    FimEspera awaitReply(int n, int timeoutMs, bool blocking);
+    int bufferedReply();
+    static bool mayBeEcho(const QByteArray& request, int n);
+    bool closing() const;
     bool guard();
     void failTimeout(int count);
     void avisoTimeout(int count);
@@ -184,4 +191,6 @@ private:
     int waitDepth_ = 0;
     int exchangeDepth_ = 0;
     qint64 txEndMs_ = 0;
+    bool echoCheck_ = false;   // the bytes received may still begin with an echo of the request
+    int seen_ = 0;             // reply bytes buffered when the last wait ended
 };

@@ -6,6 +6,8 @@
 #include "mainwindow/settingsfile.h"
 #include "mainwindow/telasmenu.h"
 #include "app/traducao.h"
+#include "app/screen.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/serialport.h"
 
@@ -35,7 +37,10 @@ frmEcnf::frmEcnf(ProgramState& state, QWidget* parent) : QMainWindow(parent), st
     ligarItens();
     resize(640, 120);
     st_.janelaPrincipal = this;
-    encerrar_ = [] { QCoreApplication::exit(0); };
+    encerrar_ = [] {
+        Clock::endProgram();   // every wait still on the stack ends as closing
+        QCoreApplication::exit(0);
+    };
 }
 
 void frmEcnf::construirMenus()
@@ -297,7 +302,11 @@ void frmEcnf::escolherModelo(const QString& itemModelo)
 
 void frmEcnf::descartarTelas()
 {
-    // Discarded without their closing steps: only hidden, never closed.
+    // Discarded without their closing steps: only hidden, never closed; but
+    // marked closing, so that nothing of theirs runs on after the exit.
+    for (Screen* tela : st_.telas)
+        if (tela)
+            tela->encerrarPrograma();
     for (QWidget* janela : QApplication::topLevelWidgets())
         if (janela != this && janela->isVisible())
             janela->hide();

@@ -48,24 +48,41 @@ qint64 RealClock::nowMs() const
     return monotonic().elapsed() - origin_;
 }
 
+void Clock::endProgram()
+{
+    ending_ = true;
+    instance().poke();
+}
+
 Clock::WaitEnd RealClock::yieldWait(int timeoutMs, const std::function<bool()>& done)
 {
     if (done())
         return WaitEnd::Done;
+    if (programEnding())
+        return WaitEnd::Done;   // the caller sees the program ending; no loop would run now
     QEventLoop loop;
     bool timedOut = false;
+    bool asked = false;
     QTimer timer;
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
     if (timeoutMs >= 0) {
-        QObject::connect(&timer, &QTimer::timeout, &loop, [&] { timedOut = true; loop.quit(); });
+        QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+            timedOut = asked = true;
+            loop.quit();
+        });
         timer.start(timeoutMs);
     }
     QObject::connect(this, &Clock::poked, &loop, [&] {
-        if (done())
+        if (done()) {
+            asked = true;
             loop.quit();
+        }
     });
     loop.exec();
+    // Only the application's exit ends this loop without being asked to.
+    if (!asked)
+        endProgram();
     if (done())
         return WaitEnd::Done;
     return timedOut ? WaitEnd::TimedOut : WaitEnd::Done;

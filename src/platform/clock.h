@@ -38,6 +38,12 @@ public:
     virtual int schedule(int ms, QObject* ctx, std::function<void()> fn, bool ioOnly = false) = 0;
     virtual void cancel(int id) = 0;
 
+    // The program is ending: from now on every wait of every link ends at
+    // once and reports closing. Set by the program's exit, and by a wait
+    // whose event loop was ended by the application's exit.
+    static void endProgram();
+    static bool programEnding() { return ending_; }
+
 public slots:
     // Something a wait may be waiting for has happened (bytes came, a screen closed).
     void poke() { emit poked(); }
@@ -47,6 +53,9 @@ signals:
 
 protected:
     static int newId();
+
+private:
+    static inline bool ending_ = false;
 };
 
 // The real clock: a monotonic timer, local event loops and QTimer.

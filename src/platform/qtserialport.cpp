@@ -129,6 +129,17 @@ QByteArray QtSerialPort::readAll()
     return port_.isOpen() ? port_.readAll() : QByteArray();
 }
 
+int QtSerialPort::peek(char* data, int max)
+{
+    return port_.isOpen() ? int(port_.peek(data, max)) : 0;
+}
+
+void QtSerialPort::skip(int n)
+{
+    if (port_.isOpen())
+        port_.skip(n);
+}
+
 void QtSerialPort::write(const QByteArray& bytes)
 {
     if (!port_.isOpen())

@@ -19,6 +19,8 @@ public:
     void clearInput() override;
     int bytesAvailable() override;
     QByteArray readAll() override;
+    int peek(char* data, int max) override;
+    void skip(int n) override;
     void write(const QByteArray& bytes) override;
     int bytesToWrite() override;
     bool waitForReadyRead(int ms) override;

@@ -48,6 +48,11 @@ public:
     virtual void clearInput() = 0;            // empty the receive buffer
     virtual int bytesAvailable() = 0;         // bytes in the receive buffer
     virtual QByteArray readAll() = 0;         // take everything buffered
+    // Copies up to max buffered bytes without taking them; the count copied,
+    // or -1 when the port cannot show them.
+    virtual int peek(char* data, int max) { Q_UNUSED(data); Q_UNUSED(max); return -1; }
+    // Drops the first n buffered bytes.
+    virtual void skip(int n) { Q_UNUSED(n); }
     virtual void write(const QByteArray& bytes) = 0;
     virtual int bytesToWrite() = 0;           // bytes still waiting to be sent
     // Blocks without processing window events until input arrives or ms pass.

@@ -1,12 +1,16 @@
 // The link against quep-sim over a real pseudo-terminal and the real serial port.
 #include "simprocess.h"
 
+#include "link/consultaendereco.h"
 #include "link/encodings.h"
 #include "link/linkserial.h"
 #include "platform/clock.h"
 #include "platform/scripteddialogs.h"
+#include "sim/instrument.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <QTimer>
 
 namespace {
@@ -90,6 +94,35 @@ TEST_F(LinkOverPty, ClosingDuringAWaitEndsIt)
     EXPECT_TRUE(host.panel.isEmpty());
 }
 
+TEST_F(LinkOverPty, WindowEventsAreHandledDuringAWait)
+{
+    SimProcess sim({"--silent"});
+    ASSERT_TRUE(sim.ready());
+    setPortStartDir(sim.dir());
+    LinkOptions o;
+    o.timeoutMs = 600;
+    LinkSerial link(o, &host, shared);
+    ASSERT_EQ(link.abrirPorta(1, Valor("9600,n,8,2")), PortError::None);
+    // A timer every 5 ms stands for the window's events: while the link
+    // waits, the time between two of them stays within 30 ms.
+    QElapsedTimer clock;
+    std::vector<qint64> ticks;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ticks.push_back(clock.elapsed()); });
+    clock.start();
+    timer.start(5);
+    EXPECT_FALSE(link.TxRx(" 1,03,00,80,00,69", 143));
+    timer.stop();
+    ASSERT_GE(ticks.size(), 10u);
+    std::vector<qint64> gaps;
+    for (size_t i = 1; i < ticks.size(); ++i)
+        gaps.push_back(ticks[i] - ticks[i - 1]);
+    std::sort(gaps.begin(), gaps.end());
+    EXPECT_LE(gaps[gaps.size() / 2], 30);
+    EXPECT_LE(gaps[gaps.size() * 9 / 10], 40);
+}
+
 TEST_F(LinkOverPty, TheSecondScreenOnAPortIsRefused)
 {
     SimProcess sim;
@@ -101,4 +134,48 @@ TEST_F(LinkOverPty, TheSecondScreenOnAPortIsRefused)
     EXPECT_EQ(b.abrirPorta(1, Valor("9600,n,8,2")), PortError::AlreadyOpen);
     EXPECT_EQ(dlg->lastMsg().text.section('\n', 0, 0), "Msg123");
     EXPECT_EQ(b.abrirPorta(2, Valor("9600,n,8,2")), PortError::NoSuchPort);   // /dev/ttyS1 need not exist
+}
+
+TEST_F(LinkOverPty, OnALineThatEchoesTheRepliesBehindTheEchoesAreTaken)
+{
+    QTemporaryDir fx;
+    SimProcess sim({"--instrument", "37:" + fixture(fx.path()), "--fault", "echo"});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    setPortStartDir(sim.dir());
+
+    LinkSerial link({}, &host, shared);
+    ASSERT_EQ(link.abrirPorta(1, Valor("9600,n,8,2")), PortError::None);
+    for (int i = 0; i < 3; ++i) {
+        Valor gEndereco = 9;
+        const ConsultaResultado r = ConsultaEndereco(link, gEndereco, Valor(232),
+                                                     ConsultaOpcoes::umaTentativa(ConsultaOpcoes::Aviso::Instrumento));
+        ASSERT_EQ(r.estado, ConsultaResultado::Estado::Found);
+        EXPECT_EQ(gEndereco, Valor(37));
+        ASSERT_TRUE(link.TxRx("37,03,00,80,00,69", 143)) << host.panel.toStdString();
+        EXPECT_EQ(ReplyReader(link.resposta()).Ler_Word(0), 1234);
+        ASSERT_TRUE(link.TxRx("37,67,00,16,00,04", 9));
+        EXPECT_EQ(link.resposta().mid(3, 4).toHex(), QByteArray("11223344"));
+    }
+}
+
+TEST_F(LinkOverPty, AReplyThatCameAfterItsTimeoutIsDroppedBeforeTheNextRequest)
+{
+    QTemporaryDir fx;
+    SimProcess sim({"--instrument", "1:" + fixture(fx.path()), "--fault", "delay:400"});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    setPortStartDir(sim.dir());
+    LinkOptions o;
+    o.timeoutMs = 200;
+    LinkSerial link(o, &host, shared);
+    ASSERT_EQ(link.abrirPorta(1, Valor("9600,n,8,2")), PortError::None);
+    // Registers 80 and 81, then 82 and 83: replies of the same address,
+    // function and length, told apart by their values.
+    EXPECT_FALSE(link.TxRx(" 1,03,00,80,00,02", 9));
+    EXPECT_TRUE(link.DelT(400));   // the late reply comes meanwhile
+    ASSERT_GT(link.porta()->bytesAvailable(), 0);
+    link.options().timeoutMs = 1500;
+    ASSERT_TRUE(link.TxRx(" 1,03,00,82,00,02", 9));
+    ReplyReader r(link.resposta());
+    EXPECT_EQ(r.Ler_Word(0), 42);
+    EXPECT_EQ(r.Ler_Word(1), SimInstrument::defaultHolding(83));
 }

@@ -1,5 +1,6 @@
 #include "linkfixture.h"
 
+#include "link/consultaendereco.h"
 #include "link/encodings.h"
 #include "link/frame.h"
 
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     Link, BadReplies,
     ::testing::Values(BadReplyCase{"ShortByOne", [](SimFaults& f) { f.shortByOne = true; }},
                       BadReplyCase{"LongByOne", [](SimFaults& f) { f.longByOne = true; }},
-                      BadReplyCase{"EchoBeforeReply", [](SimFaults& f) { f.echo = true; }},
+                      BadReplyCase{"EchoBeforeALongReply", [](SimFaults& f) { f.echo = true; f.longByOne = true; }},
                       BadReplyCase{"WrongAddress", [](SimFaults& f) { f.wrongAddress = true; }},
                       BadReplyCase{"BadCrcUnchecked", [](SimFaults& f) { f.badCrc = true; }},
                       BadReplyCase{"TooLate", [](SimFaults& f) { f.delayMs = 5000; }}),
@@ -544,4 +545,133 @@ TEST_F(LinkTest, FixedReadEndsWhenTheScreenCloses)
     EXPECT_FALSE(l->LeituraFixa(1, 80, 69, &polling));
     EXPECT_EQ(now(), 2500);
     EXPECT_FALSE(polling.isActive());
+}
+
+// ---- An adapter's echo and a late reply are never the reply
+
+// Every way a screen waits for a reply, on a line that echoes the request.
+struct EchoCase {
+    const char* name;
+    std::function<bool(LinkSerial&)> exchange;   // true when the reply of register 80 came
+};
+
+class EchoedLine : public LinkTest, public ::testing::WithParamInterface<EchoCase> {};
+
+TEST_P(EchoedLine, TheEchoIsDroppedAndTheReplyBehindItTaken)
+{
+    auto& inst = bus->add(1);
+    inst.setRegs(80, {4242});
+    // The echo comes as the request goes out; the reply behind it byte by byte.
+    inst.setFaults(fault([](SimFaults& f) { f.echo = true; f.chunks = 143; f.chunkGapMs = 1; }));
+    auto l = link();
+    ASSERT_TRUE(GetParam().exchange(*l));
+    EXPECT_EQ(l->erro(), 0);
+    EXPECT_EQ(l->resposta().size(), kReply69);
+    EXPECT_EQ(ReplyReader(l->resposta()).Ler_Word(0), 4242);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, EchoedLine,
+    ::testing::Values(
+        EchoCase{"TxRx", [](LinkSerial& l) { return l.TxRx(kRead69, kReply69); }},
+        EchoCase{"ClockWait",
+                 [](LinkSerial& l) {
+                     l.options().modoEspera = LinkOptions::Espera::Relogio;
+                     return l.TxRx(kRead69, kReply69);
+                 }},
+        EchoCase{"BuiltInPlace",
+                 [](LinkSerial& l) {
+                     const QByteArray req = QuadroModbus::leitura(1, CodFuncao::LerHolding, 80, 69).toBytes();
+                     return l.TxRxDireto(req, kReply69) == LinkSerial::Direto::Resposta;
+                 }},
+        EchoCase{"FixedRead", [](LinkSerial& l) { return l.LeituraFixa(1, 80, 69); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LinkTest, TheAddressQueryIsNotFooledByItsEchoAndTheReplysFirstByte)
+{
+    // 00 41 C1 80 and then the reply's first byte 00 on its own: five bytes
+    // that once read as the instrument at address 193.
+    bus->add(37).setFaults(fault([](SimFaults& f) { f.echo = true; f.chunks = 5; f.chunkGapMs = 3; }));
+    auto l = link();
+    Valor gEndereco = 9;
+    const ConsultaResultado r = ConsultaEndereco(*l, gEndereco, Valor(232), ConsultaOpcoes::umaTentativa(
+                                                     ConsultaOpcoes::Aviso::Instrumento));
+    EXPECT_EQ(r.estado, ConsultaResultado::Estado::Found);
+    EXPECT_EQ(gEndereco, Valor(37));
+}
+
+TEST_F(LinkTest, AReadAsLongAsItsRequestIsNotTakenFromTheEcho)
+{
+    bus->add(1).setFaults(fault([](SimFaults& f) { f.echo = true; }));
+    auto l = link();
+    // Three bytes of configuration memory: an 8-byte reply to an 8-byte request.
+    ASSERT_TRUE(l->TxRx(" 1,67,00,16,00,03", 8));
+    const QByteArray r = l->resposta();
+    EXPECT_EQ(r.mid(0, 3).toHex(), QByteArray("014303"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::uint8_t(r[3 + i]), SimInstrument::defaultEepromByte(16 + i));
+}
+
+TEST_F(LinkTest, ACommandConfirmedWithACopyOfItselfIsAnsweredOnAnEchoingLineToo)
+{
+    // Resetting the mass memory: the instrument confirms with the request's
+    // own six bytes, so on this line the same six bytes come twice.
+    bus->add(1).setFaults(fault([](SimFaults& f) { f.echo = true; }));
+    auto l = link();
+    const QByteArray reset = withCrc(QByteArray::fromHex("01410400"));
+    EXPECT_EQ(l->TxRxDireto(reset, 6), LinkSerial::Direto::Resposta);
+    EXPECT_TRUE(l->resposta().startsWith(reset));
+}
+
+TEST_F(LinkTest, OnlyAnEchoIsANoAnswer)
+{
+    bus->add(1).setFaults(fault([](SimFaults& f) { f.echo = true; f.noReply = true; }));
+    LinkOptions o;
+    o.timeoutMs = 500;
+    auto l = link(o);
+    // A request as long as its reply: the echo alone has the reply's length.
+    EXPECT_FALSE(l->TxRx(" 1,03,00,80,00,02,00", 9));
+    EXPECT_EQ(l->erro(), 1);
+    EXPECT_EQ(l->recebidos(), 0);
+    EXPECT_EQ(now(), 500);
+}
+
+TEST_F(LinkTest, AWriteOfOneCoilTakesTheCopyOfItsRequestAsItsReply)
+{
+    // Function 5 answers with a copy of the request: that copy is the reply.
+    const QByteArray request = withCrc(QByteArray::fromHex("01050010ff00"));
+    auto l = link();
+    Clock::instance().schedule(20, nullptr, [&] { ports.last()->inject(request); });
+    ASSERT_EQ(l->TxBytes(QByteArray::fromHex("01050010ff00")), LinkSerial::TxResult::Sent);
+    EXPECT_TRUE(l->RxFr(8));
+    EXPECT_EQ(l->resposta(), request);
+}
+
+TEST_F(LinkTest, TheFrameToolsStillSeeTheEcho)
+{
+    bus->add(1).setFaults(fault([](SimFaults& f) { f.echo = true; }));
+    LinkOptions o;
+    o.validaResposta = false;
+    auto l = link(o);
+    const QByteArray request = withCrc(QByteArray::fromHex("010300500045"));
+    ASSERT_EQ(l->TxFrsCRC(request), LinkSerial::TxResult::Sent);
+    EXPECT_TRUE(l->RxFr(8 + kReply69));
+    EXPECT_TRUE(l->resposta().startsWith(request));
+}
+
+TEST_F(LinkTest, AReplyThatCameAfterItsTimeoutIsNeverTheNextOnesReply)
+{
+    auto& inst = bus->add(1);
+    inst.setRegs(80, {1111});
+    inst.setNextFaults(fault([](SimFaults& f) { f.delayMs = 1500; }));
+    LinkOptions o;
+    o.timeoutMs = 1000;
+    auto l = link(o);
+    EXPECT_FALSE(l->TxRx(kRead69, kReply69));   // its reply comes at about 1650 ms
+    inst.setRegs(80, {2222});
+    EXPECT_TRUE(l->DelT(1000));                 // the late reply arrives meanwhile
+    EXPECT_EQ(ports.last()->bytesAvailable(), kReply69);
+    ASSERT_TRUE(l->TxRx(kRead69, kReply69));
+    EXPECT_EQ(ReplyReader(l->resposta()).Ler_Word(0), 2222);
+    EXPECT_EQ(bus->exchanges().size(), 2u);
 }

@@ -723,7 +723,7 @@ TEST_F(FrmEcnfTest, BothSairItemsCloseTheWindowWhichWritesTheSettings)
     }
 }
 
-TEST_F(FrmEcnfTest, ExitDiscardsOpenScreensWithoutTheirClosingSteps)
+TEST_F(FrmEcnfTest, ExitDiscardsOpenScreensWithoutTheirClosingStepsButMarksThemClosing)
 {
     item("mnuInf")->trigger();
     item("mnuOpc1")->trigger();
@@ -732,12 +732,13 @@ TEST_F(FrmEcnfTest, ExitDiscardsOpenScreensWithoutTheirClosingSteps)
     ASSERT_TRUE(inf && snh);
     w->show();
     w->close();
+    flushDeletes();
     EXPECT_EQ(encerramentos, 1);
     EXPECT_TRUE(QFile::exists(dir.filePath("QuepZQ.cnf")));
     for (Screen* s : {inf.data(), snh.data()}) {
-        ASSERT_TRUE(s);
+        ASSERT_TRUE(s);   // not closed: still there
         EXPECT_FALSE(s->isVisible());
-        EXPECT_FALSE(s->fechando());
+        EXPECT_TRUE(s->fechando());   // nothing of theirs runs on
     }
 }
 
