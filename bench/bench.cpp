@@ -1,9 +1,16 @@
 // Measures the serial link against quep-sim over a pseudo-terminal, beside
 // libmodbus reading the same block from the same simulator in the same run.
 //
-//   quep-bench [--sim PATH] [--count N] [--baud B]
+//   quep-bench [--sim PATH] [--count N] [--rounds R] [--baud B] [--client link|libmodbus]
 //
-// Prints exchanges per second and CPU time per exchange of each, and the ratios.
+// Runs R rounds; each round reads the block N times with the program's link
+// and N times with libmodbus, the two alternating (the first client of a
+// round alternates too), so that the load of the machine falls on both alike.
+// Prints the replies, the exchanges per second and the minimum, median and
+// maximum CPU time per exchange over the rounds of each client, and the
+// ratios of the medians. --client runs one of the two alone (for counting
+// instructions or system calls from outside: the difference between two runs
+// of different N is the cost of N exchanges).
 #include "link/linkserial.h"
 #include "platform/serialport.h"
 
@@ -14,9 +21,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <modbus.h>
+#include <vector>
 
 namespace {
 double cpuSeconds()
@@ -32,18 +41,49 @@ struct Host : LinkHost {
     QString text(const QString& k) const override { return k; }
 };
 
+// What one client did over all its rounds.
 struct Figures {
     int ok = 0;
+    int sent = 0;
     double wall = 0;
-    double cpu = 0;
+    std::vector<double> cpuMs;   // CPU per exchange of each round, in ms
+
+    void add(int okRound, int count, double wallRound, double cpuRound)
+    {
+        ok += okRound;
+        sent += count;
+        wall += wallRound;
+        cpuMs.push_back(count > 0 ? 1000.0 * cpuRound / count : 0);
+    }
     double perSecond() const { return wall > 0 ? ok / wall : 0; }
-    double cpuMsPerExchange() const { return ok > 0 ? 1000.0 * cpu / ok : 0; }
+    double at(double q) const
+    {
+        if (cpuMs.empty())
+            return 0;
+        std::vector<double> s = cpuMs;
+        std::sort(s.begin(), s.end());
+        return s[size_t(q * double(s.size() - 1) + 0.5)];
+    }
+    double median() const { return at(0.5); }
 };
 
-void print(const char* name, const Figures& f, int count)
+void print(const char* name, const Figures& f)
 {
-    std::printf("%-12s %5d/%d replies  %8.1f exchanges/s  %7.3f ms CPU/exchange\n", name, f.ok, count,
-                f.perSecond(), f.cpuMsPerExchange());
+    std::printf("%-12s %6d/%d replies  %7.1f exchanges/s  CPU/exchange min %.3f  median %.3f  max %.3f ms\n", name,
+                f.ok, f.sent, f.perSecond(), f.at(0.0), f.median(), f.at(1.0));
+}
+
+template <class Fn>
+void round(Figures& f, int count, Fn exchange)
+{
+    int ok = 0;
+    QElapsedTimer t;
+    t.start();
+    const double c0 = cpuSeconds();
+    for (int i = 0; i < count; ++i)
+        ok += exchange() ? 1 : 0;
+    const double cpu = cpuSeconds() - c0;
+    f.add(ok, count, t.nsecsElapsed() / 1e9, cpu);
 }
 } // namespace
 
@@ -51,17 +91,25 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QString simPath = QFileInfo(QCoreApplication::applicationDirPath() + "/quep-sim").absoluteFilePath();
-    int count = 500;
+    int count = 100;
+    int rounds = 5;
     int baud = 115200;
+    QString only;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == "--sim")
             simPath = args[++i];
         else if (args[i] == "--count")
             count = args[++i].toInt();
+        else if (args[i] == "--rounds")
+            rounds = qMax(1, args[++i].toInt());
         else if (args[i] == "--baud")
             baud = args[++i].toInt();
+        else if (args[i] == "--client")
+            only = args[++i];
     }
+    const bool runLink = only.isEmpty() || only == "link";
+    const bool runLib = only.isEmpty() || only == "libmodbus";
 
     QTemporaryDir dir;
     QProcess sim;
@@ -76,56 +124,66 @@ int main(int argc, char** argv)
     setPortStartDir(dir.path());
     const QString device = portDevice(1, dir.path());
 
-    // The program's link.
-    Figures link;
-    {
-        LinkShared shared;
-        Host host;
-        LinkSerial l({}, &host, shared);
-        if (l.abrirPorta(1, Valor(QStringLiteral("%1,n,8,2").arg(baud))) != PortError::None) {
+    // The program's link. One port is open at a time on the line: each
+    // client opens it for its round and closes it after.
+    LinkShared shared;
+    Host host;
+    LinkSerial link({}, &host, shared);
+    const QString request = QStringLiteral(" 1,03,00,80,00,69");
+    auto linkRound = [&](Figures& f) {
+        if (link.abrirPorta(1, Valor(QStringLiteral("%1,n,8,2").arg(baud))) != PortError::None) {
             std::fprintf(stderr, "cannot open %s\n", qPrintable(device));
-            return 1;
+            return false;
         }
-        l.TxRx(" 1,03,00,80,00,69", 143);   // warm up
-        QElapsedTimer t;
-        t.start();
-        const double c0 = cpuSeconds();
-        for (int i = 0; i < count; ++i)
-            link.ok += l.TxRx(" 1,03,00,80,00,69", 143) ? 1 : 0;
-        link.cpu = cpuSeconds() - c0;
-        link.wall = t.nsecsElapsed() / 1e9;
-    }
+        link.TxRx(request, 143);   // warm up
+        round(f, count, [&] { return link.TxRx(request, 143); });
+        link.fecharPorta();
+        return true;
+    };
 
     // libmodbus on the same line.
-    Figures lib;
-    {
+    auto libRound = [&](Figures& f) {
         modbus_t* ctx = modbus_new_rtu(device.toLocal8Bit().constData(), baud, 'N', 8, 2);
         if (!ctx || modbus_connect(ctx) != 0) {
             std::fprintf(stderr, "libmodbus cannot open %s\n", qPrintable(device));
-            return 1;
+            if (ctx)
+                modbus_free(ctx);
+            return false;
         }
         modbus_set_slave(ctx, 1);
         uint16_t regs[69];
         modbus_read_registers(ctx, 80, 69, regs);   // warm up
-        QElapsedTimer t;
-        t.start();
-        const double c0 = cpuSeconds();
-        for (int i = 0; i < count; ++i)
-            lib.ok += modbus_read_registers(ctx, 80, 69, regs) == 69 ? 1 : 0;
-        lib.cpu = cpuSeconds() - c0;
-        lib.wall = t.nsecsElapsed() / 1e9;
+        round(f, count, [&] { return modbus_read_registers(ctx, 80, 69, regs) == 69; });
         modbus_close(ctx);
         modbus_free(ctx);
+        return true;
+    };
+
+    Figures linkFig;
+    Figures libFig;
+    for (int r = 0; r < rounds; ++r) {
+        const bool linkFirst = r % 2 == 0;
+        for (int k = 0; k < 2; ++k) {
+            const bool doLink = (k == 0) == linkFirst;
+            if (doLink && runLink && !linkRound(linkFig))
+                return 1;
+            if (!doLink && runLib && !libRound(libFig))
+                return 1;
+        }
     }
 
     sim.terminate();
     sim.waitForFinished(3000);
 
-    std::printf("69 registers from 80, %d exchanges at %d baud over a pseudo-terminal\n", count, baud);
-    print("LinkSerial", link, count);
-    print("libmodbus", lib, count);
-    std::printf("ratio LinkSerial/libmodbus: %.2f x exchanges/s, %.2f x CPU per exchange\n",
-                lib.perSecond() > 0 ? link.perSecond() / lib.perSecond() : 0.0,
-                lib.cpuMsPerExchange() > 0 ? link.cpuMsPerExchange() / lib.cpuMsPerExchange() : 0.0);
+    std::printf("69 registers from 80, %d rounds of %d exchanges per client at %d baud over a pseudo-terminal\n",
+                rounds, count, baud);
+    if (runLink)
+        print("LinkSerial", linkFig);
+    if (runLib)
+        print("libmodbus", libFig);
+    if (runLink && runLib)
+        std::printf("ratio LinkSerial/libmodbus: %.2f x exchanges/s, %.2f x CPU per exchange (medians)\n",
+                    libFig.perSecond() > 0 ? linkFig.perSecond() / libFig.perSecond() : 0.0,
+                    libFig.median() > 0 ? linkFig.median() / libFig.median() : 0.0);
     return 0;
 }

@@ -50,11 +50,15 @@ QByteArray withCrc(const QByteArray& bytes)
 
 bool crcMatches(const QByteArray& frame)
 {
-    const int n = frame.size();
-    if (n < 3)
+    return crcMatches(frame, int(frame.size()));
+}
+
+bool crcMatches(const QByteArray& bytes, int n)
+{
+    if (n < 3 || n > bytes.size())
         return false;
-    const std::uint16_t c = crc16(frame, 0, n - 2);
-    return std::uint8_t(frame[n - 2]) == (c & 0xFF) && std::uint8_t(frame[n - 1]) == (c >> 8);
+    const std::uint16_t c = crc16(bytes, 0, n - 2);
+    return std::uint8_t(bytes[n - 2]) == (c & 0xFF) && std::uint8_t(bytes[n - 1]) == (c >> 8);
 }
 
 std::optional<QByteArray> TextoQuadro::parse(const QString& text, int* badField)

@@ -31,6 +31,8 @@ std::uint16_t crc16(const QByteArray& bytes, int from = 0, int count = -1);
 QByteArray withCrc(const QByteArray& bytes);
 // True when the last two bytes are the CRC of the ones before (low byte first).
 bool crcMatches(const QByteArray& frame);
+// The same for the frame formed by the first n bytes (none when fewer are there).
+bool crcMatches(const QByteArray& bytes, int n);
 
 // A request text ("1,03,00,80,00,69") read field by field into bytes.
 struct TextoQuadro {

@@ -20,6 +20,12 @@ struct WaitScope {
     int& depth_;
     std::function<void()> ended_;
 };
+
+// n + 1 zero bytes, reusing the buffer's memory where it can.
+void zeros(QByteArray& b, int n)
+{
+    b.fill('\0', n + 1);
+}
 } // namespace
 
 LinkSerial::LinkSerial(const LinkOptions& options, LinkHost* host, LinkShared& shared, QObject* parent)
@@ -147,10 +153,15 @@ bool LinkSerial::guard()
 
 LinkSerial::TxResult LinkSerial::TxFr(const QString& textoQuadro)
 {
-    const auto bytes = TextoQuadro::parse(textoQuadro);
-    if (!bytes)
-        return TxResult::BadFrame;
-    return send(withCrc(*bytes), textoQuadro, true);
+    // A screen sends the same few texts over and over: each is parsed once.
+    if (lastFrame_.isEmpty() || textoQuadro != lastText_) {
+        const auto bytes = TextoQuadro::parse(textoQuadro);
+        if (!bytes)
+            return TxResult::BadFrame;
+        lastText_ = textoQuadro;
+        lastFrame_ = withCrc(*bytes);
+    }
+    return send(lastFrame_, textoQuadro, true);
 }
 
 LinkSerial::TxResult LinkSerial::TxBytes(const QByteArray& semCrc)
@@ -244,7 +255,7 @@ bool LinkSerial::RxFr(int n)
             return ok;
         }
         // No line to the instrument: a no-answer, reported as such.
-        shared_.gBufRx = QByteArray(n + 1, '\0');
+        zeros(shared_.gBufRx, n);
         shared_.gErrRx = 1;
         recvCount_ = 0;
         avisoTimeout(0);
@@ -265,9 +276,9 @@ bool LinkSerial::RxFr(int n)
 bool LinkSerial::receive(int n, int timeoutMs)
 {
     if (opt_.modoEnvio == LinkOptions::Envio::Bytes)
-        reply_ = QByteArray(n + 1, '\0');
+        zeros(reply_, n);
     if (opt_.variantePrincipal)
-        shared_.gBufRx = QByteArray(n + 1, '\0');
+        zeros(shared_.gBufRx, n);
     errorFlag_ = 0;
     if (opt_.bufferGlobal != LinkOptions::Global::Off)
         shared_.gErrRx = 0;
@@ -355,7 +366,7 @@ LinkSerial::FimEspera LinkSerial::awaitReply(int n, int timeoutMs, bool blocking
         WaitScope scope(waitDepth_, this, [this] { finishWait(); });
         ++exchangeDepth_;
         Clock& clock = Clock::instance();
-        end = blocking ? clock.blockingWait(timeoutMs, complete, block) : clock.yieldWait(timeoutMs, complete);
+        end = blocking ? clock.blockingWait(timeoutMs, complete, block) : clock.portWait(timeoutMs, complete, block);
         --exchangeDepth_;
     }
     if (closing())
@@ -437,8 +448,8 @@ bool LinkSerial::checkReply(int n)
 {
     const QByteArray got = port_->readAll();   // everything buffered, even a late byte
     recvCount_ = n;
-    const QByteArray frame = got.left(n);
-    const bool crcOk = crcMatches(frame);
+    const QByteArray& frame = got;   // its first n bytes are the frame
+    const bool crcOk = crcMatches(got, n);
     const bool asked = fromAskedInstrument(frame);
 
     if (opt_.variantePrincipal) {
@@ -501,7 +512,7 @@ LinkSerial::Direto LinkSerial::TxRxDireto(const QByteArray& quadro, int n, bool 
     if (closing())
         return Direto::Fechando;
     if (opt_.modoEnvio == LinkOptions::Envio::Bytes)
-        reply_ = QByteArray(n + 1, '\0');
+        zeros(reply_, n);
     request_ = quadro;
     auto done = [this](int flag, int count, Direto r) {
         errorFlag_ = flag;
@@ -536,8 +547,8 @@ LinkSerial::Direto LinkSerial::TxRxDireto(const QByteArray& quadro, int n, bool 
         return done(1, seen_, Direto::SemResposta);
 
     const QByteArray got = port_->readAll();   // everything buffered, even a late byte
-    const QByteArray frame = got.left(n);
-    const bool crcOk = crcMatches(frame);
+    const QByteArray& frame = got;   // its first n bytes are the frame
+    const bool crcOk = crcMatches(got, n);
     crcFlag_ = crcOk ? 0 : 1;
     if (!crcOk)
         return done(1, n, Direto::ErroCRC);
@@ -567,7 +578,7 @@ bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* pol
             break;
         request_ = req;
         const int timeout = qMax(opt_.timeoutMs, tempoMinimoMs(int(req.size()), n));
-        reply_ = QByteArray(n + 1, '\0');
+        zeros(reply_, n);
         errorFlag_ = 0;
         if (!portaAberta()) {
             // Without a port no reply can ever come: wait out one time-out per
@@ -598,8 +609,8 @@ bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* pol
         }
         const QByteArray got = port_->readAll();
         recvCount_ = n;
-        const QByteArray frame = got.left(n);
-        const bool crcOk = crcMatches(frame);
+        const QByteArray& frame = got;   // its first n bytes are the frame
+        const bool crcOk = crcMatches(got, n);
         crcFlag_ = crcOk ? 0 : 1;
         if (!crcOk || frame[0] != req[0] || frame[1] != req[1]) {
             // A damaged reply, or one from another instrument, is no reply:

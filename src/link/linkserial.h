@@ -193,4 +193,6 @@ private:
     qint64 txEndMs_ = 0;
     bool echoCheck_ = false;   // the bytes received may still begin with an echo of the request
     int seen_ = 0;             // reply bytes buffered when the last wait ended
+    QString lastText_;         // the last request text and its frame, parsed once
+    QByteArray lastFrame_;
 };

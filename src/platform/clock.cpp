@@ -48,6 +48,36 @@ qint64 RealClock::nowMs() const
     return monotonic().elapsed() - origin_;
 }
 
+// One level of nested yielding waits: its event loop and timer live as long
+// as the clock and serve every wait at that depth, one after the other.
+struct RealClock::Level {
+    explicit Level(Clock* clock)
+    {
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, &loop, [this] {
+            timedOut = true;
+            quit();
+        });
+        QObject::connect(clock, &Clock::poked, &loop, [this] {
+            if (done && (*done)())
+                quit();
+        });
+    }
+    void quit()
+    {
+        quitAsked = true;
+        loop.quit();
+    }
+    QEventLoop loop;
+    QTimer timer;
+    const std::function<bool()>* done = nullptr;   // set while a wait runs at this level
+    bool timedOut = false;
+    bool quitAsked = false;
+};
+
+RealClock::~RealClock() = default;
+
 void Clock::endProgram()
 {
     ending_ = true;
@@ -60,32 +90,59 @@ Clock::WaitEnd RealClock::yieldWait(int timeoutMs, const std::function<bool()>& 
         return WaitEnd::Done;
     if (programEnding())
         return WaitEnd::Done;   // the caller sees the program ending; no loop would run now
-    QEventLoop loop;
-    bool timedOut = false;
-    bool asked = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    if (timeoutMs >= 0) {
-        QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-            timedOut = asked = true;
-            loop.quit();
-        });
-        timer.start(timeoutMs);
-    }
-    QObject::connect(this, &Clock::poked, &loop, [&] {
-        if (done()) {
-            asked = true;
-            loop.quit();
-        }
-    });
-    loop.exec();
+    if (depth_ == int(levels_.size()))
+        levels_.push_back(std::make_unique<Level>(this));
+    Level& l = *levels_[size_t(depth_)];
+    ++depth_;
+    l.done = &done;
+    l.timedOut = false;
+    l.quitAsked = false;
+    if (timeoutMs >= 0)
+        l.timer.start(timeoutMs);
+    l.loop.exec();
+    l.timer.stop();
+    l.done = nullptr;
+    --depth_;
+    eventsAtMs_ = nowMs();
     // Only the application's exit ends this loop without being asked to.
-    if (!asked)
+    if (!l.quitAsked)
         endProgram();
     if (done())
         return WaitEnd::Done;
-    return timedOut ? WaitEnd::TimedOut : WaitEnd::Done;
+    return l.timedOut ? WaitEnd::TimedOut : WaitEnd::Done;
+}
+
+Clock::WaitEnd RealClock::portWait(int timeoutMs, const std::function<bool()>& done,
+                                   const std::function<bool(int)>& blockOnce)
+{
+    const qint64 deadline = timeoutMs < 0 ? std::numeric_limits<qint64>::max() : nowMs() + timeoutMs;
+    // Window events are handled while the process is awake anyway: when the
+    // wait starts, if half a slice has passed since they last were; and
+    // otherwise when a whole slice has passed. A reply that comes within a
+    // slice then costs one sleep, as a blocking read would.
+    qint64 due = eventsAtMs_ + kEventSliceMs / 2;
+    for (;;) {
+        if (done() || programEnding())
+            return WaitEnd::Done;
+        const qint64 now = nowMs();
+        if (now >= deadline)
+            return WaitEnd::TimedOut;
+        if (now >= due) {
+            eventsAtMs_ = now;
+            QCoreApplication::processEvents();
+            due = eventsAtMs_ + kEventSliceMs;
+            continue;
+        }
+        due = eventsAtMs_ + kEventSliceMs;
+        const qint64 until = qMin(deadline, due);
+        if (until > now && (!blockOnce || !blockOnce(int(until - now)))) {
+            // Nothing came. A port that gave up at once is not asked again
+            // before the slice is over.
+            const qint64 left = until - nowMs();
+            if (left > 0 && !done())
+                QThread::msleep(quint64(left));
+        }
+    }
 }
 
 Clock::WaitEnd RealClock::blockingWait(int timeoutMs, const std::function<bool()>& done,

@@ -8,7 +8,10 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <limits>
 #include <map>
+#include <memory>
+#include <vector>
 
 class Clock : public QObject {
     Q_OBJECT
@@ -32,6 +35,19 @@ public:
     virtual WaitEnd blockingWait(int timeoutMs, const std::function<bool()>& done,
                                  const std::function<bool(int)>& blockOnce) = 0;
 
+    // Waits for input, as a yielding wait does, until done() holds or
+    // timeoutMs have passed: blocks on the port with blockOnce(ms), and
+    // between blocks handles window events at least every kEventSliceMs.
+    // done() is tested whenever input came or events were handled. Costs
+    // no event-loop pass while input flows faster than that.
+    static constexpr int kEventSliceMs = 20;
+    virtual WaitEnd portWait(int timeoutMs, const std::function<bool()>& done,
+                             const std::function<bool(int)>& blockOnce)
+    {
+        Q_UNUSED(blockOnce);
+        return yieldWait(timeoutMs, done);
+    }
+
     // Calls fn after ms, in the event loop (ctx guards it: nothing is called once
     // ctx is gone). ioOnly marks input/output events, which a blocking wait may
     // also let happen (a simulated instrument's reply).
@@ -45,14 +61,20 @@ public:
     static bool programEnding() { return ending_; }
 
 public slots:
-    // Something a wait may be waiting for has happened (bytes came, a screen closed).
-    void poke() { emit poked(); }
+    // Something a wait may be waiting for has happened (bytes came, a screen
+    // closed). Passed on as poked() while a wait listens for it.
+    void poke()
+    {
+        if (listening())
+            emit poked();
+    }
 
 signals:
     void poked();
 
 protected:
     static int newId();
+    virtual bool listening() const { return true; }
 
 private:
     static inline bool ending_ = false;
@@ -63,16 +85,26 @@ class RealClock : public Clock {
     Q_OBJECT
 public:
     RealClock();
+    ~RealClock() override;
     qint64 nowMs() const override;
     WaitEnd yieldWait(int timeoutMs, const std::function<bool()>& done) override;
     WaitEnd blockingWait(int timeoutMs, const std::function<bool()>& done,
                          const std::function<bool(int)>& blockOnce) override;
+    WaitEnd portWait(int timeoutMs, const std::function<bool()>& done,
+                     const std::function<bool(int)>& blockOnce) override;
     int schedule(int ms, QObject* ctx, std::function<void()> fn, bool ioOnly) override;
     void cancel(int id) override;
 
+protected:
+    bool listening() const override { return depth_ > 0; }
+
 private:
+    struct Level;   // the event loop and timer of one level of nested waits
     qint64 origin_;
     std::map<int, QPointer<QObject>> timers_;
+    std::vector<std::unique_ptr<Level>> levels_;
+    int depth_ = 0;
+    qint64 eventsAtMs_ = std::numeric_limits<qint64>::min() / 2;   // when window events were last handled
 };
 
 // Virtual time for tests. Waits move time forward to the next due event.

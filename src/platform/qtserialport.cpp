@@ -2,12 +2,15 @@
 #include "platform/clock.h"
 
 #include <QElapsedTimer>
+#include <cstring>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QSet>
 #include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -32,6 +35,7 @@ QString canonical(const QString& device)
 QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent)
 {
     connect(&port_, &QSerialPort::readyRead, this, [this] {
+        held_ = true;
         emit received();
         Clock::instance().poke();
     });
@@ -98,6 +102,9 @@ PortError QtSerialPort::open(int port, const QString& settings)
     }
     openDevices().insert(key);
     port_.clear(QSerialPort::AllDirections);
+#ifdef Q_OS_UNIX
+    fd_ = int(port_.handle());
+#endif
     return PortError::None;
 }
 
@@ -109,42 +116,113 @@ void QtSerialPort::close()
     waitForBytesWritten(int(settings_.msFor(bytesToWrite())) + 50);
     openDevices().remove(canonical(device_));
     port_.close();
+    fd_ = -1;
+    held_ = false;
+    queued_ = false;
+    rx_.clear();
 }
 
 void QtSerialPort::clearInput()
 {
-    if (port_.isOpen()) {
-        port_.clear(QSerialPort::Input);
-        port_.readAll();
+    // Empties the driver's queue and both buffers.
+    rx_.resize(0);
+#ifdef Q_OS_UNIX
+    if (fd_ >= 0 && !held_) {
+        ::tcflush(fd_, TCIFLUSH);
+        return;
     }
+#endif
+    held_ = false;
+    if (port_.isOpen())
+        port_.clear(QSerialPort::Input);
+}
+
+void QtSerialPort::take()
+{
+    if (!held_)
+        return;
+    held_ = false;
+    if (port_.bytesAvailable() > 0)
+        rx_.append(port_.readAll());
+}
+
+int QtSerialPort::readDriver()
+{
+#ifdef Q_OS_UNIX
+    take();
+    const qsizetype had = rx_.size();
+    constexpr int kChunk = 4096;
+    rx_.resize(had + kChunk);
+    ssize_t n;
+    do {
+        n = ::read(fd_, rx_.data() + had, kChunk);
+    } while (n < 0 && errno == EINTR);
+    rx_.resize(had + qMax<ssize_t>(n, 0));
+    if (n <= 0)
+        return 0;
+    if (listeners_ > 0)
+        emit received();
+    Clock::instance().poke();
+    return int(n);
+#else
+    return 0;
+#endif
 }
 
 int QtSerialPort::bytesAvailable()
 {
-    return port_.isOpen() ? int(port_.bytesAvailable()) : 0;
+    take();
+    return int(rx_.size());
 }
 
 QByteArray QtSerialPort::readAll()
 {
-    return port_.isOpen() ? port_.readAll() : QByteArray();
+    take();
+    // A copy for the caller; the buffer keeps its memory for the next reply.
+    QByteArray out(rx_.constData(), rx_.size());
+    rx_.resize(0);
+    return out;
 }
 
 int QtSerialPort::peek(char* data, int max)
 {
-    return port_.isOpen() ? int(port_.peek(data, max)) : 0;
+    take();
+    const int n = int(qMin<qsizetype>(qMax(0, max), rx_.size()));
+    std::memcpy(data, rx_.constData(), size_t(n));
+    return n;
 }
 
 void QtSerialPort::skip(int n)
 {
-    if (port_.isOpen())
-        port_.skip(n);
+    take();
+    rx_.remove(0, qMin<qsizetype>(qMax(0, n), rx_.size()));
 }
 
 void QtSerialPort::write(const QByteArray& bytes)
 {
-    if (!port_.isOpen())
+    if (!port_.isOpen() || bytes.isEmpty())
         return;
-    port_.write(bytes);
+    qint64 done = 0;
+#ifdef Q_OS_UNIX
+    // Nothing queued: straight to the driver, without the port's write queue
+    // and its notifier. What the driver does not take now is queued.
+    if (queued_ && port_.bytesToWrite() == 0)
+        queued_ = false;
+    if (fd_ >= 0 && !queued_) {
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        if (done == bytes.size())
+            return;
+        queued_ = true;
+    }
+#endif
+    port_.write(bytes.constData() + done, bytes.size() - done);
     port_.flush();   // hand the bytes to the driver now, not at the next event
 }
 
@@ -161,8 +239,29 @@ int QtSerialPort::bytesToWrite()
     return pending;
 }
 
+void QtSerialPort::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&SerialPort::received))
+        ++listeners_;
+}
+
+void QtSerialPort::disconnectNotify(const QMetaMethod& signal)
+{
+    // An invalid method: every connection of this object went at once.
+    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&SerialPort::received))
+        listeners_ = signal.isValid() ? qMax(0, listeners_ - 1) : int(receivers(SIGNAL(received())));
+}
+
 bool QtSerialPort::waitForReadyRead(int ms)
 {
+#ifdef Q_OS_UNIX
+    if (fd_ >= 0) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, qMax(0, ms)) <= 0 || !(p.revents & POLLIN))
+            return false;
+        return readDriver() > 0;
+    }
+#endif
     return port_.isOpen() && port_.waitForReadyRead(ms);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
-// The real serial port, over QSerialPort.
+// The real serial port, over QSerialPort. QSerialPort opens, sets up and
+// closes the device; where the system allows, the bytes of an exchange go to
+// and come from the driver directly, which keeps an exchange to a few system
+// calls.
 #include "platform/serialport.h"
 
 #include <QSerialPort>
@@ -26,8 +29,24 @@ public:
     bool waitForReadyRead(int ms) override;
     void waitForBytesWritten(int ms) override;
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
 private:
+    // Moves what the port object has buffered into rx_, behind what is there.
+    void take();
+    // Reads what the driver holds into rx_, without waiting; the count read.
+    int readDriver();
+
     QSerialPort port_;
+    // Received bytes, in order: those read from the driver directly while a
+    // wait blocks, then those the port object read in the event loop.
+    QByteArray rx_;
+    bool held_ = false;   // the port object may hold bytes not yet in rx_
+    int fd_ = -1;         // the device, where the system lets bytes go to it directly
+    bool queued_ = false; // bytes may wait in the port object's write queue
+    int listeners_ = 0;   // connections to received()
     QString device_;
     QString error_;
     LineSettings settings_;
