@@ -243,3 +243,29 @@ TEST_F(Roq300TabelaVar, FecharDuranteAEsperaNoRelogioReal)
     EXPECT_TRUE(main.isEnabled());
     Clock::install(&vc.clock);
 }
+
+TEST_F(Roq300TabelaVar, ConsultaComCRCRuimTentaDeNovo)
+{
+    st.gTpCmn = 232;
+    st.gEndereco = 3;
+    // one damaged reply, then a good one: the address is found at the second try
+    inst().setNextFaults(falha([](SimFaults& f) { f.badCrc = true; }));
+    t = abrir<frmIndC15>();
+    EXPECT_EQ(st.endereco(), 1);
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
+    EXPECT_EQ(ouvidosFn(65).size(), 2u);
+    t->close();
+    flush();
+    // damaged every time: four tries, one message, and polling starts all the same
+    st.gEndereco = 3;
+    inst().clearRecords();
+    inst().setFaults(falha([](SimFaults& f) { f.badCrc = true; }));
+    t = abrir<frmIndC15>();
+    EXPECT_EQ(ouvidosFn(65).size(), 4u);
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_EQ(st.endereco(), 3);
+    inst().setFaults({});
+    st.gEndereco = 1;
+    tick(500);
+    EXPECT_EQ(t->NrCm(), 1);
+}
