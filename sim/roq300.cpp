@@ -1,5 +1,6 @@
 #include "sim/roq300.h"
 
+#include "sim/roq300memoria.h"
 #include "sim/roq300servico.h"
 #include "sim/roq300medicoes.h"
 
@@ -154,6 +155,12 @@ bool perfil(SimInstrument& inst, const QString& nome)
         persona(inst, 10);
         servico(inst, QDateTime::currentDateTime())->espelho = true;
         medicoes(inst);
+        return true;
+    }
+    if (nome == QLatin1String("roq300-memoria")) {
+        persona(inst, 10);
+        servico(inst, QDateTime::currentDateTime());
+        memoriaMassa(inst, QDateTime(QDate(2025, 6, 1), QTime(12, 0)));
         return true;
     }
     if (nome == QLatin1String("roq300-9")) {

@@ -77,6 +77,7 @@
 #include "sov144/indicacao/frmsvoind.h"
 #include "roq300/indication/frmindc15.h"
 #include "roq300/indication/frmroq300ind4.h"
+#include "roq300/memory/frmroq300ler_ms.h"
 
 namespace {
 template <class T>
@@ -186,7 +187,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuGrfOsc", "frmROQ300Osc", nullptr},
         {"mnuOsc", "frmLer_Osc_02", nullptr},
         {"mnuCnfOsc", "frmROQ300CnfOsc", mostrar<frmROQ300CnfOsc>},
-        {"mnuROQ300LerMs", "frmROQ300Ler_MS", nullptr},
+        {"mnuROQ300LerMs", "frmROQ300Ler_MS", mostrar<frmROQ300Ler_MS>},
         {"mnuROQ300CnfMemMs", "frmROQ300CnfMS", mostrar<frmROQ300CnfMS>},
         {"mnuLSagSwell_03", "frmROQ300Ler_Sag_03", nullptr},
         {"mnuLSagSwell", "frmROQ300Ler_Sag", nullptr},

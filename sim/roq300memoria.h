@@ -1,0 +1,29 @@
+#pragma once
+// The ROQ300's load profile as a simulated ROQ300 keeps it (on top of
+// Roq300Sim::persona), in the instrument's 65536-word mass memory:
+//
+// The mass-memory list (0x3AF): interval 15, count 6, codes 100, 106, 127,
+// 128, 129, 159, so records of N = 6 data words, L = 10 words. Register 182 =
+// 6, register 183 = the write pointer P = 10, so that position 1 starts at
+// word 0 and position 2 wraps to 65526.
+// Position k (1 the newest) holds the time `recente` minus 15 minutes per
+// step (milliseconds since 1970 on the instrument's calendar) and the words
+//   U1N 16384 - k, I1 8192 + k, EPC 12, 345, 678 + k (an energy of
+//   12345.678 + k/1000), THD U1 1638,
+// for every position of the ring, 1 to 6143.
+// The scale registers are those of the persona (80 = 5000, 81 = 3, 83 = 220,
+// 94 = 1, 97 = 5, ...).
+#include "sim/instrument.h"
+
+#include <QDateTime>
+
+namespace Roq300Sim {
+
+inline constexpr int kPonteiroMassa = 10;
+inline constexpr int kTamanhoRegistroMassa = 10;
+
+void memoriaMassa(SimInstrument& inst, const QDateTime& recente);
+// The time words of position k as memoriaMassa writes them.
+std::array<std::uint16_t, 4> tempoMassa(const QDateTime& recente, int k);
+
+} // namespace Roq300Sim
