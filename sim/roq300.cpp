@@ -161,6 +161,7 @@ bool perfil(SimInstrument& inst, const QString& nome)
         persona(inst, 10);
         servico(inst, QDateTime::currentDateTime());
         memoriaMassa(inst, QDateTime(QDate(2025, 6, 1), QTime(12, 0)));
+        memoriaSagSwell(inst);
         return true;
     }
     if (nome == QLatin1String("roq300-9")) {

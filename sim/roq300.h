@@ -62,7 +62,8 @@ QByteArray imagem(int revisao = 10);
 std::shared_ptr<Estado> persona(SimInstrument& inst, int revisao = 10);
 
 // The profiles of quep-sim: "roq300" (revision 10), "roq300-9" and
-// "roq300-memoria" (revision 10 with the load profile of sim/roq300memoria.h).
+// "roq300-memoria" (revision 10 with the load profile and the sag/swell
+// memory of sim/roq300memoria.h).
 bool perfil(SimInstrument& inst, const QString& nome);
 
 } // namespace Roq300Sim

@@ -1,5 +1,6 @@
 #include "sim/roq300memoria.h"
 
+#include "link/frame.h"
 #include "link/tempoms1970.h"
 
 namespace Roq300Sim {
@@ -36,6 +37,71 @@ void memoriaMassa(SimInstrument& inst, const QDateTime& recente)
         for (int j = 0; j < L; ++j)
             m[std::size_t((a + j) % 65536)] = w[j];
     }
+}
+
+namespace {
+void evento(std::vector<std::uint16_t>& m, quint64 ms, int tipo, int fase, int bruto)
+{
+    for (std::uint16_t w : TempoMs1970::palavras(ms))
+        m.push_back(w);
+    m.push_back(std::uint16_t((tipo << 8) | fase));
+    m.push_back(std::uint16_t(bruto));
+}
+} // namespace
+
+std::vector<std::uint16_t> eventosSag()
+{
+    const quint64 sag = *TempoMs1970::codificar(2000, 2, 29, 10, 0, 0, 0);
+    const quint64 swell = *TempoMs1970::codificar(2100, 3, 1, 8, 0, 0, 500);
+    const quint64 di = *TempoMs1970::codificar(2000, 2, 29, 11, 0, 0, 0);
+    const quint64 sag3 = *TempoMs1970::codificar(2000, 2, 29, 12, 0, 0, 0);
+    std::vector<std::uint16_t> m;
+    evento(m, sag, 1, 1, 9000);
+    evento(m, sag + 250, 2, 1, 15000);
+    evento(m, swell, 3, 2, 21000);
+    evento(m, swell + 1500, 4, 2, 18543);
+    evento(m, di, 5, 3, 0);
+    evento(m, di + 2000, 6, 3, 0);
+    evento(m, sag3, 1, 3, 5000);
+    evento(m, sag3 + 100, 2, 3, 16000);
+    return m;
+}
+
+std::shared_ptr<SagSwellSim> memoriaSagSwell(SimInstrument& inst)
+{
+    auto s = std::make_shared<SagSwellSim>();
+    inst.sagSwell() = eventosSag();
+    inst.addAccessHook([s](SimInstrument& in, std::uint8_t fn, int start, int count, bool write) {
+        if (fn == 3 && !write && start <= 269 && 269 < start + count)
+            in.setReg(269, std::uint16_t(s->ponteiro.value_or(int(qMin<size_t>(in.sagSwell().size(), 65535)))));
+    });
+    const SimInstrument::CommandHook antes = inst.commandHook();
+    inst.setCommandHook([antes](SimInstrument& in, const QByteArray& f) -> std::optional<QByteArray> {
+        const int sub = f.size() > 2 ? std::uint8_t(f[2]) : -1;
+        QByteArray r;
+        r.append(char(in.address()));
+        r.append(char(CodFuncao::Comando));
+        r.append(char(sub));
+        if (sub == SubCodComando::LerSagSwell && f.size() == 9) {
+            const int primeira = (std::uint8_t(f[3]) << 8) | std::uint8_t(f[4]);
+            const int n = std::uint8_t(f[6]);
+            r.append(char(n));
+            for (int i = 0; i < n; ++i) {
+                const size_t w = size_t(primeira + i);
+                const std::uint16_t v = w < in.sagSwell().size() ? in.sagSwell()[w] : 0;
+                r.append(char(v >> 8));
+                r.append(char(v & 0xFF));
+            }
+            return withCrc(r);
+        }
+        if (sub == SubCodComando::ApagarSagSwell) {
+            in.sagSwell().clear();
+            r.append(char(0));
+            return withCrc(r);
+        }
+        return antes ? antes(in, f) : std::nullopt;
+    });
+    return s;
 }
 
 } // namespace Roq300Sim

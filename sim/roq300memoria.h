@@ -16,6 +16,8 @@
 #include "sim/instrument.h"
 
 #include <QDateTime>
+#include <memory>
+#include <optional>
 
 namespace Roq300Sim {
 
@@ -25,5 +27,23 @@ inline constexpr int kTamanhoRegistroMassa = 10;
 void memoriaMassa(SimInstrument& inst, const QDateTime& recente);
 // The time words of position k as memoriaMassa writes them.
 std::array<std::uint16_t, 4> tempoMassa(const QDateTime& recente, int k);
+
+// The sag/swell memory (SimInstrument::sagSwell(), 6 words a record) as the
+// ROQ300 keeps it: register 269 is its write pointer in words (the memory's
+// size unless `ponteiro` says otherwise); function 65 sub-code 11 reads words
+// from a word address ([a, 65, 11, hi, lo, 0, count], reply [a, 65, 11,
+// count, the words, CRC], 0 past the records) and sub-code 12 empties it, as
+// command 41 of the register window does. Other commands go to the hook set
+// before. The seeded records (kEventosSag):
+//   sag on phase 1 from 29/02/2000 10:00:00.000, 250 ms, counts 9000 and 15000
+//   swell on phase 2 from 01/03/2100 08:00:00.500, 1.5 s, 21000 and 18543
+//   input 3 from 29/02/2000 11:00:00.000, 2 s
+//   sag on phase 3 from 29/02/2000 12:00:00.000, 100 ms, 5000 and 16000
+struct SagSwellSim {
+    std::optional<int> ponteiro;
+};
+inline constexpr int kEventosSag = 8;
+std::vector<std::uint16_t> eventosSag();
+std::shared_ptr<SagSwellSim> memoriaSagSwell(SimInstrument& inst);
 
 } // namespace Roq300Sim

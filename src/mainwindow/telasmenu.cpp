@@ -78,6 +78,7 @@
 #include "roq300/indication/frmindc15.h"
 #include "roq300/indication/frmroq300ind4.h"
 #include "roq300/memory/frmroq300ler_ms.h"
+#include "roq300/memory/frmroq300ler_sag_04.h"
 
 namespace {
 template <class T>
@@ -192,7 +193,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuLSagSwell_03", "frmROQ300Ler_Sag_03", nullptr},
         {"mnuLSagSwell", "frmROQ300Ler_Sag", nullptr},
         {"mnuLSagSwell_02", "frmROQ300Ler_Sag_02", nullptr},
-        {"mnuLSagSwell_04", "frmROQ300Ler_Sag_04", nullptr},
+        {"mnuLSagSwell_04", "frmROQ300Ler_Sag_04", mostrar<frmROQ300Ler_Sag_04>},
         {"mnuSag", "frmROQ300Cnf_Sag", mostrar<frmROQ300Cnf_Sag>},
         {"mnuCnfSerial1", "frmROQ300CnfSr", [](ProgramState& st) { st.gNrSerial = 1; mostrar<frmROQ300CnfSr>(st); }},
         {"mnuCnfSerial2", "frmROQ300CnfSr", [](ProgramState& st) { st.gNrSerial = 2; mostrar<frmROQ300CnfSr>(st); }},
