@@ -50,35 +50,13 @@ const Nome kNomes[] = {
 
 } // namespace
 
-QString pedidoStatus(int endereco)
-{
-    return QStringLiteral("%1,03,00,182,00,05").arg(endereco);
-}
-QString pedidoRegistro(int endereco, int palavra, int L)
-{
-    return QStringLiteral("%1,65,03,%2,%3,0,%4").arg(endereco).arg(palavra / 256).arg(palavra % 256).arg(L);
-}
 QString pedidoEscala(int endereco)
 {
-    return QStringLiteral("%1,03,00,80,00,69").arg(endereco);
+    return conv::str(endereco) + QStringLiteral(",03,00,80,00,69");
 }
 QString pedidoLista(int endereco)
 {
-    return QStringLiteral("%1,67,03,175,00,32").arg(endereco);
-}
-
-Status Status::daResposta(const QByteArray& r)
-{
-    Status s;
-    s.N = byteEm(r, 4);
-    s.P = semSinal(r, 5);
-    return s;
-}
-
-int enderecoPosicao(int P, int k, int L)
-{
-    const qint64 a = (qint64(P) - qint64(k) * L) % 65536;
-    return int(a < 0 ? a + 65536 : a);
+    return conv::str(endereco) + QStringLiteral(",67,03,175,00,32");
 }
 
 std::array<quint16, 4> palavrasTempo(const QByteArray& resposta)

@@ -12,6 +12,8 @@
 // The scale comes from registers 80 to 148 (register 94 = 1: two's
 // complement words, else sign and magnitude), the list from bytes 943 to 974
 // of the configuration memory: byte 944 the count, the codes from 945.
+#include "app/massmemory/registromassa.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -21,30 +23,28 @@
 
 namespace RegistroMS {
 
-inline constexpr int kPalavrasAnel = 61439;
 inline constexpr int kMaxTamanho = 100;
 inline constexpr int kBytesStatus = 15;
 inline constexpr int kBytesEscala = 143;
 inline constexpr int kBytesLista = 37;
 inline constexpr int kMaxEntradas = 28;
 
-// Requests, the address first as decimal text.
-QString pedidoStatus(int endereco);
-QString pedidoRegistro(int endereco, int palavra, int L);
+// The ring, its status and record requests are those of the mass-memory
+// readers (MemoriaMassa); the ROQ300 adds the scale and list requests.
+using MemoriaMassa::bytesRegistro;
+using MemoriaMassa::pedidoRegistro;
+inline QString pedidoStatus(int endereco) { return MemoriaMassa::pedidoInformacao(endereco); }
 QString pedidoEscala(int endereco);
 QString pedidoLista(int endereco);
-inline int bytesRegistro(int L) { return 6 + 2 * L; }
 
-struct Status {
-    int N = 0;
-    int P = 0;
+struct Status : MemoriaMassa::Informacao {
     int L() const { return N + 4 > kMaxTamanho ? kMaxTamanho : N + 4; }
-    static Status daResposta(const QByteArray& r);
+    static Status daResposta(const QByteArray& r) { return {MemoriaMassa::Informacao::daResposta(r)}; }
 };
 
-inline int posicaoMaxima(int L) { return L > 0 ? kPalavrasAnel / L : 0; }
+inline int posicaoMaxima(int L) { return MemoriaMassa::indiceMaximo(L); }
 // The word address of position k.
-int enderecoPosicao(int P, int k, int L);
+inline int enderecoPosicao(int P, int k, int L) { return MemoriaMassa::enderecoRegistro(P, k, L); }
 
 // The date "dd/mm/yyyy" and the time "hh:mm:ss" of the four time words.
 struct Carimbo {

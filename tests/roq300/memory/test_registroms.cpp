@@ -93,7 +93,7 @@ TEST(RegistroMS, StampsFollowTheCalendarFrom1970To2099)
 TEST(RegistroMS, PositionsAndRequests)
 {
     EXPECT_EQ(enderecoPosicao(10, 1, 20), 65526);
-    EXPECT_EQ(pedidoRegistro(1, enderecoPosicao(10, 1, 20), 20), QStringLiteral("1,65,03,255,246,0,20"));
+    EXPECT_EQ(pedidoRegistro(1, enderecoPosicao(10, 1, 20), 20), QStringLiteral(" 1,65,03,255,246,0,20"));
     EXPECT_EQ(enderecoPosicao(10, 2, 10), 65526);
     EXPECT_EQ(enderecoPosicao(65530, 3, 10), 65500);
     EXPECT_EQ(enderecoPosicao(0, 6143, 10), 65536 - 61430);
@@ -110,9 +110,9 @@ TEST(RegistroMS, PositionsAndRequests)
     const Status s = Status::daResposta(bytes({1, 3, 10, 0x12, 6, 0xFF, 0xF6, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(s.N, 6);
     EXPECT_EQ(s.P, 65526);
-    EXPECT_EQ(pedidoStatus(7), QStringLiteral("7,03,00,182,00,05"));
-    EXPECT_EQ(pedidoEscala(7), QStringLiteral("7,03,00,80,00,69"));
-    EXPECT_EQ(pedidoLista(7), QStringLiteral("7,67,03,175,00,32"));
+    EXPECT_EQ(pedidoStatus(7), QStringLiteral(" 7,03,00,182,00,05"));
+    EXPECT_EQ(pedidoEscala(7), QStringLiteral(" 7,03,00,80,00,69"));
+    EXPECT_EQ(pedidoLista(7), QStringLiteral(" 7,67,03,175,00,32"));
 }
 
 TEST(RegistroMS, ListNamesAndUnits)
