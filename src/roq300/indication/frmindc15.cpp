@@ -349,11 +349,11 @@ void frmIndC15::IncHst()
 {
     if (estHst_ != 0)
         return;   // one history file at a time
-    FileDialogSpec spec;
-    spec.filter = QStringLiteral("todos arquivos (*.*)|*.*|configuração (*.csv)|*.csv");
-    spec.filterIndex = 2;
-    spec.parent = this;
-    const auto escolha = DialogService::instance().saveFile(spec);
+    FileDialogSpec dialogo;
+    dialogo.filter = QStringLiteral("todos arquivos (*.*)|*.*|configuração (*.csv)|*.csv");
+    dialogo.filterIndex = 2;
+    dialogo.parent = this;
+    const auto escolha = DialogService::instance().saveFile(dialogo);
     if (!escolha || escolha->path.isEmpty())
         return;
     const QString caminho = escolha->path;

@@ -90,11 +90,11 @@ bool LogIndicacao::iniciar(QWidget* pai, const LogVarFlags& f, const EscalaTela&
 {
     if (ativo())
         return true;
-    FileDialogSpec spec;
-    spec.filter = QStringLiteral("todos arquivos (*.*)|*.*|configuração (*.csv)|*.csv");
-    spec.filterIndex = 2;
-    spec.parent = pai;
-    const auto escolha = DialogService::instance().saveFile(spec);
+    FileDialogSpec dialogo;
+    dialogo.filter = QStringLiteral("todos arquivos (*.*)|*.*|configuração (*.csv)|*.csv");
+    dialogo.filterIndex = 2;
+    dialogo.parent = pai;
+    const auto escolha = DialogService::instance().saveFile(dialogo);
     if (!escolha || escolha->path.isEmpty())
         return false;
     const QString caminho = escolha->path;
