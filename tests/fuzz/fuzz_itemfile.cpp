@@ -7,6 +7,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
 {
     const QList<Valor> items = itemfile::readAll(cp1252::decode(fuzz::bytes(data, size)));
+    // A line holds at least one item: no items have no line to be written as
+    // (an empty line reads as one empty item).
+    if (items.isEmpty())
+        return 0;
     ItemWriter w;
     w.line(items);
     if (!w.ok())
