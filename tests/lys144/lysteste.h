@@ -2,6 +2,7 @@
 // The fixture of the LYS144 screen tests: a program state with the port
 // configured (or not), the test access words, a simulated LYS144 master at
 // address 1 and virtual time.
+#include "testbytes.h"
 #include "app/acessoteste.h"
 #include "app/screen.h"
 #include "link/frame.h"
@@ -19,18 +20,8 @@
 
 namespace lysteste {
 
-inline QByteArray bytes(std::initializer_list<int> v)
-{
-    QByteArray b;
-    for (int x : v)
-        b.append(char(std::uint8_t(x)));
-    return b;
-}
-
-inline std::string hex(const QByteArray& b)
-{
-    return b.toHex(' ').toStdString();
-}
+using testbytes::bytes;
+using testbytes::hex;
 
 // A frame as written out in a test, with its CRC.
 inline std::string quadro(std::initializer_list<int> v)

@@ -2,6 +2,7 @@
 // The fixture of the ROQ300 configuration tests: a program state with a
 // configured RS485 port, the test access words, a simulated ROQ300 at
 // address 1, the scripted dialogs and virtual time.
+#include "testbytes.h"
 #include "app/acessoteste.h"
 #include "app/screen.h"
 #include "core/conv.h"
@@ -20,18 +21,8 @@
 
 namespace roq300teste {
 
-inline QByteArray bytes(std::initializer_list<int> v)
-{
-    QByteArray b;
-    for (int x : v)
-        b.append(char(std::uint8_t(x)));
-    return b;
-}
-
-inline std::string hex(const QByteArray& b)
-{
-    return b.toHex(' ').toStdString();
-}
+using testbytes::bytes;
+using testbytes::hex;
 
 // A number text with the user's decimal separator in place of ".".
 inline QString dec(const char* t)

@@ -2,6 +2,7 @@
 // The fixture of the frame tool tests: a program state with a configured
 // port, a simulated instrument at address 1 and a DNP3 outstation on the same
 // line, scripted dialogs, virtual time and a start directory of its own.
+#include "testbytes.h"
 #include "app/screen.h"
 #include "platform/clock.h"
 #include "platform/scripteddialogs.h"
@@ -18,18 +19,8 @@
 
 namespace ferramentasteste {
 
-inline QByteArray bytes(std::initializer_list<int> v)
-{
-    QByteArray b;
-    for (int x : v)
-        b.append(char(std::uint8_t(x)));
-    return b;
-}
-
-inline std::string hex(const QByteArray& b)
-{
-    return b.toHex(' ').toStdString();
-}
+using testbytes::bytes;
+using testbytes::hex;
 
 } // namespace ferramentasteste
 

@@ -1,6 +1,7 @@
 #pragma once
 // The calibration screens against a simulated PUX96 or PUX144 with its
 // metering chips, in virtual time.
+#include "testbytes.h"
 #include "classic/calibration/frmclb05.h"
 #include "classic/calibration/frmclb06.h"
 #include "classic/config/valoresfabrica.h"
@@ -30,13 +31,7 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 
 namespace calibtest {
 
-inline QByteArray bytes(std::initializer_list<int> b)
-{
-    QByteArray out;
-    for (int v : b)
-        out.append(char(v));
-    return out;
-}
+using testbytes::bytes;
 
 // A request as the tests write it: the bytes after the address, without the
 // CRC, comma-separated ("65,23,1,2").

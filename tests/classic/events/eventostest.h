@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the event screen tests: a simulated meter with its event
 // memory, the program state, and the frames the line carried.
+#include "testbytes.h"
 #include "app/screen.h"
 #include "classic/events/eventoslogica.h"
 #include "link/frame.h"
@@ -21,13 +22,7 @@
 
 namespace eventostest {
 
-inline QByteArray bytes(std::initializer_list<int> v)
-{
-    QByteArray b;
-    for (int x : v)
-        b.append(char(x));
-    return b;
-}
+using testbytes::bytes;
 
 class EventosTest : public ::testing::Test {
 protected:

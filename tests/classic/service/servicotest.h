@@ -1,6 +1,7 @@
 #pragma once
 // A program state, simulated instruments on the screens' port and the
 // scripted dialogs, in virtual time, for the tests of the service screens.
+#include "testbytes.h"
 #include "app/screen.h"
 #include "classic/config/valoresfabrica.h"
 #include "link/frame.h"
@@ -24,13 +25,7 @@ inline QByteArray hex(const char* t)
     return QByteArray::fromHex(QByteArray(t).replace(' ', ""));
 }
 
-inline QByteArray bytes(std::initializer_list<int> v)
-{
-    QByteArray b;
-    for (int x : v)
-        b.append(char(std::uint8_t(x)));
-    return b;
-}
+using testbytes::bytes;
 
 inline SimFaults semResposta()
 {

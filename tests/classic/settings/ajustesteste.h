@@ -2,6 +2,7 @@
 // The fixture of the settings-screen tests: a program state with a configured
 // RS485 port, the test access words, a simulated classic instrument at
 // address 1 with the settings contents, and virtual time.
+#include "testbytes.h"
 #include "app/acessoteste.h"
 #include "app/screen.h"
 #include "platform/clock.h"
@@ -18,18 +19,8 @@
 
 namespace ajustesteste {
 
-inline QByteArray bytes(std::initializer_list<int> v)
-{
-    QByteArray b;
-    for (int x : v)
-        b.append(char(std::uint8_t(x)));
-    return b;
-}
-
-inline std::string hex(const QByteArray& b)
-{
-    return b.toHex(' ').toStdString();
-}
+using testbytes::bytes;
+using testbytes::hex;
 
 } // namespace ajustesteste
 

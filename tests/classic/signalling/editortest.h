@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the classic table editor tests: a simulated KAV G3 with the
 // editors' tables, the program state, and the frames the line carried.
+#include "testbytes.h"
 #include "app/screen.h"
 #include "core/conv.h"
 #include "link/frame.h"
@@ -17,13 +18,7 @@
 
 namespace editortest {
 
-inline QByteArray bytes(std::initializer_list<int> v)
-{
-    QByteArray b;
-    for (int x : v)
-        b.append(char(x));
-    return b;
-}
+using testbytes::bytes;
 
 // A number text with the user's decimal separator in place of ".".
 inline QString dec(const char* t)
