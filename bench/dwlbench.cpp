@@ -11,7 +11,7 @@
 #include "link/frame.h"
 #include "lys144/frmdwld.h"
 #include "lys144/looplys.h"
-#include "lys144/mestrelogica.h"
+#include "common/mestrelogica.h"
 #include "platform/dialogs.h"
 #include "platform/scripteddialogs.h"
 #include "platform/serialport.h"

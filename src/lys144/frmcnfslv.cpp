@@ -1,7 +1,7 @@
 #include "lys144/frmcnfslv.h"
 
 #include "app/controles.h"
-#include "lys144/mestrelogica.h"
+#include "common/mestrelogica.h"
 #include "platform/dialogs.h"
 
 #include <QDir>

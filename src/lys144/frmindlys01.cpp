@@ -3,7 +3,7 @@
 #include "app/controles.h"
 #include "core/conv.h"
 #include "lys144/blocoslave.h"
-#include "lys144/mestrelogica.h"
+#include "common/mestrelogica.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "core/conv.h"
 #include "link/frame.h"
 #include "lys144/imagemmestre.h"
-#include "lys144/mestrelogica.h"
+#include "common/mestrelogica.h"
 #include "platform/dialogs.h"
 
 #include <QDir>

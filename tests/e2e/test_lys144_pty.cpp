@@ -9,7 +9,7 @@
 #include "app/acessoteste.h"
 #include "link/frame.h"
 #include "lys144/frmcnflys.h"
-#include "lys144/frmcnflysrs485.h"
+#include "common/frmcnflysrs485.h"
 #include "lys144/frmcnfslv.h"
 #include "lys144/frmdwld.h"
 #include "lys144/frmlyslpd.h"

@@ -8,8 +8,8 @@
 
 #include "platform/scripteddialogs.h"
 #include "platform/serialport.h"
-#include "roq300/config/frmroq300cnf03.h"
-#include "roq300/eepromimagefile.h"
+#include "common/frmroq300cnf03.h"
+#include "common/eepromimagefile.h"
 #include "sim/roq300.h"
 
 #include <QElapsedTimer>

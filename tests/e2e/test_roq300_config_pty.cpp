@@ -7,8 +7,8 @@
 #include "platform/scripteddialogs.h"
 #include "platform/serialport.h"
 #include "roq300/config/frmroq300cnf02.h"
-#include "roq300/config/frmroq300cnf03.h"
-#include "roq300/mapaee1k.h"
+#include "common/frmroq300cnf03.h"
+#include "common/mapaee1k.h"
 #include "sim/roq300.h"
 
 #include <QCoreApplication>

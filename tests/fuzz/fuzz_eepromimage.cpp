@@ -1,7 +1,7 @@
 // The 1 KB image file: an image the reader accepts is written and reads back
 // to the same 1024 bytes.
 #include "fuzzsupport.h"
-#include "roq300/eepromimagefile.h"
+#include "common/eepromimagefile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
 {

@@ -3,7 +3,7 @@
 #include "lysteste.h"
 
 #include "lys144/frmcnflys.h"
-#include "lys144/frmcnflysrs485.h"
+#include "common/frmcnflysrs485.h"
 #include "lys144/frmdwld.h"
 
 #include <QFile>

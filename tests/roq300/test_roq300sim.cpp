@@ -2,7 +2,7 @@
 // faults the configuration screens are tested against.
 #include "roq300teste.h"
 
-#include "roq300/mapaee1k.h"
+#include "common/mapaee1k.h"
 #include "sim/bus.h"
 
 using namespace roq300teste;

@@ -5,8 +5,8 @@
 #include "core/conv.h"
 #include "link/consultaendereco.h"
 #include "platform/dialogs.h"
-#include "roq300/escrita1k.h"
-#include "roq300/mapaee1k.h"
+#include "common/escrita1k.h"
+#include "common/mapaee1k.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

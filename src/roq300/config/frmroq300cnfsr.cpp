@@ -6,8 +6,8 @@
 #include "link/consultaendereco.h"
 #include "link/frame.h"
 #include "platform/dialogs.h"
-#include "roq300/escrita1k.h"
-#include "roq300/mapaee1k.h"
+#include "common/escrita1k.h"
+#include "common/mapaee1k.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "roq300/config/gatilhososc.h"
 
 #include "core/conv.h"
-#include "roq300/mapaee1k.h"
+#include "common/mapaee1k.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "roq300/config/serialroq300.h"
 
-#include "roq300/mapaee1k.h"
+#include "common/mapaee1k.h"
 
 namespace SerialRoq300 {
 

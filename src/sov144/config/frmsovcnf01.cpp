@@ -1,8 +1,8 @@
 #include "sov144/config/frmsovcnf01.h"
 
 #include "app/controles.h"
-#include "roq300/escrita1k.h"
-#include "roq300/mapaee1k.h"
+#include "common/escrita1k.h"
+#include "common/mapaee1k.h"
 #include "sov144/config/imagemtermica.h"
 
 #include <QDir>

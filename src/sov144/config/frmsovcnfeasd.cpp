@@ -1,9 +1,9 @@
 #include "sov144/config/frmsovcnfeasd.h"
 
 #include "app/controles.h"
-#include "roq300/escrita1k.h"
-#include "roq300/mapaee1k.h"
-#include "sov144/config/saidaanalogica.h"
+#include "common/escrita1k.h"
+#include "common/mapaee1k.h"
+#include "common/saidaanalogica.h"
 
 #include <QDir>
 #include <QGridLayout>

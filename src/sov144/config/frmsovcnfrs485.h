@@ -5,7 +5,7 @@
 // port screen over the SOV144's record: it reads the four bytes, writes
 // them with a 0 before the address and applies them (function 72) once the
 // write is acknowledged; off line the write goes to the download recorder.
-#include "lys144/frmcnflysrs485.h"
+#include "common/frmcnflysrs485.h"
 
 class frmSOVCnfRS485 : public frmCnfLYSRS485 {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // factory values screen of the 1 KB instruments (header at 44, presets for
 // 300, 150 and 80 V) with the SOV144's pre-configuration file
 // "SOV144_03.csv".
-#include "roq300/config/frmroq300cnf03.h"
+#include "common/frmroq300cnf03.h"
 
 class frmSOV_Cnf_VL_01 : public frmROQ300Cnf_03 {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // the 1 KB instruments with the SOV144's variables and its 28 code bytes.
 // A stored list with more code bytes than that cannot be written back until
 // "Limpar" has emptied it.
-#include "roq300/config/frmroq300cnfms.h"
+#include "common/frmroq300cnfms.h"
 #include "sov144/config/listamassasov.h"
 
 class frmSOVfMS : public frmROQ300CnfMS {

@@ -3,7 +3,7 @@
 // 1 KB instruments, with the SOV144 measured values 230 to 242 (each code the
 // number of the register that carries the value) and room for 28 code bytes.
 // Code 243 ("PE") is not offered but is named when a stored list holds it.
-#include "roq300/config/listamassa1k.h"
+#include "common/listamassa1k.h"
 
 namespace ListaMassaSOV {
 

@@ -2,7 +2,7 @@
 #include "../roq300teste.h"
 
 #include "roq300/config/frmroq300cnf02.h"
-#include "roq300/mapaee1k.h"
+#include "common/mapaee1k.h"
 
 using namespace roq300teste;
 using Fim = frmROQ300Cnf_02::Fim;

@@ -3,7 +3,7 @@
 
 #include "roq300/config/frmroq300cnfosc.h"
 #include "roq300/config/gatilhososc.h"
-#include "roq300/mapaee1k.h"
+#include "common/mapaee1k.h"
 
 using namespace roq300teste;
 using Fim = frmROQ300CnfOsc::Fim;

@@ -2,7 +2,7 @@
 #include "../sovteste.h"
 
 #include "sov144/config/frmsovcnfeasd.h"
-#include "sov144/config/frmsovcnfsda.h"
+#include "common/frmsovcnfsda.h"
 
 using namespace roq300teste;
 using namespace SaidaAnalogica;

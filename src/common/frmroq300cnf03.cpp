@@ -1,11 +1,11 @@
-#include "roq300/config/frmroq300cnf03.h"
+#include "common/frmroq300cnf03.h"
 
 #include "app/controles.h"
 #include "core/conv.h"
 #include "platform/dialogs.h"
-#include "roq300/eepromimagefile.h"
-#include "roq300/escrita1k.h"
-#include "roq300/mapaee1k.h"
+#include "common/eepromimagefile.h"
+#include "common/escrita1k.h"
+#include "common/mapaee1k.h"
 
 #include <QDateTime>
 #include <QDir>

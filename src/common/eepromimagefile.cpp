@@ -1,4 +1,4 @@
-#include "roq300/eepromimagefile.h"
+#include "common/eepromimagefile.h"
 
 #include "app/zonasimpressao.h"
 #include "platform/cp1252.h"

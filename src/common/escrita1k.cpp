@@ -1,4 +1,4 @@
-#include "roq300/escrita1k.h"
+#include "common/escrita1k.h"
 
 #include "app/screen.h"
 #include "link/frame.h"

@@ -1,8 +1,8 @@
 // The ROQ300 mass-memory list screen against the simulated ROQ300.
-#include "../roq300teste.h"
+#include "roq300/roq300teste.h"
 
-#include "roq300/config/frmroq300cnfms.h"
-#include "roq300/config/listamassa1k.h"
+#include "common/frmroq300cnfms.h"
+#include "common/listamassa1k.h"
 
 using namespace roq300teste;
 using Fim = frmROQ300CnfMS::Fim;

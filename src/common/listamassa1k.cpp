@@ -1,4 +1,4 @@
-#include "roq300/config/listamassa1k.h"
+#include "common/listamassa1k.h"
 
 #include "app/programstate.h"
 #include "core/conv.h"

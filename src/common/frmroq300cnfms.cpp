@@ -1,10 +1,10 @@
-#include "roq300/config/frmroq300cnfms.h"
+#include "common/frmroq300cnfms.h"
 
 #include "app/controles.h"
 #include "core/conv.h"
 #include "platform/dialogs.h"
-#include "roq300/escrita1k.h"
-#include "roq300/mapaee1k.h"
+#include "common/escrita1k.h"
+#include "common/mapaee1k.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "roq300/config/fabrica1k.h"
+#include "common/fabrica1k.h"
 
 #include "core/conv.h"
-#include "roq300/mapaee1k.h"
+#include "common/mapaee1k.h"
 
 #include <cmath>
 

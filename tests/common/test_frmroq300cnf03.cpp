@@ -1,9 +1,9 @@
 // The factory values screen against the simulated ROQ300, in virtual time.
-#include "../roq300teste.h"
+#include "roq300/roq300teste.h"
 
-#include "roq300/config/frmroq300cnf03.h"
-#include "roq300/eepromimagefile.h"
-#include "roq300/mapaee1k.h"
+#include "common/frmroq300cnf03.h"
+#include "common/eepromimagefile.h"
+#include "common/mapaee1k.h"
 
 #include <QDate>
 #include <QElapsedTimer>

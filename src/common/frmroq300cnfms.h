@@ -12,7 +12,7 @@
 // Other 1 KB families (the SOV144) use the same screen with their own
 // variable table and room (ListaMassa1K::Perfil).
 #include "app/screen.h"
-#include "roq300/config/listamassa1k.h"
+#include "common/listamassa1k.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 // The 1 KB memory map: frames written out byte by byte, unsigned words.
-#include "roq300teste.h"
+#include "roq300/roq300teste.h"
 
-#include "roq300/mapaee1k.h"
+#include "common/mapaee1k.h"
 
 using namespace roq300teste;
 

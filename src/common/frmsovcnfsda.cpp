@@ -1,8 +1,8 @@
-#include "sov144/config/frmsovcnfsda.h"
+#include "common/frmsovcnfsda.h"
 
 #include "app/controles.h"
-#include "roq300/escrita1k.h"
-#include "roq300/mapaee1k.h"
+#include "common/escrita1k.h"
+#include "common/mapaee1k.h"
 
 #include <QDir>
 #include <QGridLayout>

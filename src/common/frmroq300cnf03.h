@@ -17,7 +17,7 @@
 // needs an instrument image, "Conf. do arquivo" a file image, "Comparar"
 // both.
 #include "app/screen.h"
-#include "roq300/config/fabrica1k.h"
+#include "common/fabrica1k.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "lys144/frmcnflysrs485.h"
+#include "common/frmcnflysrs485.h"
 
 #include "app/controles.h"
-#include "lys144/mestrelogica.h"
+#include "common/mestrelogica.h"
 #include "platform/dialogs.h"
 
 #include <QDir>

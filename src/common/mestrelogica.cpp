@@ -1,4 +1,4 @@
-#include "lys144/mestrelogica.h"
+#include "common/mestrelogica.h"
 
 #include "core/conv.h"
 #include "link/frame.h"

@@ -1,4 +1,4 @@
-#include "sov144/config/saidaanalogica.h"
+#include "common/saidaanalogica.h"
 
 #include "core/conv.h"
 

@@ -1,4 +1,4 @@
-#include "roq300/mapaee1k.h"
+#include "common/mapaee1k.h"
 
 namespace MapaEe1K {
 

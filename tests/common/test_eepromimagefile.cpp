@@ -1,8 +1,8 @@
 // The configuration image file: byte-exact lines, tolerant reading, strict
 // count and range.
-#include "roq300teste.h"
+#include "roq300/roq300teste.h"
 
-#include "roq300/eepromimagefile.h"
+#include "common/eepromimagefile.h"
 
 #include <QFile>
 

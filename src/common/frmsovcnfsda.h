@@ -10,7 +10,7 @@
 // show, except where a box cannot show its value (a winding whose decimals
 // lie outside 0..4): that value is kept until typed over.
 #include "app/screen.h"
-#include "sov144/config/saidaanalogica.h"
+#include "common/saidaanalogica.h"
 
 #include <QComboBox>
 #include <QLabel>
