@@ -8,7 +8,7 @@
 // 100..148 the measured values, 166 the number of slaves in the master's
 // table, 172 the slave type (1 = WEX600), 177 the data-valid word (1 = valid).
 // The values are decoded by the classic indication rules.
-#include "classic/indicacao/decodclassico.h"
+#include "common/decodclassico.h"
 
 #include <QByteArray>
 #include <QChar>

@@ -12,7 +12,7 @@
 // link closed a poll is a failure like any unanswered one. It disables the
 // main window while it is open; closing waits about one second (and for a
 // poll still waiting) before the main window is enabled again.
-#include "modem/indmdmdecod.h"
+#include "common/indmdmdecod.h"
 #include "app/screen.h"
 
 #include <QGroupBox>

@@ -7,7 +7,7 @@
 #include "app/frmdvr.h"
 #include "classic/indicacao/frmindc10.h"
 #include "classic/indicacao/frmindc11.h"
-#include "classic/indicacao/frmindc9.h"
+#include "common/frmindc9.h"
 #include "mainwindow/telasmenu.h"
 #include "platform/locale.h"
 #include "platform/scripteddialogs.h"

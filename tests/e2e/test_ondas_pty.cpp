@@ -3,8 +3,8 @@
 // the main menu's table.
 #include "simprocess.h"
 
-#include "classic/waveform/fasorial.h"
-#include "classic/waveform/frmdfs1.h"
+#include "common/fasorial.h"
+#include "common/frmdfs1.h"
 #include "classic/waveform/frmfft01.h"
 #include "core/conv.h"
 #include "mainwindow/telasmenu.h"

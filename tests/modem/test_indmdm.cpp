@@ -4,7 +4,7 @@
 #include "modemfixture.h"
 
 #include "modem/frmindmdm01.h"
-#include "modem/indmdmdecod.h"
+#include "common/indmdmdecod.h"
 #include "link/frame.h"
 
 #include <QApplication>

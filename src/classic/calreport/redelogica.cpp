@@ -1,7 +1,7 @@
 #include "classic/calreport/redelogica.h"
 
 #include "app/scaleset.h"
-#include "classic/indicacao/decodclassico.h"
+#include "common/decodclassico.h"
 #include "core/conv.h"
 
 #include <cmath>

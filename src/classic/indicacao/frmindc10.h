@@ -6,7 +6,7 @@
 // 229 or 230 to 269) and keeps the reply in the shared IndScale; a block that
 // gets no good reply keeps its previous one and ends the poll, so the live
 // values go on.
-#include "classic/indicacao/telaindclassica.h"
+#include "common/telaindclassica.h"
 
 #include <QAction>
 

@@ -6,7 +6,7 @@
 // their flag in IndScale is 1 while they are open, so that the indication
 // screen reads their block. They may outlive the indication screen.
 #include "app/screen.h"
-#include "classic/indicacao/painelleituras.h"
+#include "common/painelleituras.h"
 
 #include <QPushButton>
 

@@ -4,7 +4,7 @@
 // registers 90 to 93, and two counters of the screen's own link: replies that
 // did not come in time and replies that failed their CRC. Its scale block is
 // its own; of the shared block it sets only the sign format.
-#include "classic/indicacao/telaindclassica.h"
+#include "common/telaindclassica.h"
 
 class frmIndC6 : public TelaIndClassica {
     Q_OBJECT

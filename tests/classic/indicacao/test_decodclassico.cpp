@@ -1,6 +1,6 @@
 // The decoder of the classic register map: word readers, scale, value rules,
 // patterns, unit captions and the three decoding orders.
-#include "classic/indicacao/decodclassico.h"
+#include "common/decodclassico.h"
 #include "core/conv.h"
 #include "link/frame.h"
 

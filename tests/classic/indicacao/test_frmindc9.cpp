@@ -3,7 +3,7 @@
 #include "indtest.h"
 
 #include "app/frmdvr.h"
-#include "classic/indicacao/frmindc9.h"
+#include "common/frmindc9.h"
 #include "platform/locale.h"
 #include "platform/textfile.h"
 

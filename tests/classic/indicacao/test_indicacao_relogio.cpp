@@ -2,7 +2,7 @@
 // window during the fixed read's wait and during the address discovery ends
 // them, and the screen goes after its unload wait.
 #include "classic/indicacao/frmindc10.h"
-#include "classic/indicacao/frmindc9.h"
+#include "common/frmindc9.h"
 #include "platform/clock.h"
 #include "platform/scripteddialogs.h"
 #include "sim/classicindication.h"

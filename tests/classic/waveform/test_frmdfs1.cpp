@@ -2,8 +2,8 @@
 // against a simulated instrument in virtual time.
 #include "ondatest.h"
 
-#include "classic/waveform/fasorial.h"
-#include "classic/waveform/frmdfs1.h"
+#include "common/fasorial.h"
+#include "common/frmdfs1.h"
 #include "platform/telatwips.h"
 
 #include <QElapsedTimer>

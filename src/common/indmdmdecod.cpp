@@ -1,4 +1,4 @@
-#include "modem/indmdmdecod.h"
+#include "common/indmdmdecod.h"
 
 #include "core/conv.h"
 #include "link/encodings.h"

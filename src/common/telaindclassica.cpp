@@ -1,4 +1,4 @@
-#include "classic/indicacao/telaindclassica.h"
+#include "common/telaindclassica.h"
 
 #include "app/indicationhistoryfile.h"
 #include "core/conv.h"

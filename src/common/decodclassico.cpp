@@ -1,4 +1,4 @@
-#include "classic/indicacao/decodclassico.h"
+#include "common/decodclassico.h"
 
 #include "app/scaleset.h"
 #include "core/conv.h"

@@ -3,7 +3,7 @@
 // voltages, powers, power factors, angles, demands, frequency, energies and
 // the time, each value label with its name and unit label, by their design
 // names (lblI1, lblGri1, Frame4, ...).
-#include "classic/indicacao/decodclassico.h"
+#include "common/decodclassico.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

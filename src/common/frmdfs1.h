@@ -11,7 +11,7 @@
 // (register 94, into the shared flag), the scales and the unit labels for as
 // long as the screen stays open. "Fechar" asks the next poll tick to close.
 #include "app/screen.h"
-#include "classic/waveform/fasorial.h"
+#include "common/fasorial.h"
 
 #include <QGroupBox>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "classic/waveform/fasorial.h"
+#include "common/fasorial.h"
 
 #include "app/scaleset.h"
-#include "classic/indicacao/decodclassico.h"
+#include "common/decodclassico.h"
 #include "core/conv.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "classic/indicacao/frmindc9.h"
+#include "common/frmindc9.h"
 
 #include "app/frmdvr.h"
 #include "core/conv.h"

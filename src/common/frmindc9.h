@@ -11,7 +11,7 @@
 // every row of one log have the same fields ("Definir" applies from the next
 // start). A row is written whole or not at all.
 #include "app/indicationhistoryfile.h"
-#include "classic/indicacao/telaindclassica.h"
+#include "common/telaindclassica.h"
 
 #include <QAction>
 #include <QMenu>

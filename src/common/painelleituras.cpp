@@ -1,4 +1,4 @@
-#include "classic/indicacao/painelleituras.h"
+#include "common/painelleituras.h"
 
 #include "app/controles.h"
 #include "app/programstate.h"

@@ -17,7 +17,7 @@
 //   bytes 2k + 3 and 2k + 4; words 0..26 hold the quantities of registers
 //   100..126, words 27..36 those of registers 139..148
 #include "app/indscale.h"
-#include "modem/indmdmdecod.h"
+#include "common/indmdmdecod.h"
 
 #include <QByteArray>
 #include <QChar>

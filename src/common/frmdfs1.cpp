@@ -1,4 +1,4 @@
-#include "classic/waveform/frmdfs1.h"
+#include "common/frmdfs1.h"
 
 #include "app/controles.h"
 #include "core/conv.h"

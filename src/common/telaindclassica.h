@@ -11,7 +11,7 @@
 // unloads; unloading waits one reply time-out, then closes the port and
 // enables the main window).
 #include "app/screen.h"
-#include "classic/indicacao/painelleituras.h"
+#include "common/painelleituras.h"
 #include "link/consultaendereco.h"
 
 #include <QPushButton>
