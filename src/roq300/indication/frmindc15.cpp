@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
-#include "roq300/indication/maparegmedicao.h"
+#include "common/indication/maparegmedicao.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "roq300/indication/tabelavariaveis.h"
 
 #include "core/conv.h"
-#include "roq300/indication/maparegmedicao.h"
+#include "common/indication/maparegmedicao.h"
 
 namespace TabelaVariaveis {
 

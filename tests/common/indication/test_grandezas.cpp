@@ -1,11 +1,10 @@
-// The quantity table, the scale read, the variable table's decoding and
-// marks, and the phasor geometry.
+// The quantity table, the scale read, the phasor geometry and the history
+// columns of the indication screens.
+#include "common/indication/dfasorial.h"
+#include "common/indication/historicoindicacao.h"
+#include "common/indication/maparegmedicao.h"
+#include "common/indication/tabelagrandezas.h"
 #include "link/frame.h"
-#include "roq300/indication/dfasorial.h"
-#include "roq300/indication/historicoindicacao.h"
-#include "roq300/indication/maparegmedicao.h"
-#include "roq300/indication/tabelagrandezas.h"
-#include "roq300/indication/tabelavariaveis.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -36,7 +35,7 @@ EscalaTela escala(const std::map<int, int>& regs)
 
 } // namespace
 
-TEST(Roq300Grandezas, TabelaDosCasos)
+TEST(IndicacaoGrandezas, TabelaDosCasos)
 {
     struct Caso {
         std::map<int, int> escala;
@@ -84,7 +83,7 @@ TEST(Roq300Grandezas, TabelaDosCasos)
     EXPECT_FALSE(TabelaGrandezas::ler(QStringLiteral("Nada"), 1, QByteArray(), EscalaTela{}, QLatin1Char('.')).achou);
 }
 
-TEST(Roq300Grandezas, PrefixosEFasores)
+TEST(IndicacaoGrandezas, PrefixosEFasores)
 {
     EXPECT_EQ(escala({{82, 3}}).mUnI, QStringLiteral(" k"));
     EXPECT_EQ(escala({{82, 1}}).mUnI, QStringLiteral(" k"));
@@ -100,7 +99,7 @@ TEST(Roq300Grandezas, PrefixosEFasores)
     EXPECT_EQ(f.mModU[1], 16384);   // raw counts, not scaled
 }
 
-TEST(Roq300Fasorial, Geometria)
+TEST(IndicacaoFasorial, Geometria)
 {
     std::array<double, 4> u{0, 16384, 16384, 16384}, a{0, 0, 90, -120}, i{0, 16384, 16384, 0}, b{0, 120, 0, 0};
     const Fasorial::Geometria g = Fasorial::calcular(3020, 3020, u, a, i, b);
@@ -125,73 +124,12 @@ TEST(Roq300Fasorial, Geometria)
     EXPECT_GT(Fasorial::ponta(0, 0, 1208, 20000, 0).x(), 1208);
 }
 
-TEST(Roq300Variaveis, Decodificacao)
-{
-    struct Caso {
-        int reg;
-        int valor;
-        const char* rotulo;
-        const char* texto;
-    };
-    const Caso casos[] = {
-        {106, 120, "lblI1", "120"},      {107, 65535, "lblI2", "-1"},    {103, 100, "lblU12", "173"},
-        {113, 100, "lblPT", "300"},      {122, 16384, "lblC1", "1.000"}, {123, -8192, "lblC2", "-0.500"},
-        {139, 4096, "lblPhi1", "90.0"},  {140, 4097, "lblPhi2", "90.0"}, {141, -100, "lblPhi3", "-2.2"},
-        {126, 8192, "lblFrq", "50.00"},  {162, 1638, "lblTHDI1", "10.0"}, {159, 1638, "lblTHDU1", "10.0"},
-        {148, 100, "lblDSt", "300"},
-    };
-    std::map<int, int> regs;
-    for (const Caso& c : casos)
-        regs[c.reg] = c.valor;
-    regs[127] = 123;
-    regs[128] = 456;
-    regs[129] = 789;
-    regs[130] = 1;   // active supplied
-    regs[133] = 2;   // reactive consumed
-    const QByteArray r = resposta(100, 69, regs);
-    ASSERT_EQ(r.size(), 143);
-    const auto q = TabelaVariaveis::decodificar(r, {}, QLatin1Char('.'));
-    ASSERT_EQ(q.size(), 46u);
-    std::map<std::string, std::string> t;
-    for (const auto& x : q)
-        t[x.rotulo] = x.texto.toStdString();
-    for (const Caso& c : casos)
-        EXPECT_EQ(t[c.rotulo], c.texto) << c.rotulo;
-    EXPECT_EQ(t["lblEpk"], "123456.789");
-    EXPECT_EQ(t["lblEpkF"], "1000.000");
-    EXPECT_EQ(t["lblEqk"], "2000.000");
-    // a scale box of 5 with 16384 counts shows 5; letters give 0
-    const auto q5 = TabelaVariaveis::decodificar(resposta(100, 69, {{106, 16384}}), {5, 0, 16384}, QLatin1Char(','));
-    EXPECT_EQ(q5[0].texto, QStringLiteral("5"));
-    EXPECT_EQ(q5[3].textoLog, QStringLiteral("0,000"));
-}
-
-TEST(Roq300Variaveis, Marcas)
-{
-    struct Caso {
-        float phi;
-        const char* marca;
-    };
-    const Caso casos[] = {{0, "Cap"},     {90, "Cap"},       {90.0088f, ""},  {90.01f, "Ind"}, {180, "Ind"},
-                          {-180, "Cap"}, {-90, "Cap"},     {-89.99f, "Ind"}, {-2.2f, "Ind"}, {197.8f, ""},
-                          {-180.1f, ""}};
-    for (const Caso& c : casos)
-        EXPECT_EQ(TabelaVariaveis::marca(c.phi).toStdString(), c.marca) << c.phi;
-}
-
-TEST(Roq300Historico, Cabecalhos)
+TEST(IndicacaoHistorico, Cabecalhos)
 {
     LogVarFlags todos;
     for (Valor* v : {&todos.gHstI, &todos.gHstU, &todos.gHstUL, &todos.gHstP, &todos.gHstQ, &todos.gHstS, &todos.gHstFP,
                      &todos.gHstAng, &todos.gHstFrq, &todos.gHstDI, &todos.gHstDP, &todos.gHstE})
         *v = 1;
-    EXPECT_EQ(TabelaVariaveis::titulos(todos, true).size(), 40);
-    EXPECT_EQ(TabelaVariaveis::titulos(todos, true)[0], QStringLiteral(" I1 A"));
-    EXPECT_EQ(TabelaVariaveis::titulos(todos, false)[0], QStringLiteral(" I1 "));
-    EXPECT_EQ(TabelaVariaveis::titulos(LogVarFlags{}, true).size(), 0);
-    EXPECT_EQ(TabelaVariaveis::identificacao(),
-              (QStringList{QStringLiteral("ROQ30 "), QStringLiteral("NrSr"), QStringLiteral(" 4110001"), QString()}));
-
     EscalaTela e = escala({{82, 3}, {85, 0}, {88, 6}});
     const QStringList c = HistoricoIndicacao::cabecalho(todos, e);
     EXPECT_EQ(c.size(), 51);

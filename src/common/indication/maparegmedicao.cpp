@@ -1,4 +1,4 @@
-#include "roq300/indication/maparegmedicao.h"
+#include "common/indication/maparegmedicao.h"
 
 namespace MapaRegMedicao {
 

@@ -6,7 +6,7 @@
 // and the last row has no line end.
 #include "app/indicationhistoryfile.h"
 #include "app/logvarflags.h"
-#include "roq300/indication/tabelagrandezas.h"
+#include "common/indication/tabelagrandezas.h"
 
 #include <QDateTime>
 #include <QString>

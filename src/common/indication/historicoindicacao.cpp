@@ -1,4 +1,4 @@
-#include "roq300/indication/historicoindicacao.h"
+#include "common/indication/historicoindicacao.h"
 
 #include "core/valor.h"
 #include "platform/dialogs.h"

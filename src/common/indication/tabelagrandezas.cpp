@@ -1,7 +1,7 @@
-#include "roq300/indication/tabelagrandezas.h"
+#include "common/indication/tabelagrandezas.h"
 
 #include "core/conv.h"
-#include "roq300/indication/maparegmedicao.h"
+#include "common/indication/maparegmedicao.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "roq300/indication/dfasorial.h"
+#include "common/indication/dfasorial.h"
 
 #include <QPainter>
 #include <cmath>
