@@ -68,6 +68,7 @@
 #include "classic/massmemory/frmler_faw.h"
 #include "classic/massmemory/frmler_ms.h"
 #include "classic/massmemory/frmler_ms02.h"
+#include "sov144/calibration/frmsovclb03.h"
 #include "sov144/config/frmsovcnf01.h"
 #include "sov144/config/frmsovcnfeasd.h"
 #include "sov144/config/frmsovcnfrs485.h"
@@ -209,7 +210,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuTstESD", "frmROQ300TstESD", mostrar<frmROQ300TstESD>},
         {"mnuSOVInd1", "frmSVOInd1", mostrar<frmSVOInd1>},
         {"mnuSOVInd2", "frmSVOInd2", mostrar<frmSVOInd2>},
-        {"mnuSOVClb", "frmSOVClb_03", nullptr},
+        {"mnuSOVClb", "frmSOVClb_03", mostrar<frmSOVClb_03>},
         {"mnuSOVconf", "frmSOVCnf_01", mostrar<frmSOVCnf_01>},
         {"mnuSVOSda", "frmSOVCnfSda", mostrar<frmSOVCnfSda>},
         {"mnuSOVCnfEaSd", "frmSOVCnfEaSd", mostrar<frmSOVCnfEaSd>},

@@ -288,11 +288,12 @@ std::optional<Ajuste> ajusteEntrada(double r1, double r20)
     return Ajuste{int(std::floor(o)), int(std::floor(g))};
 }
 
-QString pedidoPalavra(int endereco, int mem, int valor)
+QString pedidoPalavra(int endereco, int mem, int valor, bool zeroFinal)
 {
     const auto b = decHex(valor);
     const auto [hi, lo] = b.value_or(std::make_pair(0, 0));
-    return end(endereco) + QStringLiteral(",69,00,%1,00,02").arg(mem) + bytesTexto(hi, lo) + QLatin1Char(',');
+    return end(endereco) + QStringLiteral(",69,00,%1,00,02").arg(mem) + bytesTexto(hi, lo)
+           + (zeroFinal ? QStringLiteral(",") : QString());
 }
 
 QString pedidoOffsetsPadrao(int endereco)

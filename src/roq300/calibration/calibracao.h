@@ -157,8 +157,9 @@ struct Ajuste {
 // when D <= 0, the offset lies outside -32768..32767 or the gain outside
 // 0..65535.
 std::optional<Ajuste> ajusteEntrada(double r1mA, double r20mA);
-// "a,69,00,140,00,02,hi,lo," and the like.
-QString pedidoPalavra(int endereco, int enderecoMemoria, int valor);
+// "a,69,00,140,00,02,hi,lo," and the like; without the closing comma (and
+// its 0 byte) when zeroFinal is off.
+QString pedidoPalavra(int endereco, int enderecoMemoria, int valor, bool zeroFinal = true);
 // "Pre Configurar": the four offsets 0, then the four gains 4000.
 QString pedidoOffsetsPadrao(int endereco);
 QString pedidoGanhosPadrao(int endereco);
@@ -193,6 +194,13 @@ public:
     };
     Resultado resultado() const;
     void terminar() { etapa_ = 0; }
+    // Ends the run where it stands (readings that stopped coming): nothing of
+    // it is kept.
+    void interromper()
+    {
+        etapa_ = 0;
+        amostrando_ = false;
+    }
     static QString textoAmostrando() { return QStringLiteral("Lendo entrada analogica"); }
     static QString textoProxima() { return QStringLiteral("Próxima Etapa"); }
 private:
