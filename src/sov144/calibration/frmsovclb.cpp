@@ -116,9 +116,11 @@ void frmSOVClb::Command3_Click()
     salvarAngulos();
 }
 
+// The three measurements run side by side: a tick that falls due during
+// another one's exchange runs right after it.
 void frmSOVClb::tmrTimer5_Timer()
 {
-    if (ocupado() || fechando())
+    if (fechando() || adiar([this] { if (tmrTimer5->isActive()) tmrTimer5_Timer(); }, 5))
         return;
     tickAngulo();
 }
@@ -130,7 +132,7 @@ void frmSOVClb::Command7_Click()
 
 void frmSOVClb::tmrTimer7_Timer()
 {
-    if (ocupado() || fechando())
+    if (fechando() || adiar([this] { if (tmrTimer7->isActive()) tmrTimer7_Timer(); }, 7))
         return;
     tickPt100(tmrTimer7);
 }

@@ -5,7 +5,6 @@
 #include "platform/dialogs.h"
 
 #include <QGridLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using controles::nomear;
@@ -28,20 +27,21 @@ TelaClbSov::Ocupa::Ocupa(TelaClbSov& t) : t_(t)
 TelaClbSov::Ocupa::~Ocupa()
 {
     t_.ocupado_ = false;
-    if (t_.adiado_ && !t_.fechando()) {
-        auto f = std::move(t_.adiado_);
-        t_.adiado_ = nullptr;
-        QTimer::singleShot(0, &t_, std::move(f));
-    }
+    if (t_.fechando())
+        return;
+    auto adiados = std::move(t_.adiados_);
+    t_.adiados_.clear();
+    for (auto& [chave, f] : adiados)
+        Clock::instance().schedule(0, &t_, std::move(f));
 }
 
-bool TelaClbSov::adiar(std::function<void()> f)
+bool TelaClbSov::adiar(std::function<void()> f, int chave)
 {
     if (fechando())
         return true;
     if (!ocupado_)
         return false;
-    adiado_ = std::move(f);
+    adiados_[chave] = std::move(f);
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 
 class TelaClbSov : public Screen {
@@ -109,9 +110,11 @@ protected:
     QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai);
 
     // The line is in use by an exchange sequence. A click that needs it
-    // while it is in use runs when the sequence ends.
+    // while it is in use runs when the sequence ends; so does a timer's tick
+    // where the screen asks for it (`chave` one per timer; at most one
+    // waiting for each).
     bool ocupado() const { return ocupado_; }
-    bool adiar(std::function<void()> f);
+    bool adiar(std::function<void()> f, int chave = 0);
     class Ocupa {
     public:
         explicit Ocupa(TelaClbSov& t);
@@ -138,5 +141,5 @@ protected:
 private:
     void atualizarEntrada();
     bool ocupado_ = false;
-    std::function<void()> adiado_;
+    std::map<int, std::function<void()>> adiados_;
 };
