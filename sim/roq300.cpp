@@ -69,6 +69,12 @@ void bytesEm(QByteArray& img, int inicio, std::initializer_list<int> bs)
 
 } // namespace
 
+QByteArray blocoFabrica(int inicio)
+{
+    const char* hex = inicio == 0x000 ? kFabrica000 : inicio == 0x080 ? kFabrica080 : kFabrica380;
+    return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
+}
+
 QByteArray imagem(int revisao)
 {
     QByteArray img(kTamanho, '\0');
@@ -131,7 +137,7 @@ std::shared_ptr<Estado> persona(SimInstrument& inst, int revisao)
             return;
         if (fn == 16 && start <= 390 && 390 < start + count && in.reg(390) == 90)
             ++e->resetsEnergia;
-        if (fn != 69)
+        if (fn != 69 && fn != 70)
             return;
         QByteArray& mem = in.eeprom();
         auto d = e->defeitos.find(start);

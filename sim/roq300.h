@@ -43,7 +43,7 @@ namespace Roq300Sim {
 struct Estado {
     QByteArray aplicada;   // the image after the last apply frame (or the start)
     int resetsEnergia = 0;
-    // Faulty memory: a write of 8 bytes at this address keeps `bytesRuins` of
+    // Faulty memory: a write (function 69 or 70) of 8 bytes at this address keeps `bytesRuins` of
     // them wrong (the first ones, inverted), `vezes` times.
     struct Defeito {
         int bytesRuins = 1;
@@ -54,6 +54,9 @@ struct Estado {
     std::map<int, char> fixos;
     void ignorarEscritas(const SimInstrument& inst, int inicio, int n);
 };
+
+// One of the three factory blocks of 128 bytes (at 0x000, 0x080, 0x380).
+QByteArray blocoFabrica(int inicio);
 
 // The seeded image for a firmware revision (9 or 10).
 QByteArray imagem(int revisao = 10);
