@@ -3,6 +3,7 @@
 #include "app/controles.h"
 #include "core/conv.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
@@ -49,6 +50,7 @@ frmSOVClb_03::frmSOVClb_03(ProgramState& st) : TelaClbSov(st, QStringLiteral("fr
         g->addWidget(Label3, 4, 0, 1, 3);
         g->addWidget(ProgressBar1, 5, 0, 1, 3);
         g->setColumnStretch(1, 1);
+        g->setRowStretch(6, 1);
     }
 
     // Page 2: analog outputs.
@@ -57,6 +59,9 @@ frmSOVClb_03::frmSOVClb_03(ProgramState& st) : TelaClbSov(st, QStringLiteral("fr
         const char* nomesOpt[] = {"1", "2", "3", "4", "T"};
         for (int i = 0; i < 5; ++i)
             optSdA[std::size_t(i)] = controles::opcao(QStringLiteral("optSdA"), i, QString::fromLatin1(nomesOpt[i]), Frame6[1]);
+        auto* grupo = new QButtonGroup(this);
+        for (QRadioButton* b : optSdA)
+            grupo->addButton(b);
         optSdA[0]->setChecked(true);
         for (int j = 1; j <= 4; ++j) {
             const auto k = std::size_t(j - 1);

@@ -4,6 +4,7 @@
 #include "core/conv.h"
 #include "platform/dialogs.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QVBoxLayout>
 
@@ -86,6 +87,10 @@ TelaClbSov::TelaClbSov(ProgramState& st, const QString& nome, int timeoutMs) : S
     const char* opcoes1[] = {"U e I", "U", "I", "Angulo"};
     for (int i = 0; i < 4; ++i)
         Option1[std::size_t(i)] = controles::opcao(QStringLiteral("Option1"), i, QString::fromUtf8(opcoes1[i]), this);
+    // Each option set is exclusive by itself, wherever the screen puts it.
+    auto* grupo1 = new QButtonGroup(this);
+    for (QRadioButton* b : Option1)
+        grupo1->addButton(b);
     Option1[0]->setChecked(true);
     ProgressBar1 = nomear(new QProgressBar(this), QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
@@ -118,6 +123,9 @@ TelaClbSov::TelaClbSov(ProgramState& st, const QString& nome, int timeoutMs) : S
     const char* opcoes2[] = {"1", "2", "3", "4", "T"};
     for (int i = 0; i < 5; ++i)
         Option2[std::size_t(i)] = controles::opcao(QStringLiteral("Option2"), i, QString::fromLatin1(opcoes2[i]), this);
+    auto* grupo2 = new QButtonGroup(this);
+    for (QRadioButton* b : Option2)
+        grupo2->addButton(b);
     Option2[0]->setChecked(true);
     for (int i = 0; i < 4; ++i)
         lblEntrada[std::size_t(i)] = caixa(QStringLiteral("Label%1").arg(55 + i), QString(), this);
