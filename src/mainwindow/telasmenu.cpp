@@ -78,6 +78,7 @@
 #include "sov144/indicacao/frmsvoind.h"
 #include "roq300/indication/frmindc15.h"
 #include "roq300/indication/frmroq300ind4.h"
+#include "pux96g3/indication/frmpuxg3ind.h"
 #include "roq300/memory/frmroq300ler_ms.h"
 #include "roq300/memory/frmroq300ler_sag_04.h"
 
@@ -170,8 +171,8 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuCnfSdDgt", "frmCnfSnz_02", mostrar<frmCnfSnz_02>},
         {"mnuKAVRep", "frmIndC16", mostrar<frmIndC16>},
         {"mnuRltRd", "frmRltRd_01", mostrar<frmRltRd_01>},
-        {"mnuPUXG3Ind1", "frmPUXG3Ind1", nullptr},
-        {"mnuPUXG3Ind2", "frmPUXG3Ind", nullptr},
+        {"mnuPUXG3Ind1", "frmPUXG3Ind1", mostrar<frmPUXG3Ind1>},
+        {"mnuPUXG3Ind2", "frmPUXG3Ind", mostrar<frmPUXG3Ind>},
         {"mnuPUXG3Ind3", "frmKAVInd3", nullptr},
         {"mnuPUXG3Hrm_G", "frmPUXG3Hrm_G", nullptr},
         {"mnuPUXG3Hrm", "frmPUXG3HrmU", nullptr},

@@ -46,6 +46,12 @@ inline QString diferencas(const QByteArray& obtida, const QByteArray& esperada)
     return out;
 }
 
+// The first register of a request frame.
+inline int inicio(const QByteArray& f)
+{
+    return (std::uint8_t(f[2]) << 8) | std::uint8_t(f[3]);
+}
+
 // A memory with exactly these bytes changed.
 inline QByteArray com(QByteArray antes, const std::map<int, int>& mudados)
 {

@@ -12,7 +12,7 @@ constexpr double kPi = 3.14158;
 
 QPointF ponta(int cx, int cy, int r, double modulo, double anguloGraus)
 {
-    const double m = std::trunc(r * modulo / 16385.0);
+    const double m = std::floor(r * modulo / 16385.0);   // the whole part below: -16384 counts reach one further than 16384
     const double t = anguloGraus + 180 - 90;
     return QPointF(cx + m * std::sin(t * kPi / 180), cy + m * std::cos(t * kPi / 180));
 }

@@ -103,6 +103,7 @@ bool LogIndicacao::iniciar(QWidget* pai, const LogVarFlags& f, const EscalaTela&
         return false;
     }
     DialogService::instance().msgBox(caminho, MsgButtons::OK, MsgIcon::None, DialogService::programTitle(), pai);
+    grupos_ = f;
     if (!arq_.campos(QStringList{QStringLiteral("Data"), QStringLiteral("Hora")} + HistoricoIndicacao::cabecalho(f, e))) {
         falhou(pai, caminho);
         return false;

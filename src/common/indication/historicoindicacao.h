@@ -32,8 +32,11 @@ public:
 
     // Asks for the file, opens it and writes the header. A cancelled dialog
     // changes nothing; a file that cannot be created or written is named in
-    // one message and no log runs. True when a log runs.
+    // one message and no log runs. True when a log runs. The groups chosen
+    // now are those of every row of this log, so rows and header keep the
+    // same columns whatever the chooser is set to later.
     bool iniciar(QWidget* pai, const LogVarFlags& f, const EscalaTela& e);
+    const LogVarFlags& grupos() const { return grupos_; }
     void fechar() { arq_.fechar(); }
 
     // The date and time of the next row (taken right after the main read).
@@ -45,5 +48,6 @@ public:
 private:
     void falhou(QWidget* pai, const QString& caminho);
     IndicationHistoryFile arq_;
+    LogVarFlags grupos_;
     QDateTime quando_;
 };

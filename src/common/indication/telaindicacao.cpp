@@ -115,6 +115,26 @@ void cor(QFrame* f, const QColor& c)
 } // namespace
 
 
+PainelIndicacao painelReativo(const std::array<const char*, 4>& legendasCosPhi, std::initializer_list<LinhaPainel> resto)
+{
+    PainelIndicacao p{{
+        {"lblCL4(10)", " Pot Q1", "lblQt(1)", "lblQt(0)", "Var"},
+        {"lblCL4(11)", " Pot Q2", "lblQt(2)", "lblQt(6)", "Var"},
+        {"lblCL4(12)", " Pot Q3", "lblQt(3)", "lblQt(7)", "Var"},
+        {"lblCL4(13)", " Pot Q4", "lblQt(4)", "lblQt(8)", "Var"},
+        {legendasCosPhi[0], "Cos Phi 1", "lblQThd(1)", "lblQThd(0)", "[ ]"},
+        {legendasCosPhi[1], "Cos Phi 2", "lblQThd(2)", "lblQThd(5)", "[ ]"},
+        {legendasCosPhi[2], "Cos Phi 3", "lblQThd(3)", "lblQThd(6)", "[ ]"},
+        {legendasCosPhi[3], "Cos Phi T", "lblQThd(4)", "lblQThd(7)", "[ ]"},
+        {"lblCL4(14)", "", "lblQt(5)", "lblQt(9)", "Var"},
+    }};
+    std::size_t i = 9;
+    for (const LinhaPainel& l : resto)
+        if (i < p.size())
+            p[i++] = l;
+    return p;
+}
+
 TelaIndicacao::TelaIndicacao(ProgramState& st, const QString& nome, bool tela2, const OpcoesIndicacao& o)
     : Screen(st, nome), opcoes_(o), tela2_(tela2)
 {
@@ -157,7 +177,7 @@ TelaIndicacao::TelaIndicacao(ProgramState& st, const QString& nome, bool tela2, 
 QFrame* TelaIndicacao::painel(const char* nome, int indice)
 {
     const PainelIndicacao& linhas = indice == 0 ? kTensao : indice == 1 ? kCorrente : indice == 2 ? kPotencia
-                          : *opcoes_.reativa;
+                          : opcoes_.reativa;
     auto* f = controles::nomear(new QFrame(central_), QString::fromLatin1(nome));
     f->setFrameShape(QFrame::Panel);
     f->setFrameShadow(QFrame::Sunken);
@@ -286,7 +306,7 @@ void TelaIndicacao::Ler_Var()
         return;
     preencher(true, thd, okThd);
     if (hist_.ativo()) {
-        hist_.linha(this, HistoricoIndicacao::valores(estado(), [&](const QString& n, int f) {
+        hist_.linha(this, HistoricoIndicacao::valores(hist_.grupos(), [&](const QString& n, int f) {
                         return valor(n, f, medidas, okMedidas, thd, okThd);
                     }));
     }

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
+#include <initializer_list>
 
 class ClockTimer;
 class GraficoLinhas;
@@ -40,9 +41,15 @@ struct LinhaPainel {
 };
 using PainelIndicacao = std::array<LinhaPainel, 14>;
 
+// The fourth panel: the reactive powers, cos phi and the reactive demand in
+// rows 0..8, the cos phi captions under the names given, then the rows a
+// family adds (blank rows when it adds none).
+PainelIndicacao painelReativo(const std::array<const char*, 4>& legendasCosPhi,
+                              std::initializer_list<LinhaPainel> resto = {});
+
 struct OpcoesIndicacao {
     QString titulo;                        // window caption
-    const PainelIndicacao* reativa = nullptr;   // the fourth panel (reactive power, cos phi, ...)
+    PainelIndicacao reativa{};             // the fourth panel (painelReativo)
     int intervaloMaximo = 10000;           // ms; a larger interval typed is taken as this
     bool endereco232 = false;              // at load on an RS232 link the shared address becomes 1
     void (*escolherHistorico)(ProgramState&) = nullptr;   // "Define Historico": shows the chooser

@@ -7,38 +7,33 @@
 
 namespace {
 
-const PainelIndicacao kReativa{{
-    {"lblCL4(10)", " Pot Q1", "lblQt(1)", "lblQt(0)", "Var"},
-    {"lblCL4(11)", " Pot Q2", "lblQt(2)", "lblQt(6)", "Var"},
-    {"lblCL4(12)", " Pot Q3", "lblQt(3)", "lblQt(7)", "Var"},
-    {"lblCL4(13)", " Pot Q4", "lblQt(4)", "lblQt(8)", "Var"},
-    {"lblCL4(15)", "Cos Phi 1", "lblQThd(1)", "lblQThd(0)", "[ ]"},
-    {"lblCL4(16)", "Cos Phi 2", "lblQThd(2)", "lblQThd(5)", "[ ]"},
-    {"lblCL4(17)", "Cos Phi 3", "lblQThd(3)", "lblQThd(6)", "[ ]"},
-    {"lblCL4(18)", "Cos Phi T", "lblQThd(4)", "lblQThd(7)", "[ ]"},
-    {"lblCL4(14)", "", "lblQt(5)", "lblQt(9)", "Var"},
-    {"lblCL4(19)", "", "Label5", "Label6", ""},
-    {"lblCL4(20)", "A1", "lblQfd(1)", "lblQfd(0)", ""},
-    {"lblCL4(21)", "A2", "lblQfd(2)", "lblQfd(5)", ""},
-    {"lblCL4(22)", "A3", "lblQfd(3)", "lblQfd(6)", ""},
-    {"lblCL4(23)", " A4", "lblQfd(4)", "lblQfd(7)", ""},
-}};
-// Screen 2: the analog inputs one row higher, the digital-input line last.
-const PainelIndicacao kReativa2{{
-    kReativa[0], kReativa[1], kReativa[2], kReativa[3], kReativa[4], kReativa[5], kReativa[6], kReativa[7],
-    kReativa[8],
-    {"lblCL4(19)", " AI1", "lblQfd(1)", "lblQfd(0)", ""},
-    {"lblCL4(20)", " AI2", "lblQfd(2)", "lblQfd(5)", ""},
-    {"lblCL4(21)", " AI3", "lblQfd(3)", "lblQfd(6)", ""},
-    {"lblCL4(22)", " AI4", "lblQfd(4)", "lblQfd(7)", ""},
-    {"Label7", "DI1- 2- 3- 4", "Label8", nullptr, nullptr},
-}};
+// Screen 1: the analog inputs below the reactive demand; screen 2: one row
+// higher, with the digital-input line last.
+PainelIndicacao reativa(bool tela2)
+{
+    const std::array<const char*, 4> cos{"lblCL4(15)", "lblCL4(16)", "lblCL4(17)", "lblCL4(18)"};
+    if (!tela2)
+        return painelReativo(cos, {
+                                      {"lblCL4(19)", "", "Label5", "Label6", ""},
+                                      {"lblCL4(20)", "A1", "lblQfd(1)", "lblQfd(0)", ""},
+                                      {"lblCL4(21)", "A2", "lblQfd(2)", "lblQfd(5)", ""},
+                                      {"lblCL4(22)", "A3", "lblQfd(3)", "lblQfd(6)", ""},
+                                      {"lblCL4(23)", " A4", "lblQfd(4)", "lblQfd(7)", ""},
+                                  });
+    return painelReativo(cos, {
+                                  {"lblCL4(19)", " AI1", "lblQfd(1)", "lblQfd(0)", ""},
+                                  {"lblCL4(20)", " AI2", "lblQfd(2)", "lblQfd(5)", ""},
+                                  {"lblCL4(21)", " AI3", "lblQfd(3)", "lblQfd(6)", ""},
+                                  {"lblCL4(22)", " AI4", "lblQfd(4)", "lblQfd(7)", ""},
+                                  {"Label7", "DI1- 2- 3- 4", "Label8", nullptr, nullptr},
+                              });
+}
 
 OpcoesIndicacao opcoes(bool tela2)
 {
     OpcoesIndicacao o;
     o.titulo = QStringLiteral(" ROQ300  Indicação");
-    o.reativa = tela2 ? &kReativa2 : &kReativa;
+    o.reativa = reativa(tela2);
     o.intervaloMaximo = 10000;
     return o;
 }

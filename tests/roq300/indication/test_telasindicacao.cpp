@@ -13,11 +13,6 @@ using namespace roq300teste;
 
 namespace {
 
-int inicio(const QByteArray& f)
-{
-    return (std::uint8_t(f[2]) << 8) | std::uint8_t(f[3]);
-}
-
 QString lerArquivo(const QString& p)
 {
     QFile f(p);
