@@ -1,4 +1,5 @@
 #include "sim/pux96g3.h"
+#include "sim/pux96g3ind.h"
 
 #include <QDateTime>
 
@@ -79,6 +80,7 @@ bool perfil(SimInstrument& inst, const QString& nome)
         persona(inst, 9);
     else
         return false;
+    medicoes(inst);
     return true;
 }
 

@@ -51,7 +51,8 @@ QByteArray imagem(int revisao = 10, int endereco = 1);
 // Makes inst a PUX96 G3 of that firmware revision.
 std::shared_ptr<Estado> persona(SimInstrument& inst, int revisao = 10);
 
-// The quep-sim profiles "pux96g3" (revision 10) and "pux96g3-9".
+// The quep-sim profiles "pux96g3" (revision 10) and "pux96g3-9", with the
+// measured values of sim/pux96g3ind.h.
 bool perfil(SimInstrument& inst, const QString& nome);
 
 } // namespace Pux96G3Sim

@@ -1,5 +1,6 @@
-// Measurements of the ROQ300 indication screens against quep-sim at 9600 baud
-// on the real clock, run by hand (they are disabled in the test suite):
+// Measurements of the ROQ300 (and PUX96 G3) indication screens against
+// quep-sim at 9600 baud on the real clock, run by hand (they are disabled in
+// the test suite):
 //   build/tests/test_e2e --gtest_also_run_disabled_tests --gtest_filter='*Roq300IndBench*'
 // They print the CPU time the program spent while a screen polled, and the
 // time of one tick of indication screen 1 against the time its frames need
@@ -10,6 +11,7 @@
 #include "platform/scripteddialogs.h"
 #include "platform/serialport.h"
 #include "roq300/indication/frmindc15.h"
+#include "pux96g3/indication/frmpuxg3ind.h"
 #include "roq300/indication/frmroq300ind4.h"
 
 #include <QCoreApplication>
@@ -35,7 +37,7 @@ void rodar(int ms)
 }
 
 struct Ambiente {
-    Ambiente() : sim({"--instrument", "1:@roq300", "--baud", "9600"})
+    explicit Ambiente(const char* instrumento = "1:@roq300") : sim({"--instrument", instrumento, "--baud", "9600"})
     {
         previous = portStartDir();
         setPortStartDir(sim.dir());
@@ -53,9 +55,9 @@ struct Ambiente {
 };
 
 template <class T>
-void medirPoll(const char* nome, const std::function<void(T*)>& preparar)
+void medirPoll(const char* nome, const std::function<void(T*)>& preparar, const char* instrumento = "1:@roq300")
 {
-    Ambiente a;
+    Ambiente a(instrumento);
     ASSERT_TRUE(a.sim.ready());
     QPointer<T> tela = Screen::mostrar<T>(a.st);
     preparar(tela);
@@ -81,6 +83,12 @@ TEST(Roq300IndBench, DISABLED_VariableTableAt1000ms)
 TEST(Roq300IndBench, DISABLED_Screen2At500ms)
 {
     medirPoll<frmROQ300Ind6>("frmROQ300Ind6 at 500 ms", [](frmROQ300Ind6*) {});
+}
+
+TEST(Roq300IndBench, DISABLED_PuxG3Screen2At1000ms)
+{
+    medirPoll<frmPUXG3Ind>(
+        "frmPUXG3Ind at 1000 ms", [](frmPUXG3Ind* t) { t->Text1->setText(QStringLiteral("1000")); }, "1:@pux96g3");
 }
 
 TEST(Roq300IndBench, DISABLED_Screen1Tick)

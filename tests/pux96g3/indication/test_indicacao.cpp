@@ -5,6 +5,7 @@
 #include "platform/graficolinhas.h"
 #include "pux96g3/indication/frmpuxg3ind.h"
 #include "roq300/roq300teste.h"
+#include "sim/pux96g3.h"
 #include "sim/pux96g3ind.h"
 #include "sim/roq300medicoes.h"
 
@@ -47,6 +48,7 @@ protected:
     {
         Roq300Teste::SetUp();
         st.gTipoInstr = 407;
+        Pux96G3Sim::persona(inst());
         Pux96G3Sim::medicoes(inst());
     }
     void tick(int ms) { vc.clock.advance(ms); }
