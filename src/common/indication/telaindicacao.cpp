@@ -306,9 +306,11 @@ void TelaIndicacao::Ler_Var()
         return;
     preencher(true, thd, okThd);
     if (hist_.ativo()) {
-        hist_.linha(this, HistoricoIndicacao::valores(hist_.grupos(), [&](const QString& n, int f) {
-                        return valor(n, f, medidas, okMedidas, thd, okThd);
-                    }));
+        const bool gravou = hist_.linha(this, HistoricoIndicacao::valores(hist_.grupos(), [&](const QString& n, int f) {
+            return valor(n, f, medidas, okMedidas, thd, okThd);
+        }));
+        if (!gravou)
+            Command3->setEnabled(true);   // the log has ended; a new one may start
     }
     if (okMedidas) {
         for (const char* n : {"UModulo", "IModulo", "Angulo_U", "Angulo_I"})

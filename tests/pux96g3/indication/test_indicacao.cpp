@@ -10,6 +10,9 @@
 #include "sim/roq300medicoes.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -447,4 +450,35 @@ TEST_F(PuxG3Indicacao, Tela1ComLogLinhaComCerquilhasNaLeituraFalha)
     EXPECT_EQ(c[2], QStringLiteral("####"));
     EXPECT_EQ(c[8], dec("6.1"));   // THD U1 of block B
     EXPECT_EQ(txt(t, "lblUf(1)"), dec("13.8"));
+}
+
+TEST_F(PuxG3Indicacao, HistoricoQueNaoSeGravaTerminaComUmaMensagem)
+{
+    grupos({&ProgramState::gHstFrq});
+    auto* t = abrir<frmPUXG3Ind1>();
+    const QString p = dir.filePath(QStringLiteral("cheio.csv"));
+    dlg->answerFile(p, 2);
+    t->Command3->click();
+    ASSERT_TRUE(t->historico().ativo());
+    poll(t);
+    const qint64 tamanho = QFileInfo(p).size();
+    // the disk takes no more: the next row cannot be written
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit antes{};
+    getrlimit(RLIMIT_FSIZE, &antes);
+    rlimit limite = antes;
+    limite.rlim_cur = rlim_t(tamanho + 3);
+    setrlimit(RLIMIT_FSIZE, &limite);
+    dlg->clear();
+    poll(t);
+    setrlimit(RLIMIT_FSIZE, &antes);
+    EXPECT_FALSE(t->historico().ativo());
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_TRUE(dlg->lastMsg().text.contains(p));
+    EXPECT_TRUE(t->Command3->isEnabled());
+    EXPECT_EQ(QFileInfo(p).size(), tamanho);   // nothing of the row stays
+    // the poll goes on without the log
+    poll(t);
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_EQ(QFileInfo(p).size(), tamanho);
 }
