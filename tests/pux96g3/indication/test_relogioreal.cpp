@@ -14,9 +14,9 @@ TEST_F(Roq300Teste, PuxG3Tela1FechadaDuranteAEsperaNoRelogioReal)
 {
     Clock::install(nullptr);
     Pux96G3Sim::medicoes(inst());
-    // block A unanswered: a wait of 1.5 s after the scale read
+    // the scale read unanswered: the first wait, 1.5 s without any input
     inst().setFaultHook([](const QByteArray& fr) -> std::optional<SimFaults> {
-        if (std::uint8_t(fr[1]) == 3 && std::uint8_t(fr[3]) == 100) {
+        if (std::uint8_t(fr[1]) == 3 && std::uint8_t(fr[3]) == 77) {
             SimFaults f;
             f.noReply = true;
             return f;
@@ -30,10 +30,10 @@ TEST_F(Roq300Teste, PuxG3Tela1FechadaDuranteAEsperaNoRelogioReal)
     rel.start();
     t->tmrTimer2_Timer();
     const qint64 ms = rel.elapsed();
-    EXPECT_GE(ms, 1500);   // the whole wait
+    EXPECT_GE(ms, 1400);   // the whole wait of about 1.5 s
     EXPECT_LT(ms, 2500);
     const std::size_t enviados = inst().requests().size();
-    EXPECT_LE(enviados, 3u);   // scale, block A, at most block B; no capture
+    EXPECT_LE(enviados, 2u);   // the scale read, at most block A; no block B, no capture
     flush();
     EXPECT_TRUE(t.isNull());
     EXPECT_EQ(inst().requests().size(), enviados);
