@@ -1,6 +1,7 @@
 #pragma once
 // Runs quep-sim on a pseudo-terminal linked as COMn in a temporary start
 // directory, for end-to-end tests over a real tty.
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -77,6 +78,18 @@ struct SimEstado {
         return it == registros.end() ? -1 : it->second;
     }
 };
+
+// Runs the event loop until cond() holds or ms have passed; then deletes what
+// was left for deletion. True when cond() holds.
+inline bool esperarCondicao(const std::function<bool()>& cond, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return cond();
+}
 
 inline SimEstado lerEstadoSim(const QString& path, int endereco)
 {

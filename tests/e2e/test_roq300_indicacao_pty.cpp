@@ -17,16 +17,6 @@
 #include <QPointer>
 
 namespace {
-bool esperar(const std::function<bool()>& cond, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return cond();
-}
-
 const char* kVerificar = R"PY(
 import csv, sys
 path, sep = sys.argv[1], sys.argv[2]
@@ -72,9 +62,9 @@ TEST(Roq300IndicacaoOverPty, ShowsValuesWaveformsAndLogs)
     QPointer<frmROQ300Ind4> ind = static_cast<frmROQ300Ind4*>(st.telas.value("frmROQ300Ind4").data());
     ASSERT_TRUE(ind);
     EXPECT_FALSE(principal.isEnabled());
-    ASSERT_TRUE(esperar([&] { return ind->rotulo("lblUf(1)")->text() == "220,0"; }, 8000))
+    ASSERT_TRUE(esperarCondicao([&] { return ind->rotulo("lblUf(1)")->text() == "220,0"; }, 8000))
         << ind->statusPanel(1).toStdString() << " [" << ind->rotulo("lblUf(1)")->text().toStdString() << "]";
-    ASSERT_TRUE(esperar([&] { return ind->capturas() > 0; }, 8000));
+    ASSERT_TRUE(esperarCondicao([&] { return ind->capturas() > 0; }, 8000));
     ASSERT_EQ(ind->MSChart1->numeroSeries(), 6);
     EXPECT_EQ(ind->MSChart1->pontos(5).size(), 250);
 
@@ -82,13 +72,13 @@ TEST(Roq300IndicacaoOverPty, ShowsValuesWaveformsAndLogs)
     dlg->answerFile(log, 2);
     ind->Command3->click();
     ASSERT_TRUE(ind->historico().ativo());
-    ASSERT_TRUE(esperar([&] {
+    ASSERT_TRUE(esperarCondicao([&] {
         QFile f(log);
         return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') >= 3;
     }, 10000));
     ind->Command5->click();
     ind->close();
-    ASSERT_TRUE(esperar([&] { return ind.isNull(); }, 5000));
+    ASSERT_TRUE(esperarCondicao([&] { return ind.isNull(); }, 5000));
     EXPECT_TRUE(principal.isEnabled());
 
     QProcess py;
