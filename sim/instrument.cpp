@@ -324,7 +324,7 @@ QByteArray SimInstrument::readDiscrete(const QByteArray& f)
 QByteArray SimInstrument::readRegisters(const QByteArray& f, bool holding)
 {
     const std::uint8_t fn = u8(f, 1);
-    if (f.size() != 6)
+    if (!readLength(f))
         return exception(fn, 3);
     const int first = u16(f, 2);
     const int count = u16(f, 4);
@@ -426,10 +426,15 @@ void SimInstrument::windowBehaviour(std::uint16_t cmd, const WindowParams& p)
     }
 }
 
+bool SimInstrument::readLength(const QByteArray& f) const
+{
+    return f.size() == 6 || (acceptsTrailingZero_ && f.size() == 7 && f[6] == '\0');
+}
+
 QByteArray SimInstrument::readMemory(const QByteArray& f, const QByteArray& mem)
 {
     const std::uint8_t fn = u8(f, 1);
-    if (f.size() != 6)
+    if (!readLength(f))
         return exception(fn, 3);
     const int addr = u16(f, 2);
     const int count = u16(f, 4);   // a 0 byte, then the count

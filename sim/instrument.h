@@ -134,6 +134,9 @@ public:
     // Function 68 (RAM write) gets no reply unless this is on; then it is
     // acknowledged with 8 bytes as function 69 is.
     void setAnswersRamWrites(bool on) { answersRamWrites_ = on; }
+    // Reads (functions 3, 4, 66, 67) may carry one 0 byte after their count
+    // when this is on; it is ignored.
+    void setAcceptsTrailingZero(bool on) { acceptsTrailingZero_ = on; }
     // Called on every apply frame (function 72), after it is counted.
     using ApplyHook = std::function<void(SimInstrument&)>;
     void setApplyHook(ApplyHook h) { applyHook_ = std::move(h); }
@@ -279,6 +282,8 @@ private:
     FaultHook faultHook_;
     ApplyHook applyHook_;
     bool answersRamWrites_ = false;
+    bool acceptsTrailingZero_ = false;
+    bool readLength(const QByteArray& f) const;
 
     std::vector<Request> requests_;
     std::vector<Write> writes_;

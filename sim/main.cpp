@@ -34,6 +34,7 @@
 #include "sim/sov144.h"
 #include "sim/sov144calibracao.h"
 #include "sim/pux96g3.h"
+#include "sim/kavsa.h"
 #include "sim/servico.h"
 
 #include <QCommandLineParser>
@@ -102,7 +103,7 @@ int main(int argc, char** argv)
         {QStringLiteral("dir"), QStringLiteral("Directory for the COMn link (default .)."), QStringLiteral("D"), QStringLiteral(".")},
         {QStringLiteral("port"), QStringLiteral("Port number n of the link COMn (default 1)."), QStringLiteral("N"), QStringLiteral("1")},
         {QStringLiteral("baud"), QStringLiteral("Line speed for the timing (default 9600)."), QStringLiteral("B"), QStringLiteral("9600")},
-        {QStringLiteral("instrument"), QStringLiteral("An instrument at ADDR, its contents from FIXTURE or a profile @NAME: kav144, kavg3, kavg3-defeituoso, ad, diferente-1, diferente-250, roq300, roq300-9, roq300-memoria, lys144, eventos, eventos-comp2, massa-kavg3, massa-kavg3-s6, massa-kav144, massa-roq300, faw30, sov144, sov144-calibracao, pux96g3, pux96g3-9 (repeatable; default one at 1)."), QStringLiteral("ADDR[:FIXTURE|@NAME]")},
+        {QStringLiteral("instrument"), QStringLiteral("An instrument at ADDR, its contents from FIXTURE or a profile @NAME: kav144, kavg3, kavg3-defeituoso, ad, diferente-1, diferente-250, roq300, roq300-9, roq300-memoria, lys144, eventos, eventos-comp2, massa-kavg3, massa-kavg3-s6, massa-kav144, massa-roq300, faw30, sov144, sov144-calibracao, pux96g3, pux96g3-9, kavsa, kavsa-9, kavsa-390 (repeatable; default one at 1)."), QStringLiteral("ADDR[:FIXTURE|@NAME]")},
         {QStringLiteral("silent"), QStringLiteral("No instrument answers (all unplugged).")},
         {QStringLiteral("indication"), QStringLiteral("Instruments with the live readings of a classic instrument (before any fixture), changing from read to read.")},
         {QStringLiteral("fault"), QStringLiteral("A fault on every instrument: noreply, delay:MS, short, long, badcrc, wrongaddr, echo, chunks:N[:GAPMS] (repeatable)."), QStringLiteral("KIND[:ARG]")},
@@ -152,7 +153,8 @@ int main(int argc, char** argv)
                 && !SimMassa::perfil(inst, text.mid(colon + 2))
                 && !Sov144Sim::perfil(inst, text.mid(colon + 2))
                 && !Sov144Sim::perfilCalibracao(inst, text.mid(colon + 2))
-                && !Pux96G3Sim::perfil(inst, text.mid(colon + 2)))
+                && !Pux96G3Sim::perfil(inst, text.mid(colon + 2))
+                && !KavSaSim::perfil(inst, text.mid(colon + 2)))
                 return usage(QStringLiteral("unknown profile in \"%1\"").arg(text));
         } else if (colon >= 0) {
             QString error;
