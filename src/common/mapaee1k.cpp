@@ -20,11 +20,11 @@ QByteArray leitura(int endereco, int inicio, int quantidade)
     return b;
 }
 
-QByteArray escrita(int endereco, int inicio, const QByteArray& dados, int zerosFinais)
+QByteArray escrita(int endereco, int inicio, const QByteArray& dados, int zerosFinais, int funcao)
 {
     QByteArray b;
     b.append(char(std::uint8_t(endereco)));
-    b.append(char(69));
+    b.append(char(funcao));
     par(b, inicio);
     par(b, int(dados.size()));
     b.append(dados);

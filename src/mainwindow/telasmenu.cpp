@@ -56,6 +56,10 @@
 #include "classic/waveform/frmfft01.h"
 #include "classic/waveform/frmosc.h"
 #include "roq300/config/frmroq300cnf02.h"
+#include "kavsa/config/frmkavcnf01.h"
+#include "kavsa/config/frmkavcnfsr.h"
+#include "kavsa/config/frmkavcnfsp.h"
+#include "kavsa/config/frmkavg4cfdsp01.h"
 #include "roq300/calibration/frmroq300clb.h"
 #include "roq300/calibration/frmroq300rtc.h"
 #include "roq300/calibration/frmroq300tst.h"
@@ -227,15 +231,15 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuKAVGrafHarm", "frmROQ300Hrm_G", nullptr},
         {"mnuKAVTabHarm", "frmROQ300HrmU", nullptr},
         {"mnuKAVWaveForm", "frmKAVG4FO", nullptr},
-        {"mnuKAVCnfDsp", "frmKAVG4CfDsp01", nullptr},
+        {"mnuKAVCnfDsp", "frmKAVG4CfDsp01", mostrar<frmKAVG4CfDsp01>},
         {"mnuKAVRTC", "frmRTC", mostrar<frmRTC>},
-        {"mnuCnfCampos", "frmKAVCnf_01", nullptr},
-        {"mnuCnfSer", "frmKAVCnfSr", nullptr},
+        {"mnuCnfCampos", "frmKAVCnf_01", mostrar<frmKAVCnf_01>},
+        {"mnuCnfSer", "frmKAVCnfSr", mostrar<frmKAVCnfSr>},
         {"mnuKAVLerMM", "frmLer_MS_05", nullptr},
         {"mnuKAVConfMM", "frmKAVG4CnfMS", nullptr},
         {"mnuKAVCnf_SdA", "frmKAVCnfSda", nullptr},
         {"mnuKAVSdOc1", "frmKAVSdOc1", nullptr},
-        {"mnuSdPulso", "frmKAVCnfSP", nullptr},
+        {"mnuSdPulso", "frmKAVCnfSP", mostrar<frmKAVCnfSP>},
         {"mnuKAVG4CnfVlr", "frmKAV_G4Cnf", nullptr},
         {"mnuKAVSAClb", "frmKAVG4Clb_03", nullptr},
         {"mnuPreLYS", "frmCnfLYSPre", mostrar<frmCnfLYSPre>},
