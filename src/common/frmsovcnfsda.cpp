@@ -77,7 +77,7 @@ frmSOVCnfSda::frmSOVCnfSda(ProgramState& st, const Perfil& perfil)
     lay->addLayout(botoes);
     setCentralWidget(central);
 
-    for (const QString& t : textosVariaveis())
+    for (const QString& t : perfil.textos())
         cmbVrVinc->addItem(t);
     for (int i = 1; i <= kSaidas; ++i)
         cmbSda->addItem(QString::number(i));
@@ -129,11 +129,11 @@ bool frmSOVCnfSda::Ler_Conf()
                        5 + 2 * perfil_.qtdRegEscalas)
         != Passo::Feito)
         return false;
-    const std::array<EscEnr, 3> enr = escalas(MapaEe1K::palavrasResposta(link()->resposta(), 9));
+    const std::vector<int> escalas = MapaEe1K::palavrasResposta(link()->resposta(), perfil_.qtdRegEscalas);
     if (Escrita1K::ler(*this, quadro(a, perfil_.fnLeitura, perfil_.bloco, kBytes), kBytes + 5) != Passo::Feito)
         return false;
     // Nothing of a failed read is taken: both replies came.
-    enr_ = enr;
+    escalas_ = escalas;
     bloco_ = Bloco::dePalavras(MapaEe1K::palavrasResposta(link()->resposta(), kPalavras));
     const bool volts = emVolts(bloco_.TpSnl[0]);
     mFtSda = fatorSinal(volts);
@@ -151,8 +151,8 @@ void frmSOVCnfSda::cmbVrVinc_Click()
 {
     const int mVr = qMax(0, cmbVrVinc->currentIndex());
     const int mSda = qMax(0, cmbSda->currentIndex());
-    bloco_.VrVinc[std::size_t(mSda)] = kCodigoBase + mVr;
-    const Escala e = escalaVariavel(mVr, enr_);
+    bloco_.VrVinc[std::size_t(mSda)] = perfil_.codigo(mVr);
+    const Escala e = perfil_.escala(mVr, escalas_);
     lblEi->setText(e.unidade);
     lblEf->setText(e.unidade);
     lblSnEnt->setText(e.faixa);
@@ -171,17 +171,21 @@ void frmSOVCnfSda::mostrarValor(QLineEdit* caixa, std::array<int, 4>& slot, doub
     // cannot show (or that would not read back) is kept as it is.
     if (caixa->text().isEmpty())
         return;
-    if (const auto c = SaidaAnalogica::contas(caixa->text(), *fator))
+    if (const auto c = contasDe(caixa, *fator))
         slot[std::size_t(qMax(0, cmbSda->currentIndex()))] = *c;
+}
+
+std::optional<int> frmSOVCnfSda::contasDe(const QLineEdit* caixa, double fator) const
+{
+    if (caixa == txtIGr || caixa == txtFGr)
+        return perfil_.contasGrandeza(caixa->text(), fator, caixa == txtIGr);
+    return SaidaAnalogica::contas(caixa->text(), fator);
 }
 
 void frmSOVCnfSda::cmbSda_Click()
 {
     const std::size_t mSda = std::size_t(qMax(0, cmbSda->currentIndex()));
-    int indice = bloco_.VrVinc[mSda] - kCodigoBase;
-    if (indice < 0 || indice >= kVariaveis)
-        indice = 0;
-    cmbVrVinc->setCurrentIndex(indice);
+    cmbVrVinc->setCurrentIndex(perfil_.posicao(bloco_.VrVinc[mSda]));
     cmbVrVinc_Click();
     if (!mFtGr || *mFtGr <= 0)
         return;
@@ -202,7 +206,7 @@ void frmSOVCnfSda::digitado(QLineEdit* caixa)
                                : caixa == txtFGr ? bloco_.FGr
                                : caixa == txtIVl ? bloco_.IVl
                                                  : bloco_.FVl;
-    const auto c = SaidaAnalogica::contas(caixa->text(), *fator);
+    const auto c = contasDe(caixa, *fator);
     if (!c)
         caixa->clear();
     slot[mSda] = c.value_or(0);

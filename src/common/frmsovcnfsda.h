@@ -51,13 +51,14 @@ protected:
 private:
     bool Ler_Conf();
     void digitado(QLineEdit* caixa);
+    std::optional<int> contasDe(const QLineEdit* caixa, double fator) const;
     void mostrarValor(QLineEdit* caixa, std::array<int, 4>& slot, double contas, std::optional<double> fator,
                       int decimais, bool arredonda3);
     void atualizar();
 
     const SaidaAnalogica::Perfil& perfil_;
     SaidaAnalogica::Bloco bloco_;
-    std::array<SaidaAnalogica::EscEnr, 3> enr_{};
+    std::vector<int> escalas_;   // the scale registers read
     std::optional<double> mFtGr;
     int mDecGr = 1;
     double mFtSda = 0;

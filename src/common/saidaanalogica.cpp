@@ -8,7 +8,15 @@ namespace SaidaAnalogica {
 
 const Perfil& Perfil::sov144()
 {
-    static const Perfil p{"frmSOVCnfSda", "Configurar Saída Analógica SOV144", 221, 10, 67, 69, 400, true};
+    static const Perfil p{"frmSOVCnfSda", "Configurar Saída Analógica SOV144", 221, 10, 67, 69, 400, true,
+                          &textosVariaveis,
+                          [](int posicao) { return kCodigoBase + posicao; },
+                          [](int codigo) {
+                              const int p = codigo - kCodigoBase;
+                              return p >= 0 && p < kVariaveis ? p : 0;
+                          },
+                          [](int posicao, const std::vector<int>& w) { return escalaVariavel(posicao, escalas(w)); },
+                          [](const QString& texto, double fator, bool) { return contas(texto, fator); }};
     return p;
 }
 

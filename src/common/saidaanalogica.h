@@ -7,9 +7,10 @@
 // word per output: start value, end value (counts of the variable), signal
 // at the start, signal at the end (counts of the signal, 16384 = 10 V or
 // 20 mA), the variable's code (230..242) and the signal type (1 = 0...10 V,
-// 2 = 0...20 mA). Where it lies, how it is read and written and where the
-// winding scales are read from is data (Perfil), so that another instrument
-// with the same block uses the same screen.
+// 2 = 0...20 mA). Where it lies, how it is read and written, where the
+// scales are read from, the variable list with its scales and the reading of
+// typed values are data (Perfil), so that another instrument with the same
+// block (the KAV SA) uses the same screen.
 //
 // Counts: temperatures and loads 10 per unit; a winding current 16384 per
 // nominal current, its nominal, decimals and kilo flag read from three
@@ -22,15 +23,28 @@
 
 namespace SaidaAnalogica {
 
+struct Escala;
+
 struct Perfil {
     const char* nomeTela;   // the screen's name (its one copy)
     const char* legenda;    // the window caption
-    int regEscalas;         // first winding-scale register (3 per winding)
+    int regEscalas;         // first scale register
     int qtdRegEscalas;      // registers read for the scales
     int fnLeitura;          // function that reads the block (function 67 form)
     int fnEscrita;          // function that writes the block (function 69 form)
     int bloco;              // memory address of the block
     bool endereco232;       // an RS232 link makes the shared address 1 at load
+    // The variable list: its texts, the code of a position and the position
+    // a stored code shows (0 for a code without an entry).
+    const std::vector<QString>& (*textos)();
+    int (*codigo)(int posicao);
+    int (*posicao)(int codigo);
+    // What the screen shows for a position and how it counts it, from the
+    // scale registers read (two's complement words from regEscalas).
+    Escala (*escala)(int posicao, const std::vector<int>& registros);
+    // The counts of a typed start or end value of the variable; none refuses
+    // it (the box is emptied and 0 stored).
+    std::optional<int> (*contasGrandeza)(const QString& texto, double fator, bool inicio);
     static const Perfil& sov144();
 };
 

@@ -60,6 +60,8 @@
 #include "kavsa/config/frmkavcnfsr.h"
 #include "kavsa/config/frmkavcnfsp.h"
 #include "kavsa/config/frmkavg4cfdsp01.h"
+#include "kavsa/config/frmkavsdoc1.h"
+#include "kavsa/config/frmkavcnfsda.h"
 #include "roq300/calibration/frmroq300clb.h"
 #include "roq300/calibration/frmroq300rtc.h"
 #include "roq300/calibration/frmroq300tst.h"
@@ -237,8 +239,8 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuCnfSer", "frmKAVCnfSr", mostrar<frmKAVCnfSr>},
         {"mnuKAVLerMM", "frmLer_MS_05", nullptr},
         {"mnuKAVConfMM", "frmKAVG4CnfMS", nullptr},
-        {"mnuKAVCnf_SdA", "frmKAVCnfSda", nullptr},
-        {"mnuKAVSdOc1", "frmKAVSdOc1", nullptr},
+        {"mnuKAVCnf_SdA", "frmKAVCnfSda", mostrar<frmKAVCnfSda>},
+        {"mnuKAVSdOc1", "frmKAVSdOc1", mostrar<frmKAVSdOc1>},
         {"mnuSdPulso", "frmKAVCnfSP", mostrar<frmKAVCnfSP>},
         {"mnuKAVG4CnfVlr", "frmKAV_G4Cnf", nullptr},
         {"mnuKAVSAClb", "frmKAVG4Clb_03", nullptr},

@@ -1,57 +1,21 @@
 #pragma once
-// The fixture of the KAV SA configuration tests: a program state with a
-// configured RS485 port, the test access words, a simulated KAV SA at
-// address 1, the scripted dialogs and virtual time.
-#include "testbytes.h"
-#include "app/acessoteste.h"
-#include "app/screen.h"
-#include "core/conv.h"
-#include "link/frame.h"
-#include "platform/clock.h"
-#include "platform/scripteddialogs.h"
+// The fixture of the KAV SA configuration tests: the ROQ300 fixture (program
+// state with a configured RS485 port, test access words, scripted dialogs,
+// virtual time) with a simulated KAV SA at address 1 in place of the ROQ300.
+#include "roq300/roq300teste.h"
 #include "sim/kavsa.h"
-#include "sim/simport.h"
-
-#include <QCoreApplication>
-#include <QMainWindow>
-#include <QPointer>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <map>
 
 namespace kavsateste {
 
-using testbytes::bytes;
-using testbytes::hex;
-
-// A number text with the user's decimal separator in place of ".".
-inline QString dec(const char* t)
-{
-    QString s = QString::fromLatin1(t);
-    s.replace(QLatin1Char('.'), conv::decimalSeparator());
-    return s;
-}
+using roq300teste::bytes;
+using roq300teste::com;
+using roq300teste::dec;
+using roq300teste::hex;
 
 // Where two memories differ, as "address: got (expected)" one per line.
 inline std::string diferencas(const QByteArray& obtida, const QByteArray& esperada)
 {
-    QString out;
-    const qsizetype n = qMax(obtida.size(), esperada.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const int a = i < obtida.size() ? std::uint8_t(obtida[i]) : -1;
-        const int b = i < esperada.size() ? std::uint8_t(esperada[i]) : -1;
-        if (a != b)
-            out += QStringLiteral("%1: %2 (%3)\n").arg(i).arg(a).arg(b);
-    }
-    return out.toStdString();
-}
-
-// A memory with exactly these bytes changed.
-inline QByteArray com(QByteArray antes, const std::map<int, int>& mudados)
-{
-    for (const auto& [pos, v] : mudados)
-        antes[pos] = char(std::uint8_t(v));
-    return antes;
+    return roq300teste::diferencas(obtida, esperada).toStdString();
 }
 
 // The request without its CRC.
@@ -62,90 +26,17 @@ inline std::string semCrc(const QByteArray& f)
 
 } // namespace kavsateste
 
-class KavSaTeste : public ::testing::Test {
+class KavSaTeste : public Roq300Teste {
 protected:
     void SetUp() override
     {
-        for (int i = 1; i <= 218; ++i) {
-            const QString k = QStringLiteral("Msg%1").arg(i, 3, 10, QLatin1Char('0'));
-            st.textos[k] = k;
-        }
-        st.gPorta = 1;
-        st.gParCom = QStringLiteral("9600,n,8,2");
-        st.gPrtCnf = 1;
-        st.gTpCmn = 485;
-        st.gEndereco = 1;
+        Roq300Teste::SetUp();
         st.gTipoInstr = tipo();
-        st.gDirInicial = dir.path();
-        gravarAcessoTeste(dir.path());
-        senha("fabrica");
-        st.janelaPrincipal = &main;
-        main.show();
-        kav = KavSaSim::persona(bus->add(1), revisao(), tipo());
+        kav = KavSaSim::persona(inst(), revisao(), tipo());
     }
-    void TearDown() override
-    {
-        const auto telas = st.telas.values();
-        for (const QPointer<Screen>& s : telas)
-            if (s)
-                s->close();
-        flush();
-        for (const QPointer<Screen>& s : st.telas)
-            delete s.data();
-    }
-    virtual int revisao() const { return 10; }
     virtual int tipo() const { return KavSaSim::kTipo; }
 
-    void senha(const char* nome) { st.gSenha = nome ? palavraTeste(QLatin1String(nome)) : Valor(); }
-    void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    template <class T>
-    T* abrir()
-    {
-        return Screen::mostrar<T>(st);
-    }
-
-    SimInstrument& inst(int a = 1) { return *bus->instrument(std::uint8_t(a)); }
     const QByteArray& aplicada() const { return kav->roq->aplicada; }
-    std::vector<QByteArray> ouvidos(int a = 1)
-    {
-        std::vector<QByteArray> out;
-        for (const auto& r : inst(a).requests())
-            out.push_back(r.frame);
-        return out;
-    }
-    std::vector<QByteArray> ouvidosFn(int fn, int a = 1)
-    {
-        std::vector<QByteArray> out;
-        for (const auto& r : inst(a).requests())
-            if (r.frame.size() > 1 && std::uint8_t(r.frame[1]) == fn)
-                out.push_back(r.frame);
-        return out;
-    }
 
-    // Requests with this function (and, when given, this 16-bit start) get f.
-    void falhar(int fn, int inicio, SimFaults f)
-    {
-        inst().setFaultHook([=](const QByteArray& fr) -> std::optional<SimFaults> {
-            if (fr.size() >= 4 && std::uint8_t(fr[1]) == fn
-                && (inicio < 0 || ((std::uint8_t(fr[2]) << 8) | std::uint8_t(fr[3])) == inicio))
-                return f;
-            return std::nullopt;
-        });
-    }
-    static SimFaults mudo()
-    {
-        SimFaults f;
-        f.noReply = true;
-        return f;
-    }
-
-    QTemporaryDir dir;
-    VirtualClockScope vc;
-    std::shared_ptr<SimBus> bus = std::make_shared<SimBus>();
-    SimPortScope ports{bus};
-    ScriptedDialogScope dlg;
-    ProgramState st;
-    QMainWindow main;
     std::shared_ptr<KavSaSim::Estado> kav;
 };
