@@ -32,6 +32,7 @@ frmKAVG4CfDsp01::frmKAVG4CfDsp01(ProgramState& st)
     g->addWidget(cmbPs, 1, 0);
     for (int d = 0; d < 3; ++d) {
         cmbFs[std::size_t(d)] = controles::nomear(new QComboBox(Frame2), QStringLiteral("cmbFs%1").arg(d + 1));
+        cmbFs[std::size_t(d)]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         g->addWidget(cmbFs[std::size_t(d)], 1, d + 1);
     }
     cmdIncl = controles::nomear(new QPushButton(QStringLiteral("Incluir"), Frame2), QStringLiteral("cmdIncl"));

@@ -2,73 +2,25 @@
 // "Configurar  ROQ300": the measuring fields of a ROQ300 (secondary and
 // primary voltage, primary current with their units, the CT arrangement and
 // the energy field), in the field block 0x010..0x041 of its 1 KB memory, and
-// the energy counter reset ("kWh = 0").
+// the energy counter reset ("kWh = 0"), on the shared field screen.
 //
-// Loading reads the firmware revision and the block. "Configurar" needs a
-// good read; it computes the words from the typed values (refusing values
-// the words cannot carry), writes them in four acknowledged blocks, applies
-// them (function 72) and closes. A write without an acknowledgement is
-// named in a box; nothing is applied and the screen stays open.
-#include "app/screen.h"
-#include "roq300/config/camposroq300.h"
+// The primary voltage is kept relative to the calibration voltage W2; the
+// words are written with function 69 in four blocks (the CT arrangement at
+// 0x040 last).
+#include "common/telacampos1k.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <array>
-
-class frmROQ300Cnf_02 : public Screen {
+class frmROQ300Cnf_02 : public TelaCampos1K {
     Q_OBJECT
 public:
     explicit frmROQ300Cnf_02(ProgramState& st);
 
-    QGroupBox* Frame1 = nullptr;
-    QLineEdit* txtUsc = nullptr;
-    QLineEdit* txtUpm = nullptr;
-    QCheckBox* Check1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    std::array<QRadioButton*, 2> Option1{};
-    QGroupBox* Frame3 = nullptr;
-    QLineEdit* txtIpm = nullptr;
-    QLabel* lblIsec = nullptr;
-    QCheckBox* Check2 = nullptr;
-    QGroupBox* Frame4 = nullptr;
-    std::array<QRadioButton*, 2> Option2{};
-    QGroupBox* Frame5 = nullptr;
-    std::array<QRadioButton*, 2> Option3{};
-    QGroupBox* Frame6 = nullptr;
-    std::array<QRadioButton*, 8> optEng{};
-    QPushButton* Command2 = nullptr;   // "Ler Configuração"
-    QPushButton* Command3 = nullptr;   // "Configurar"
-    QPushButton* Command1 = nullptr;   // "kWh = 0"
-    QPushButton* cmdFch = nullptr;
-    QLabel* Label1 = nullptr;
-
-    enum class Fim { Feito, Falhou, Recusado, Fechada, Ocupado };
-    Fim Command2_Click();
-    Fim Command3_Click();
-    Fim Command1_Click();
-
-    int mRevFw() const { return revFw_; }
-    int mCpEng() const { return cpEng_; }
-    int mTpRede() const { return tpRede_; }
+    int mCpEng() const { return codEng_; }
+    int mTpRede() const { return codRede_; }
 
 protected:
-    void carregar() override;
+    LeituraCampos1K mostrar(const QByteArray& resposta, int revisao) override;
+    EscritaCampos1K calcular(const DigitadoCampos1K& d) override;
 
 private:
-    Fim Ler_Conf();
-    bool iniciar();
-    Fim fim(Fim f);
-    void atualizar();
-
-    int revFw_ = 0;
     int uCal_ = 0;
-    int cpEng_ = 0;
-    int tpRede_ = 0;
-    bool lido_ = false;
-    bool ocupado_ = false;
 };
