@@ -1,6 +1,8 @@
 #include "sim/pux96g3.h"
 #include "sim/pux96g3ind.h"
 
+#include "sim/roq300oscilografia.h"
+
 #include <QDateTime>
 
 namespace Pux96G3Sim {
@@ -81,6 +83,8 @@ bool perfil(SimInstrument& inst, const QString& nome)
     else
         return false;
     medicoes(inst);
+    if (nome == QLatin1String("pux96g3"))
+        Roq300Sim::analisePux(inst);
     return true;
 }
 

@@ -52,7 +52,8 @@ QByteArray imagem(int revisao = 10, int endereco = 1);
 std::shared_ptr<Estado> persona(SimInstrument& inst, int revisao = 10);
 
 // The quep-sim profiles "pux96g3" (revision 10) and "pux96g3-9", with the
-// measured values of sim/pux96g3ind.h.
+// measured values of sim/pux96g3ind.h; "pux96g3" also with the harmonic
+// analysis of Roq300Sim::analisePux.
 bool perfil(SimInstrument& inst, const QString& nome);
 
 } // namespace Pux96G3Sim

@@ -3,6 +3,7 @@
 #include "sim/roq300memoria.h"
 #include "sim/roq300servico.h"
 #include "sim/roq300medicoes.h"
+#include "sim/roq300oscilografia.h"
 
 
 namespace Roq300Sim {
@@ -159,8 +160,10 @@ bool perfil(SimInstrument& inst, const QString& nome)
 {
     if (nome == QLatin1String("roq300")) {
         persona(inst, 10);
-        servico(inst, QDateTime::currentDateTime())->espelho = true;
+        auto sv = servico(inst, QDateTime::currentDateTime());
+        sv->espelho = true;
         medicoes(inst);
+        oscilografia(inst)->agora = [sv] { return sv->absolutoAgora(); };
         return true;
     }
     if (nome == QLatin1String("roq300-memoria")) {

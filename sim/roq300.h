@@ -64,7 +64,8 @@ QByteArray imagem(int revisao = 10);
 // Makes inst a ROQ300 of that revision; the returned state follows it.
 std::shared_ptr<Estado> persona(SimInstrument& inst, int revisao = 10);
 
-// The profiles of quep-sim: "roq300" (revision 10), "roq300-9" and
+// The profiles of quep-sim: "roq300" (revision 10, with the oscillography
+// records and harmonic analysis of sim/roq300oscilografia.h), "roq300-9" and
 // "roq300-memoria" (revision 10 with the load profile and the sag/swell
 // memory of sim/roq300memoria.h).
 bool perfil(SimInstrument& inst, const QString& nome);

@@ -87,6 +87,9 @@
 #include "pux96g3/indication/frmpuxg3ind.h"
 #include "roq300/memory/frmroq300ler_ms.h"
 #include "roq300/memory/frmroq300ler_sag_04.h"
+#include "harmonics/frmformaonda.h"
+#include "harmonics/frmhrmgrafico.h"
+#include "harmonics/frmhrmtabela.h"
 
 namespace {
 template <class T>
@@ -180,9 +183,9 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuPUXG3Ind1", "frmPUXG3Ind1", mostrar<frmPUXG3Ind1>},
         {"mnuPUXG3Ind2", "frmPUXG3Ind", mostrar<frmPUXG3Ind>},
         {"mnuPUXG3Ind3", "frmKAVInd3", nullptr},
-        {"mnuPUXG3Hrm_G", "frmPUXG3Hrm_G", nullptr},
-        {"mnuPUXG3Hrm", "frmPUXG3HrmU", nullptr},
-        {"mnuPUXG3FO", "frmPUXG3FO", nullptr},
+        {"mnuPUXG3Hrm_G", "frmPUXG3Hrm_G", mostrar<frmPUXG3Hrm_G>},
+        {"mnuPUXG3Hrm", "frmPUXG3HrmU", mostrar<frmPUXG3HrmU>},
+        {"mnuPUXG3FO", "frmPUXG3FO", mostrar<frmPUXG3FO>},
         {"mnuCnfPUXG3", "frmPUXG3Cnf_01", nullptr},
         {"mnuPUXG3CnfSer", "frmPUXG3CnfSr", nullptr},
         {"mnuPUXG3CnfVlr", "frmPUXG3Cnf", nullptr},
@@ -190,9 +193,9 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuROQ300Ind4", "frmROQ300Ind4", mostrar<frmROQ300Ind4>},
         {"mnuROQ300Ind5", "frmROQ300Ind6", mostrar<frmROQ300Ind6>},
         {"mnuROQ300Ind6", "frmIndC9", mostrar<frmIndC9>},
-        {"mnuROQ300Hrm_G", "frmROQ300Hrm_G", nullptr},
-        {"mnuROQ300Hrm", "frmROQ300HrmU", nullptr},
-        {"mnuROQ300FO", "frmROQ300FO", nullptr},
+        {"mnuROQ300Hrm_G", "frmROQ300Hrm_G", mostrar<frmROQ300Hrm_G>},
+        {"mnuROQ300Hrm", "frmROQ300HrmU", mostrar<frmROQ300HrmU>},
+        {"mnuROQ300FO", "frmROQ300FO", mostrar<frmROQ300FO>},
         {"mnuGrfOsc", "frmROQ300Osc", nullptr},
         {"mnuOsc", "frmLer_Osc_02", nullptr},
         {"mnuCnfOsc", "frmROQ300CnfOsc", mostrar<frmROQ300CnfOsc>},
@@ -230,8 +233,8 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuKAVInd2", "frmKAVInd", nullptr},
         {"mnuKAVInd3", "frmKAVInd3", nullptr},
         {"mnuDFase", "frmKAVDfs1", nullptr},
-        {"mnuKAVGrafHarm", "frmROQ300Hrm_G", nullptr},
-        {"mnuKAVTabHarm", "frmROQ300HrmU", nullptr},
+        {"mnuKAVGrafHarm", "frmROQ300Hrm_G", mostrar<frmROQ300Hrm_G>},
+        {"mnuKAVTabHarm", "frmROQ300HrmU", mostrar<frmROQ300HrmU>},
         {"mnuKAVWaveForm", "frmKAVG4FO", nullptr},
         {"mnuKAVCnfDsp", "frmKAVG4CfDsp01", mostrar<frmKAVG4CfDsp01>},
         {"mnuKAVRTC", "frmRTC", mostrar<frmRTC>},

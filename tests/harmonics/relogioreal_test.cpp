@@ -1,0 +1,54 @@
+// Closing a harmonic screen while its poll waits, on the real clock.
+#include "harmonics/frmhrmgrafico.h"
+#include "platform/clock.h"
+#include "platform/scripteddialogs.h"
+#include "sim/simport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(HrmRelogioReal, FecharDuranteAEsperaFechaNoTickSeguinte)
+{
+    auto bus = std::make_shared<SimBus>();
+    SimPortScope ports(bus);
+    ScriptedDialogScope dlg;
+    QTemporaryDir dir;
+    ProgramState st;
+    QMainWindow principal;
+    st.janelaPrincipal = &principal;
+    st.gPorta = 1;
+    st.gParCom = QStringLiteral("9600,n,8,2");
+    st.gEndereco = 1;
+    st.gDirInicial = dir.path();
+    SimInstrument& inst = bus->add(1);
+    QPointer<frmROQ300Hrm_G> tela = Screen::mostrar<frmROQ300Hrm_G>(st);
+    ASSERT_TRUE(tela);
+    tela->tmrTimer2->stop();
+    tela->tmrTimer2->start(300);
+    tela->link()->options().timeoutMs = 400;
+    SimFaults f;
+    f.noReply = true;
+    inst.setFaults(f);
+    QElapsedTimer t;
+    t.start();
+    // the close box while the next poll waits: the screen stays until that
+    // poll has ended and the next tick has come
+    QTimer::singleShot(450, [&] {
+        if (tela) {
+            EXPECT_TRUE(tela->emPoll());
+            tela->close();
+            EXPECT_TRUE(tela->isVisible());
+        }
+    });
+    while (tela && t.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(tela);
+    EXPECT_LT(t.elapsed(), 2500);
+    EXPECT_TRUE(principal.isEnabled());
+}
