@@ -24,7 +24,7 @@ QByteArray escrita(int endereco, int inicio, const QByteArray& dados, int zerosF
 {
     QByteArray b;
     b.append(char(std::uint8_t(endereco)));
-    b.append(char(funcao));
+    b.append(char(std::uint8_t(funcao)));
     par(b, inicio);
     par(b, int(dados.size()));
     b.append(dados);

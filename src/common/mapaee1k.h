@@ -66,9 +66,11 @@ inline constexpr int respostaLeitura(int quantidade) { return quantidade + 5; }
 // [A, 67, start hi, lo, count hi, lo]
 QByteArray leitura(int endereco, int inicio, int quantidade);
 // [A, 69, start hi, lo, count hi, lo, data...], with `zerosFinais` 0 bytes
-// after the data (a closing comma of the frame text). The KAV SA and SOV144
-// take the same frame with function 70.
-QByteArray escrita(int endereco, int inicio, const QByteArray& dados, int zerosFinais = 0, int funcao = 69);
+// after the data (a closing comma of the frame text). The KAV SA, SOV144 and
+// PUX96 G3 take the same frame with function 70 (kEscrita70).
+inline constexpr int kEscrita69 = 69;
+inline constexpr int kEscrita70 = 70;
+QByteArray escrita(int endereco, int inicio, const QByteArray& dados, int zerosFinais = 0, int funcao = kEscrita69);
 // [A, 72] followed by `zeros` 0 bytes (2 for ",72,00,", 1 for ",72,00").
 QByteArray aplicar(int endereco, int zeros = 2);
 // [A, 3, first hi, lo, count hi, lo]; the reply is 5 + 2 count bytes.

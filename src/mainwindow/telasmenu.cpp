@@ -82,6 +82,7 @@
 #include "sov144/config/frmsovcnfvl01.h"
 #include "sov144/config/frmsovfms.h"
 #include "sov144/indicacao/frmsvoind.h"
+#include "pux96g3/config/frmpuxg3cnf01.h"
 #include "roq300/indication/frmindc15.h"
 #include "roq300/indication/frmroq300ind4.h"
 #include "pux96g3/indication/frmpuxg3ind.h"
@@ -186,7 +187,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuPUXG3Hrm_G", "frmPUXG3Hrm_G", mostrar<frmPUXG3Hrm_G>},
         {"mnuPUXG3Hrm", "frmPUXG3HrmU", mostrar<frmPUXG3HrmU>},
         {"mnuPUXG3FO", "frmPUXG3FO", mostrar<frmPUXG3FO>},
-        {"mnuCnfPUXG3", "frmPUXG3Cnf_01", nullptr},
+        {"mnuCnfPUXG3", "frmPUXG3Cnf_01", mostrar<frmPUXG3Cnf_01>},
         {"mnuPUXG3CnfSer", "frmPUXG3CnfSr", nullptr},
         {"mnuPUXG3CnfVlr", "frmPUXG3Cnf", nullptr},
         {"mnuPUXG3clb", "frmPUXG3Clb_03", nullptr},
