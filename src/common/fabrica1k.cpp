@@ -9,7 +9,7 @@ namespace Fabrica1K {
 
 int enderecoCabecalho(Cabecalho c)
 {
-    return c == Cabecalho::Novo ? MapaEe1K::kCabecalho : MapaEe1K::kCabecalhoAntigo;
+    return c == Cabecalho::Antigo ? MapaEe1K::kCabecalhoAntigo : MapaEe1K::kCabecalho;
 }
 
 const QStringList& rotulosCampos()
@@ -46,7 +46,12 @@ const QStringList& textosCampos()
 QStringList rotulosCabecalho(Cabecalho c)
 {
     QStringList r;
-    if (c == Cabecalho::Novo)
+    if (c == Cabecalho::Pux)
+        r = {QStringLiteral("U Calibração x 10"),  QStringLiteral("U Calibração x 10 x 1,732"),
+             QStringLiteral("I Calibração x 100"), QStringLiteral("U_Cal x I_Sec x 3"),
+             QStringLiteral("Número de Série "),   QStringLiteral("Mês de Fabricação"),
+             QStringLiteral("Ano de Fabricação"),  QStringLiteral("Número do Produto")};
+    else if (c == Cabecalho::Novo)
         r = {QStringLiteral("U Calibração x 100"), QStringLiteral("U Calibração x 100 x 1,732"),
              QStringLiteral("I Calibração x 1000"), QStringLiteral("U_Cal x I_Sec x 3"),
              QStringLiteral("Número de Série "),   QStringLiteral("Mês de Fabricação"),
@@ -62,7 +67,7 @@ QStringList rotulosCabecalho(Cabecalho c)
 
 QStringList textosCabecalho(Cabecalho c)
 {
-    if (c == Cabecalho::Novo)
+    if (c != Cabecalho::Antigo)
         return {QStringLiteral("8000"), QStringLiteral("13856"), QStringLiteral("5000"), QStringLiteral("1200"),
                 QStringLiteral("1"),    QStringLiteral("03"),    QStringLiteral("2006"), QStringLiteral("388"),
                 QStringLiteral("0"),    QStringLiteral("0"),     QStringLiteral("0"),    QStringLiteral("0"),
@@ -75,11 +80,23 @@ QStringList textosCabecalho(Cabecalho c)
 
 std::pair<int, int> caixasMesAno(Cabecalho c)
 {
-    return c == Cabecalho::Novo ? std::pair{5, 6} : std::pair{1, 2};
+    return c == Cabecalho::Antigo ? std::pair{1, 2} : std::pair{5, 6};
 }
 
 Preset preset(Cabecalho c, int opcao, double correnteCal)
 {
+    if (c == Cabecalho::Pux) {
+        // Every option presets the meter's 254 V calibration.
+        const double d = correnteCal / 1000;
+        Preset p;
+        p.campos = {{0, QStringLiteral("254")}, {1, QStringLiteral("0")}, {2, QStringLiteral("254")},
+                    {6, QStringLiteral("254")}, {7, QStringLiteral("0")}, {9, QStringLiteral("127")},
+                    {10, QStringLiteral("2")},  {11, QStringLiteral("3")}};
+        p.cabecalho = {{0, QStringLiteral("2540")},
+                       {1, QStringLiteral("4399")},
+                       {3, QString::number(static_cast<long long>(std::floor(d * 254 * 3)))}};
+        return p;
+    }
     struct Linha {
         int campos[8];
         int u100;
@@ -150,8 +167,20 @@ const std::vector<Bloco>& blocosFabrica()
     return blocos;
 }
 
+std::vector<Bloco> blocosFabrica(int produto)
+{
+    std::vector<Bloco> b = blocosFabrica();
+    MapaEe1K::porPalavra(b[0].bytes, kProdutoFabrica, produto);
+    return b;
+}
+
 void sobrepor(QByteArray& imagem, const std::vector<int>& campos, const std::vector<int>& cabecalho, Cabecalho c)
 {
+    if (c == Cabecalho::Pux) {
+        for (std::size_t i = kPrimeiraSobrepostaPux; i < cabecalho.size(); ++i)
+            MapaEe1K::porPalavra(imagem, MapaEe1K::kCabecalho + 2 * int(i), cabecalho[i]);
+        return;
+    }
     for (std::size_t i = 0; i < campos.size(); ++i)
         MapaEe1K::porPalavra(imagem, MapaEe1K::kCampos + 2 * int(i), campos[i]);
     const int base = enderecoCabecalho(c);

@@ -278,7 +278,7 @@ frmROQ300Cnf_03::Fim frmROQ300Cnf_03::lerConfiguracao()
 
 // ---------------------------------------------------------------- writing
 
-bool frmROQ300Cnf_03::valoresDigitados(std::vector<int>& campos, std::vector<int>& cabecalho)
+bool frmROQ300Cnf_03::valoresDigitados(std::vector<int>& campos, std::vector<int>& cabecalho, bool soCabecalho)
 {
     auto tomar = [this](const std::array<QLineEdit*, 14>& caixas, int n, const QStringList& rotulos,
                         const char* nome, std::vector<int>& out) {
@@ -287,13 +287,19 @@ bool frmROQ300Cnf_03::valoresDigitados(std::vector<int>& campos, std::vector<int
             const auto v = palavraDigitada(caixas[std::size_t(i)]->text());
             if (!v) {
                 const QString rotulo = rotulos.value(i).trimmed();
-                DialogService::instance().msgBox(
+                const QString detalhe =
                     QStringLiteral("%1(%2)%3: \"%4\" não é um número inteiro de 0 a 65535.")
                         .arg(QString::fromLatin1(nome))
                         .arg(i)
                         .arg(rotulo.isEmpty() ? QString() : QStringLiteral(" (") + rotulo + QLatin1Char(')'))
-                        .arg(caixas[std::size_t(i)]->text()),
-                    MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Aviso"), this);
+                        .arg(caixas[std::size_t(i)]->text());
+                if (perfil_.recusaTraduzida)
+                    DialogService::instance().msgBox(text(QStringLiteral("Msg087")) + QLatin1Char('\n') + detalhe,
+                                                     MsgButtons::OK, MsgIcon::Critical, text(QStringLiteral("Msg082")),
+                                                     this);
+                else
+                    DialogService::instance().msgBox(detalhe, MsgButtons::OK, MsgIcon::Exclamation,
+                                                     QStringLiteral("Aviso"), this);
                 caixas[std::size_t(i)]->setFocus();
                 return false;
             }
@@ -301,7 +307,7 @@ bool frmROQ300Cnf_03::valoresDigitados(std::vector<int>& campos, std::vector<int
         }
         return true;
     };
-    return tomar(TxtVrCnf, MapaEe1K::kPalavrasCampos, rotulosCampos(), "TxtVrCnf", campos)
+    return (soCabecalho || tomar(TxtVrCnf, MapaEe1K::kPalavrasCampos, rotulosCampos(), "TxtVrCnf", campos))
         && tomar(txtHdDf, MapaEe1K::kPalavrasCabecalho, rotulosCabecalho(perfil_.cabecalho), "txtHdDf", cabecalho);
 }
 
@@ -319,11 +325,18 @@ frmROQ300Cnf_03::Fim frmROQ300Cnf_03::escreverCamposCabecalho()
         return Fim::Recusado;
     const int a = estado().endereco();
     const int cab = enderecoCabecalho(perfil_.cabecalho);
-    Passo p = Escrita1K::escrever(*this, MapaEe1K::escrita(a, MapaEe1K::kCampos, MapaEe1K::bytesPalavras(campos)),
-                                  Escrita1K::ondeMemoria(MapaEe1K::kCampos, 2 * MapaEe1K::kPalavrasCampos), false);
+    const int fn = perfil_.funcaoEscrita;
+    auto campo = [&] {
+        return Escrita1K::escrever(*this, MapaEe1K::escrita(a, MapaEe1K::kCampos, MapaEe1K::bytesPalavras(campos), 0, fn),
+                                   Escrita1K::ondeMemoria(MapaEe1K::kCampos, 2 * MapaEe1K::kPalavrasCampos), false);
+    };
+    auto cabeca = [&] {
+        return Escrita1K::escrever(*this, MapaEe1K::escrita(a, cab, MapaEe1K::bytesPalavras(cabecalho), 0, fn),
+                                   Escrita1K::ondeMemoria(cab, 2 * MapaEe1K::kPalavrasCabecalho), false);
+    };
+    Passo p = perfil_.cabecalhoPrimeiro ? cabeca() : campo();
     if (p == Passo::Feito)
-        p = Escrita1K::escrever(*this, MapaEe1K::escrita(a, cab, MapaEe1K::bytesPalavras(cabecalho)),
-                                Escrita1K::ondeMemoria(cab, 2 * MapaEe1K::kPalavrasCabecalho), false);
+        p = perfil_.cabecalhoPrimeiro ? campo() : cabeca();
     if (p == Passo::Fechada)
         return Fim::Fechada;
     return p == Passo::Feito ? Fim::Feito : Fim::Falhou;
@@ -334,9 +347,10 @@ frmROQ300Cnf_03::Fim frmROQ300Cnf_03::Command2_Click()
     if (iniciar() != Fim::Feito)
         return Fim::Ocupado;
     const int a = estado().endereco();
-    for (const Bloco& b : blocosFabrica()) {
+    for (const Bloco& b : blocosFabrica(perfil_.produtoFabrica)) {
         setStatusPanel(1, QStringLiteral("Pré configurando"));
-        const Passo p = Escrita1K::escrever(*this, MapaEe1K::escrita(a, b.endereco, b.bytes),
+        const int zeros = perfil_.zeroBloco080 && b.endereco == 0x080 ? 1 : 0;
+        const Passo p = Escrita1K::escrever(*this, MapaEe1K::escrita(a, b.endereco, b.bytes, zeros, perfil_.funcaoEscrita),
                                             Escrita1K::ondeMemoria(b.endereco, int(b.bytes.size())), false);
         if (p == Passo::Fechada)
             return Fim::Fechada;
@@ -380,8 +394,8 @@ frmROQ300Cnf_03::Fim frmROQ300Cnf_03::Command4_Click()
     d.filter = filtroImagem();
     d.filterIndex = 2;
     d.parent = this;
-    // The save form of the dialog, as the screen has always shown it.
-    const auto escolha = DialogService::instance().saveFile(d);
+    // The ROQ300's screen has always shown the save form of the dialog here.
+    const auto escolha = perfil_.dialogoAbrir ? DialogService::instance().openFile(d) : DialogService::instance().saveFile(d);
     if (!escolha)
         return Fim::Recusado;
     DialogService::instance().msgBox(escolha->path, MsgButtons::OK, MsgIcon::None, QString(), this);
@@ -422,7 +436,7 @@ frmROQ300Cnf_03::Fim frmROQ300Cnf_03::escreverComVerificacao()
     while (endereco < MapaEe1K::kTamanho) {
         const QByteArray bloco = imgArq_.mid(endereco, 8);
         ++etapa;
-        Passo p = Escrita1K::escrever(*this, MapaEe1K::escrita(a, endereco, bloco),
+        Passo p = Escrita1K::escrever(*this, MapaEe1K::escrita(a, endereco, bloco, 0, perfil_.funcaoEscrita),
                                       Escrita1K::ondeMemoria(endereco, 8), false);
         if (p == Passo::Fechada)
             return Fim::Fechada;
@@ -492,7 +506,8 @@ frmROQ300Cnf_03::Fim frmROQ300Cnf_03::Command7_Click()
     }
     setStatusPanel(1, QStringLiteral("Ler configuração de campos e dados de hardware"));
     std::vector<int> campos, cabecalho;
-    if (!valoresDigitados(campos, cabecalho))
+    // The PUX96 G3 takes only header words from the screen.
+    if (!valoresDigitados(campos, cabecalho, perfil_.cabecalho == Cabecalho::Pux))
         return fim(Fim::Recusado);
     QByteArray img = *l.imagem;
     sobrepor(img, campos, cabecalho, perfil_.cabecalho);
@@ -527,7 +542,7 @@ frmROQ300Cnf_03::Fim frmROQ300Cnf_03::relogioEnergiaAplicar()
         return Fim::Fechada;
     if (p != Passo::Feito)
         return Fim::Falhou;
-    if (!link()->DelT(kPausaMs, 2))
+    if (!link()->DelT(kPausaMs, perfil_.pausasRelogio))
         return Fim::Fechada;
     p = Escrita1K::escrever(*this, MapaEe1K::escritaRegistros(a, 390, {90}, 1), Escrita1K::ondeRegistros(390, 1), false);
     if (p == Passo::Fechada)

@@ -33,6 +33,13 @@ struct PerfilFabrica1K {
     Fabrica1K::Cabecalho cabecalho = Fabrica1K::Cabecalho::Novo;
     QString arquivoFixo;    // the pre-configuration file of the start directory
     bool endereco232 = false;   // an RS232 link makes the shared address 1 at load
+    int funcaoEscrita = 69;     // the memory write (69, or 70 on the PUX96 G3)
+    bool cabecalhoPrimeiro = false;   // "Configurar" writes the header before the fields
+    int produtoFabrica = 388;   // the product number in the fixed block at 0x000
+    bool zeroBloco080 = false;  // the fixed block at 0x080 goes with one 0 byte after it
+    int pausasRelogio = 2;      // 100 ms pauses between the clock and the energy reset
+    bool dialogoAbrir = false;  // "Abrir arquivo" shows the open form of the file dialog
+    bool recusaTraduzida = false;   // a refused box is reported with Msg087 under Msg082
     static PerfilFabrica1K roq300();
     static PerfilFabrica1K roq300Antigo();
 };
@@ -96,7 +103,7 @@ private:
     Fim escreverComVerificacao();
     Fim comparar();
     Fim relogioEnergiaAplicar();
-    bool valoresDigitados(std::vector<int>& campos, std::vector<int>& cabecalho);
+    bool valoresDigitados(std::vector<int>& campos, std::vector<int>& cabecalho, bool soCabecalho = false);
     Fim iniciar();
     Fim fim(Fim f);
     void atualizar();
