@@ -84,6 +84,7 @@
 #include "sov144/indicacao/frmsvoind.h"
 #include "pux96g3/config/frmpuxg3cnf.h"
 #include "pux96g3/config/frmpuxg3cnf01.h"
+#include "pux96g3/config/frmpuxg3cnfsr.h"
 #include "roq300/indication/frmindc15.h"
 #include "roq300/indication/frmroq300ind4.h"
 #include "pux96g3/indication/frmpuxg3ind.h"
@@ -189,7 +190,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuPUXG3Hrm", "frmPUXG3HrmU", mostrar<frmPUXG3HrmU>},
         {"mnuPUXG3FO", "frmPUXG3FO", mostrar<frmPUXG3FO>},
         {"mnuCnfPUXG3", "frmPUXG3Cnf_01", mostrar<frmPUXG3Cnf_01>},
-        {"mnuPUXG3CnfSer", "frmPUXG3CnfSr", nullptr},
+        {"mnuPUXG3CnfSer", "frmPUXG3CnfSr", mostrar<frmPUXG3CnfSr>},
         {"mnuPUXG3CnfVlr", "frmPUXG3Cnf", mostrar<frmPUXG3Cnf>},
         {"mnuPUXG3clb", "frmPUXG3Clb_03", nullptr},
         {"mnuROQ300Ind4", "frmROQ300Ind4", mostrar<frmROQ300Ind4>},
