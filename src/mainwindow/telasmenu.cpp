@@ -82,6 +82,7 @@
 #include "sov144/config/frmsovcnfvl01.h"
 #include "sov144/config/frmsovfms.h"
 #include "sov144/indicacao/frmsvoind.h"
+#include "pux96g3/config/frmpuxg3clb03.h"
 #include "pux96g3/config/frmpuxg3cnf.h"
 #include "pux96g3/config/frmpuxg3cnf01.h"
 #include "pux96g3/config/frmpuxg3cnfsr.h"
@@ -192,7 +193,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuCnfPUXG3", "frmPUXG3Cnf_01", mostrar<frmPUXG3Cnf_01>},
         {"mnuPUXG3CnfSer", "frmPUXG3CnfSr", mostrar<frmPUXG3CnfSr>},
         {"mnuPUXG3CnfVlr", "frmPUXG3Cnf", mostrar<frmPUXG3Cnf>},
-        {"mnuPUXG3clb", "frmPUXG3Clb_03", nullptr},
+        {"mnuPUXG3clb", "frmPUXG3Clb_03", mostrar<frmPUXG3Clb_03>},
         {"mnuROQ300Ind4", "frmROQ300Ind4", mostrar<frmROQ300Ind4>},
         {"mnuROQ300Ind5", "frmROQ300Ind6", mostrar<frmROQ300Ind6>},
         {"mnuROQ300Ind6", "frmIndC9", mostrar<frmIndC9>},
