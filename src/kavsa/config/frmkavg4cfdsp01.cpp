@@ -122,6 +122,7 @@ void frmKAVG4CfDsp01::carregar()
     cmbPs->setCurrentIndex(0);
     for (int d = 0; d < 3; ++d)
         cmbFs[std::size_t(d)]->setCurrentIndex(d);
+    adjustSize();   // the lists are as wide as their longest text
     nrEtp_ = 0;
     escrevendo_ = true;   // nothing to click while the loop is read
     atualizar();
