@@ -344,3 +344,14 @@ TEST_F(FrmKavSdOc1, AnUnacknowledgedWriteIsNotApplied)
     ASSERT_FALSE(tela.isNull());
     EXPECT_TRUE(tela->cmdCnf->isEnabled());
 }
+
+TEST_F(FrmKavSdOc1, TheScaleFollowsTheSignFormatOfRegister94)
+{
+    KavSaSim::sinalModulo(inst());
+    inst().setReg(87, 0x8001);   // sign and magnitude: -1 decimals, 11000 W
+    abrirTela();
+    EXPECT_NEAR(st.gFtP.toNumber(), 11000.0 / 16384, 1e-12);
+    EXPECT_EQ(st.gDecP.toNumber(), -1);
+    tela->cmbNrEvt->setCurrentIndex(2);
+    EXPECT_EQ(tela->lblRgSP->text(), QStringLiteral("  W"));   // no format for -1 decimals
+}
