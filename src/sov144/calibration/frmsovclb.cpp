@@ -62,7 +62,6 @@ frmSOVClb::frmSOVClb(ProgramState& st) : TelaClbSov(st, QStringLiteral("frmSOVCl
     lay->addWidget(cmdFch, 3, 1, Qt::AlignRight);
     setCentralWidget(central);
 
-    tmrTimer5 = new ClockTimer(this);
     tmrTimer5->setInterval(1000);
     tmrTimer7 = new ClockTimer(this);
     tmrTimer7->setInterval(1000);
@@ -98,7 +97,6 @@ void frmSOVClb::carregar()
 
 void frmSOVClb::descarregar()
 {
-    tmrTimer5->stop();
     tmrTimer7->stop();
     TelaClbSov::descarregar();
 }

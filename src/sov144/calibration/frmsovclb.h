@@ -15,8 +15,7 @@ public:
     QGroupBox* Frame1 = nullptr;   // "Calibração"
     QGroupBox* Frame8 = nullptr;   // "Entrada Analógica"
     QGroupBox* Frame9 = nullptr;   // "Entrada Pt100"
-    ClockTimer* tmrTimer5 = nullptr;   // angles
-    ClockTimer* tmrTimer7 = nullptr;   // Pt100
+    ClockTimer* tmrTimer7 = nullptr;   // Pt100 (tmrTimer5: the angles)
 
     void Command1_Click();
     void Command3_Click();

@@ -126,12 +126,10 @@ frmSOVClb_03::frmSOVClb_03(ProgramState& st) : TelaClbSov(st, QStringLiteral("fr
 
     Frame9 = nomear(new QGroupBox(QStringLiteral("Correção de Tensão Linha"), central), QStringLiteral("Frame9"));
     {
+        criarCorrecao(Frame9);
         auto* g = new QHBoxLayout(Frame9);
-        for (int i = 0; i < 3; ++i) {
-            lblAngU[std::size_t(i)] = caixa(QStringLiteral("lblAngU%1").arg(i + 1), QString(), Frame9);
-            g->addWidget(lblAngU[std::size_t(i)]);
-        }
-        Command8 = botao(QStringLiteral("Command8"), QStringLiteral("Corrigir"), Frame9);
+        for (QLabel* l : lblAngU)
+            g->addWidget(l);
         g->addWidget(Command8);
     }
 
@@ -144,9 +142,6 @@ frmSOVClb_03::frmSOVClb_03(ProgramState& st) : TelaClbSov(st, QStringLiteral("fr
     lay->addWidget(cmdFch, 3, 1, Qt::AlignRight);
     lay->setRowStretch(1, 1);
     setCentralWidget(central);
-
-    tmrTimer5 = new ClockTimer(this);
-    tmrTimer5->setInterval(500);
 
     connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) { TabStrip1_Click(i + 1); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -181,7 +176,6 @@ void frmSOVClb_03::carregar()
 
 void frmSOVClb_03::descarregar()
 {
-    tmrTimer5->stop();
     TelaClbSov::descarregar();
 }
 
@@ -208,21 +202,15 @@ void frmSOVClb_03::TabStrip1_Click(int tab)
 
 // ------------------------------------------------------------------ step timer
 
-void frmSOVClb_03::tomar(int modo)
+void frmSOVClb_03::encerrar(int modoAntigo, int modoNovo)
 {
-    ++geracao_;
-    if (modo == mModo_)
-        return;
-    switch (mModo_) {
-    case 2:
-        correcao_.iniciar();
-        corrigindo_ = false;
-        break;
+    TelaClbSov::encerrar(modoAntigo, modoNovo);
+    switch (modoAntigo) {
     case 3:
     case 4:
-        if (modo == 3 || modo == 4)
+        if (modoNovo == 3 || modoNovo == 4)
             break;
-        if (mModo_ == 3) {
+        if (modoAntigo == 3) {
             mEtpSdA_ = 0;
             Command4->setText(QStringLiteral("Iniciar"));
         } else {
@@ -235,7 +223,6 @@ void frmSOVClb_03::tomar(int modo)
     default:
         break;
     }
-    mModo_ = modo;
 }
 
 void frmSOVClb_03::tmrTimer5_Timer()
@@ -283,66 +270,7 @@ void frmSOVClb_03::Command3_Click()
 
 void frmSOVClb_03::Command8_Click()
 {
-    tomar(2);
-    correcao_.iniciar();
-    corrigindo_ = true;
-    tmrTimer5->start();
-}
-
-void frmSOVClb_03::tickCorrecao()
-{
-    if (!corrigindo_) {
-        tmrTimer5->stop();
-        return;
-    }
-    Ocupa o(*this);
-    const int g = geracao_;
-    const int end = estado().endereco();
-    switch (correcao_.acao()) {
-    case CorrecaoLinha::Acao::Ler: {
-        Label3->setText(QStringLiteral("Correção Tensão de Linha"));
-        const bool ok = troca(pedidoAngulosTensao(end), kRespostaAngulos);
-        if (fechando() || g != geracao_)
-            return;
-        if (!ok) {
-            if (correcao_.falha()) {
-                tmrTimer5->stop();
-                corrigindo_ = false;
-                aviso(QStringLiteral("Correção interrompida: o instrumento não responde; nada foi gravado."));
-            }
-            return;
-        }
-        std::array<double, 3> a{};
-        for (int k = 0; k < 3; ++k) {
-            a[std::size_t(k)] = graus(lerWord(link()->resposta(), k));
-            lblAngU[std::size_t(k)]->setText(conv::format(a[std::size_t(k)], QStringLiteral("0.00")));
-        }
-        correcao_.leitura(a);
-        return;
-    }
-    case CorrecaoLinha::Acao::Calcular: {
-        tmrTimer5->stop();
-        corrigindo_ = false;
-        const auto m = correcao_.medias();
-        for (int k = 0; k < 3; ++k)
-            lblAngU[std::size_t(k)]->setText(conv::format(m[std::size_t(k)], QStringLiteral("0.00")));
-        correcao_.iniciar();
-        const auto texto = pedidoCorrecoes(end, cmpUL(m[1], m[2]));
-        if (!texto) {
-            aviso(QStringLiteral("Correção fora da faixa (-32768 a 32767): nada foi gravado."));
-            return;
-        }
-        if (!escrever(*texto, QStringLiteral("272 (correção de tensão de linha)")) || g != geracao_)
-            return;
-        aplicar();
-        Label3->setText(QStringLiteral("Fim da correção da Tensão de Linha"));
-        return;
-    }
-    case CorrecaoLinha::Acao::Parar:
-        tmrTimer5->stop();
-        corrigindo_ = false;
-        return;
-    }
+    iniciarCorrecao();
 }
 
 // ------------------------------------------------------------------ Pt100
@@ -390,10 +318,10 @@ void frmSOVClb_03::vscrollSdA_Change(int j)
 void frmSOVClb_03::tickSaidas()
 {
     Ocupa o(*this);
-    const int g = geracao_;
+    const int g = geracao();
     const int end = estado().endereco();
     leituraSdAOk_ = troca(pedidoLerSaidas(end), kRespostaSaidas);
-    if (fechando() || g != geracao_)
+    if (fechando() || g != geracao())
         return;
     if (leituraSdAOk_) {
         for (int j = 0; j < 4; ++j) {
@@ -420,9 +348,9 @@ bool frmSOVClb_03::gravarSaidas()
             aviso(QStringLiteral("Saída %1: palavras fora da faixa, nada foi gravado").arg(j));
             return false;
         }
-        if (!escrever(*baixa, QStringLiteral("%1 (saída %2, 0%)").arg(enderecoBaixa(j)).arg(j)))
+        if (!escrever(*baixa, enderecoBaixa(j), QStringLiteral("saída %1, 0%").arg(j)))
             return false;
-        if (!escrever(*alta, QStringLiteral("%1 (saída %2, 100%)").arg(enderecoAlta(j)).arg(j)))
+        if (!escrever(*alta, enderecoAlta(j), QStringLiteral("saída %1, 100%").arg(j)))
             return false;
     }
     aplicar();
@@ -445,7 +373,7 @@ void frmSOVClb_03::Command4_Click()
         lblInfoSdA->setText(t);
         fundo(lblInfoSdA, amarelo ? kAmarelo : kBranco);
     };
-    if (!escrever(pedidoModoTeste(end, true), QStringLiteral("268 (modo de teste)"))) {
+    if (!escrever(pedidoModoTeste(end, true), 268, QStringLiteral("modo de teste"))) {
         fim();
         return;
     }
@@ -470,7 +398,7 @@ void frmSOVClb_03::Command4_Click()
         break;
     case 2:
         info(p.texto, p.amarelo);
-        if (!escrever(pedidoModoTeste(end, true), QStringLiteral("268 (modo de teste)")))
+        if (!escrever(pedidoModoTeste(end, true), 268, QStringLiteral("modo de teste")))
             break;
         for (int j = 1; j <= 4; ++j) {
             vscrollSdA[std::size_t(j - 1)]->setValue(110);
@@ -533,7 +461,7 @@ void frmSOVClb_03::Command2_Click()
     if (!tmrTimer5->isActive()) {
         tmrTimer5->start();
         Command2->setText(QStringLiteral("Fim Teste"));
-        if (!escrever(pedidoModoTeste(end, true), QStringLiteral("268 (modo de teste)"))) {
+        if (!escrever(pedidoModoTeste(end, true), 268, QStringLiteral("modo de teste"))) {
             tmrTimer5->stop();
             if (!fechando())
                 Command2->setText(QStringLiteral("Teste "));
@@ -544,6 +472,6 @@ void frmSOVClb_03::Command2_Click()
     }
     tmrTimer5->stop();
     Command2->setText(QStringLiteral("Teste "));
-    if (escrever(pedidoModoTeste(end, false), QStringLiteral("268 (modo de teste)")))
+    if (escrever(pedidoModoTeste(end, false), 268, QStringLiteral("modo de teste")))
         testeLigado_ = false;
 }

@@ -24,8 +24,6 @@ public:
     QLabel* Label15 = nullptr;
     // Line-voltage correction.
     QGroupBox* Frame9 = nullptr;
-    std::array<QLabel*, 3> lblAngU{};        // lblAngU1..3
-    QPushButton* Command8 = nullptr;         // "Corrigir"
     // Analog outputs.
     QPushButton* Command4 = nullptr;         // "Iniciar"
     QPushButton* Command2 = nullptr;         // "Teste"
@@ -36,9 +34,7 @@ public:
     std::array<QLabel*, 4> lblMinSdA{};
     std::array<QLabel*, 4> lblCMP_SA{};
     QLabel* lblInfoSdA = nullptr;
-    ClockTimer* tmrTimer5 = nullptr;
 
-    int Modo() const { return mModo_; }
     int EtpSdA() const { return mEtpSdA_; }
     const std::array<int, 4>& VlSdA() const { return mVlSdA_; }
     const std::array<int, 4>& ClbISdA() const { return mClbISdA_; }
@@ -60,18 +56,13 @@ protected:
     void descarregar() override;
     void closeEvent(QCloseEvent* e) override;
 
+    void encerrar(int modoAntigo, int modoNovo) override;
+
 private:
-    // The button that starts a procedure of mode `modo` takes the step timer.
-    void tomar(int modo);
-    void tickCorrecao();
     void tickSaidas();
     bool gravarSaidas();
     void posicionar(int j, int min, int max, int pos);
 
-    int mModo_ = 0;
-    int geracao_ = 0;                 // changes with every take-over
-    Calibracao::CorrecaoLinha correcao_;
-    bool corrigindo_ = false;
     int mEtpSdA_ = 0;
     std::array<int, 4> mVlSdA_{};
     std::array<int, 4> mClbISdA_{};

@@ -1,0 +1,161 @@
+#pragma once
+// What the calibration screens of the 1 KB family share (the ROQ300's and
+// the SOV144's): the calibrator set points and the voltage and current
+// wizard, the angle reading with its trims, the line-voltage correction and
+// the analog-input calibration, with their controls. Each screen lays the
+// controls out in frames of its own and chooses its timers.
+//
+// One exchange at a time: a timer tick that falls due while another exchange
+// runs is skipped; a click that needs the line then runs once that exchange
+// has ended. A wizard command without reply stops its step (the button
+// repeats it). A reading without reply is read again, never counted as 0;
+// three misses in a row end the procedure with a message and nothing is
+// written. A write without reply stops the procedure, naming the word, and
+// no apply follows. A button that takes the step timer (tmrTimer5) over
+// ends the procedure that held it, which then writes nothing.
+#include "app/screen.h"
+#include "platform/clock.h"
+#include "roq300/calibration/calibracao.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+
+class TelaCalibracao1k : public Screen {
+    Q_OBJECT
+public:
+    // The wizard.
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QPushButton* cmdClb = nullptr;
+    // Angles.
+    std::array<QLabel*, 3> lblAng{};         // Label49..Label51
+    std::array<QScrollBar*, 3> HScroll{};    // HScroll1..3
+    QPushButton* Command1 = nullptr;         // " Ler Angulo"
+    QPushButton* Command3 = nullptr;         // "Salvar"
+    // Line-voltage correction (criarCorrecao).
+    std::array<QLabel*, 3> lblAngU{};        // lblAngU1..3
+    QPushButton* Command8 = nullptr;         // "Corrigir"
+    // Analog inputs.
+    std::array<QRadioButton*, 5> Option2{};  // "1".."4", "T"
+    std::array<QLabel*, 4> lblEntrada{};     // Label55..Label58
+    QLabel* lblCmdSA = nullptr;
+    QPushButton* cmdClbSA = nullptr;         // "Calibrar"
+    QPushButton* Command5 = nullptr;         // "Pre Configurar"
+    QPushButton* Command6 = nullptr;         // "Pre Cnf Sel"
+    // Serial number.
+    QLabel* Label60 = nullptr;
+    QPushButton* cmdFch = nullptr;
+    ClockTimer* tmrTimer5 = nullptr;         // the step timer
+    ClockTimer* tmrTimer6 = nullptr;         // analog-input readings, 300 ms
+
+    int Etapa() const { return mEtapa_; }
+    int Modo() const { return mModo_; }
+    std::optional<double> UClb() const { return mUClb_; }
+    std::optional<double> IClb() const { return mIClb_; }
+    QString NrSerie() const { return mNrSerie_; }
+    const Calibracao::EntradasAnalogicas& entradas() const { return entradas_; }
+
+    void cmdClb_Click();
+    void HScroll_Change(int i);
+    void Option2_Click(int i);
+    void cmdClbSA_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void tmrTimer6_Timer();
+
+    // What the screens of the family differ in.
+    struct Opcoes {
+        int timeoutMs = 500;
+        // Unset calibrator set points show "?" (else 0).
+        bool pontoDesconhecido = false;
+        // The analog-input word writes end in a comma (one 0 byte more).
+        bool zeroFinalEntradas = false;
+        // Memory addresses in messages as "0x08E" (else decimal).
+        bool enderecoHex = false;
+    };
+
+protected:
+    TelaCalibracao1k(ProgramState& st, const QString& nome, const Opcoes& opcoes);
+
+    // The correction's controls, for the screens that have it.
+    void criarCorrecao(QWidget* pai);
+    // The button that starts a procedure of mode `modo` takes the step
+    // timer; encerrar() ends the procedure of the mode that held it.
+    void tomar(int modo);
+    virtual void encerrar(int modoAntigo, int modoNovo);
+    int geracao() const { return geracao_; }
+
+    // Shows the header's serial number text and keeps its set points.
+    void mostrarCabecalho(const Calibracao::Cabecalho& c, const QString& nrSerie);
+    // One angle reading, then the pending trim.
+    void tickAngulo();
+    // "Salvar": the three trims at 128, no apply.
+    void salvarAngulos();
+    // "Corrigir" and its ticks: four readings of U1..U3, then the
+    // corrections at 272 and the apply.
+    void iniciarCorrecao();
+    void tickCorrecao();
+
+    // One exchange; false without a good reply or once the screen closes.
+    bool troca(const QString& texto, int n);
+    // A write of the configuration memory or of registers; without reply
+    // the box names the word and the caller stops (no apply).
+    bool escrever(const QString& texto, int endereco, const QString& oque);
+    void aplicar();
+    void aviso(const QString& texto);
+    void fundo(QLabel* l, const QColor& c);
+    QLabel* caixa(const QString& nome, const QString& texto, QWidget* pai);
+    QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai);
+
+    // The line is in use by an exchange sequence. A click that needs it
+    // while it is in use runs when the sequence ends; so does a timer's tick
+    // where the screen asks for it (`chave` one per timer; at most one
+    // waiting for each).
+    bool ocupado() const { return ocupado_; }
+    bool adiar(std::function<void()> f, int chave = 0);
+    class Ocupa {
+    public:
+        explicit Ocupa(TelaCalibracao1k& t);
+        ~Ocupa();
+    private:
+        TelaCalibracao1k& t_;
+    };
+
+    void descarregar() override;
+
+    static const QColor kAmarelo;
+    static const QColor kBranco;
+
+    Opcoes opcoes_;
+    int mEtapa_ = 0;
+    int mModo_ = 0;
+    std::optional<double> mUClb_;
+    std::optional<double> mIClb_;
+    QString mNrSerie_;
+    Calibracao::AjusteAngulo ajuste_;
+    Calibracao::CorrecaoLinha correcao_;
+    bool corrigindo_ = false;
+    Calibracao::EntradasAnalogicas entradas_;
+    int falhasEntradas_ = 0;
+
+private:
+    void atualizarEntrada();
+    bool ocupado_ = false;
+    int geracao_ = 0;
+    std::map<int, std::function<void()>> adiados_;
+};
