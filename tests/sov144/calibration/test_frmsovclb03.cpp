@@ -731,3 +731,24 @@ TEST_F(SovClb03, ClosingDuringAWaitOnTheRealClock)
     EXPECT_TRUE(p.isNull());
     EXPECT_LT(t.elapsed(), 1500);
 }
+
+TEST_F(SovClb03, ClosingDuringTheWaitAfterTheApplyOnTheRealClock)
+{
+    auto* s = abrirTela();
+    s->Command4_Click();
+    Clock::install(nullptr);   // the real clock for the 3 s wait
+    QPointer<frmSOVClb_03> p(s);
+    QTimer::singleShot(200, [p] {
+        if (p)
+            p->close();
+    });
+    QElapsedTimer t;
+    t.start();
+    s->Command4_Click();   // the pre-configuration words, the apply, then 3 s
+    EXPECT_LT(t.elapsed(), 1500);
+    flush();
+    EXPECT_TRUE(p.isNull());
+    EXPECT_EQ(inst().applyCount(), 1);
+    // Test mode was on: closing switched it off.
+    EXPECT_EQ(inst().reg(268), 0);
+}
