@@ -17,6 +17,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
+#include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 class RelogioRapido : public RealClock {
@@ -116,5 +119,50 @@ TEST(Sov144CalibracaoOverPty, WizardCorrectionAndPt100)
     EXPECT_GT(ganho, offset);
     EXPECT_EQ(l.count("01 45 01 10 00 06 00 f7 ff 04 00 03"), 1);
     EXPECT_EQ(l.count("01 48 00 00"), 2);
+    setPortStartDir(previousDir);
+}
+
+// Measured by hand (--gtest_also_run_disabled_tests): the CPU time of the
+// program while the angle reading and then the output test tick every
+// 500 ms against quep-sim at 9600 baud.
+TEST(Sov144CalibracaoBench, DISABLED_AnglesAndOutputTest)
+{
+    QTemporaryDir fx;
+    SimProcess sim({"--instrument", "1:@sov144-calibracao", "--baud", "9600"});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    const QString previousDir = portStartDir();
+    setPortStartDir(sim.dir());
+    ScriptedDialogScope dlg;
+    ProgramState st;
+    st.gPorta = 1;
+    st.gParCom = QStringLiteral("9600,n,8,2");
+    st.gTpCmn = 485;
+    st.gEndereco = 1;
+    st.gDirInicial = fx.path();
+    auto cpu = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    QPointer<frmSOVClb_03> tela = Screen::mostrar<frmSOVClb_03>(st);
+    ASSERT_TRUE(tela);
+    auto medir = [&](const char* nome) {
+        const double c0 = cpu();
+        QElapsedTimer t;
+        t.start();
+        QEventLoop espera;
+        QTimer::singleShot(10000, &espera, &QEventLoop::quit);
+        espera.exec();
+        const double c = cpu() - c0;
+        std::printf("%s: %.3f s CPU in %.1f s = %.2f %% of a core; panel 1 \"%s\"\n", nome, c, t.elapsed() / 1000.0,
+                    100.0 * c / (t.elapsed() / 1000.0), qPrintable(tela->statusPanel(1)));
+        EXPECT_LT(c / (t.elapsed() / 1000.0), 0.01);
+    };
+    tela->Command1_Click();
+    medir("angles");
+    tela->Command2_Click();
+    medir("output test");
+    tela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setPortStartDir(previousDir);
 }
