@@ -92,6 +92,8 @@
 #include "roq300/memory/frmroq300ler_ms.h"
 #include "roq300/memory/frmroq300ler_sag_04.h"
 #include "harmonics/frmformaonda.h"
+#include "roq300/oscillography/frmler_osc_02.h"
+#include "roq300/oscillography/frmroq300osc.h"
 #include "harmonics/frmhrmgrafico.h"
 #include "harmonics/frmhrmtabela.h"
 
@@ -200,8 +202,8 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuROQ300Hrm_G", "frmROQ300Hrm_G", mostrar<frmROQ300Hrm_G>},
         {"mnuROQ300Hrm", "frmROQ300HrmU", mostrar<frmROQ300HrmU>},
         {"mnuROQ300FO", "frmROQ300FO", mostrar<frmROQ300FO>},
-        {"mnuGrfOsc", "frmROQ300Osc", nullptr},
-        {"mnuOsc", "frmLer_Osc_02", nullptr},
+        {"mnuGrfOsc", "frmROQ300Osc", mostrar<frmROQ300Osc>},
+        {"mnuOsc", "frmLer_Osc_02", mostrar<frmLer_Osc_02>},
         {"mnuCnfOsc", "frmROQ300CnfOsc", mostrar<frmROQ300CnfOsc>},
         {"mnuROQ300LerMs", "frmROQ300Ler_MS", mostrar<frmROQ300Ler_MS>},
         {"mnuROQ300CnfMemMs", "frmROQ300CnfMS", mostrar<frmROQ300CnfMS>},

@@ -33,6 +33,18 @@ void GraficoLinhas::limpar()
 
 void GraficoLinhas::definirSeries(const QStringList& nomes, const QVector<QVector<double>>& valores)
 {
+    QVector<QList<QPointF>> pontos(nomes.size());
+    for (int i = 0; i < nomes.size(); ++i) {
+        const QVector<double> v = valores.value(i);
+        pontos[i].reserve(v.size());
+        for (int k = 0; k < v.size(); ++k)
+            pontos[i].append(QPointF(k + 1, v[k]));
+    }
+    definirPontos(nomes, pontos);
+}
+
+void GraficoLinhas::definirPontos(const QStringList& nomes, const QVector<QList<QPointF>>& pontos)
+{
     // Series are reused when the names stay, so the colours stay too.
     bool mesmas = series_.size() == nomes.size();
     for (int i = 0; mesmas && i < nomes.size(); ++i)
@@ -49,30 +61,30 @@ void GraficoLinhas::definirSeries(const QStringList& nomes, const QVector<QVecto
         }
         grafico_->legend()->setVisible(!series_.isEmpty());
     }
-    double minY = 0, maxY = 0;
-    int maxN = 1;
+    double minY = 0, maxY = 0, minX = 1, maxX = 1;
     bool primeiro = true;
     for (int i = 0; i < series_.size(); ++i) {
-        const QVector<double> v = valores.value(i);
-        QList<QPointF> p;
-        p.reserve(v.size());
-        for (int k = 0; k < v.size(); ++k) {
-            p.append(QPointF(k + 1, v[k]));
+        const QList<QPointF> p = pontos.value(i);
+        for (const QPointF& q : p) {
             if (primeiro) {
-                minY = maxY = v[k];
+                minY = maxY = q.y();
+                minX = maxX = q.x();
                 primeiro = false;
             }
-            minY = std::min(minY, v[k]);
-            maxY = std::max(maxY, v[k]);
+            minY = std::min(minY, q.y());
+            maxY = std::max(maxY, q.y());
+            minX = std::min(minX, q.x());
+            maxX = std::max(maxX, q.x());
         }
-        maxN = std::max(maxN, int(v.size()));
         series_[i]->replace(p);
     }
     if (minY == maxY) {
         minY -= 1;
         maxY += 1;
     }
-    eixoX_->setRange(1, maxN);
+    if (minX == maxX)
+        maxX = minX + 1;
+    eixoX_->setRange(minX, maxX);
     eixoY_->setRange(minY, maxY);
     eixoY_->applyNiceNumbers();
 }

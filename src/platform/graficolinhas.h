@@ -23,6 +23,9 @@ public:
     // Replaces every series: one per name, point i at (i + 1, valores[s][i]).
     // The axes fit the data.
     void definirSeries(const QStringList& nomes, const QVector<QVector<double>>& valores);
+    // The same with the points given (x as the caller counts it, a time in
+    // ms for instance).
+    void definirPontos(const QStringList& nomes, const QVector<QList<QPointF>>& pontos);
     // Removes every series.
     void limpar();
 
