@@ -74,6 +74,9 @@ frmROQ300Cnf_03::frmROQ300Cnf_03(ProgramState& st, const PerfilFabrica1K& perfil
             caixas[std::size_t(i)] = controles::nomear(new QLineEdit(textos.value(i), p),
                                                        controles::elemento(QString::fromLatin1(base), i));
             caixas[std::size_t(i)]->setMaximumWidth(80);
+            // Room for a whole word (65535) at any font.
+            caixas[std::size_t(i)]->setMinimumWidth(caixas[std::size_t(i)]->fontMetrics().horizontalAdvance(
+                                                        QStringLiteral("655350")) + 8);
             g->addWidget(labels[std::size_t(i)], i, 0);
             g->addWidget(caixas[std::size_t(i)], i, 1);
         }

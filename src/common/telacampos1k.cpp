@@ -16,20 +16,22 @@ namespace {
 constexpr int kTimeoutMs = 2000;
 constexpr int kInicio = 16;
 constexpr int kBytes = 50;   // 16 to 65: the block and the header behind it
+constexpr int kCampoEnergia = 42;
 const char* const kEnergia[] = {"999.999 kWh", "9999.99 kWh", "99999.9 kWh", "999999 kWh",
                                 "9999.99 MWh", "99999.9 MWh", "999999 MWh",  "9999.99 GWh"};
 
-// Selects option `codigo` - 1 of a group, or none for a code without one.
-template <std::size_t N>
-void selecionar(std::array<QRadioButton*, N>& opcoes, int codigo)
+// Selects option `codigo` - `primeiro` of a group, or none for a code without one.
+template <class Opcoes>
+void selecionar(Opcoes& opcoes, int codigo, int primeiro = 1)
 {
     for (QRadioButton* o : opcoes) {
         o->setAutoExclusive(false);
         o->setChecked(false);
         o->setAutoExclusive(true);
     }
-    if (codigo >= 1 && codigo <= int(N))
-        opcoes[std::size_t(codigo - 1)]->setChecked(true);
+    const int i = codigo - primeiro;
+    if (i >= 0 && i < int(std::size(opcoes)))
+        opcoes[std::size_t(i)]->setChecked(true);
 }
 } // namespace
 
@@ -78,11 +80,11 @@ TelaCampos1K::TelaCampos1K(ProgramState& st, const Opcoes& o) : Screen(st, QStri
     coluna(Frame3, "Corrente Primária", txtIpm, "Corrente Secundária", lblIsec, Check2, Frame4);
 
     Frame5 = grupo("Frame5", QStringLiteral("Tipo de Rede"), central);
-    Option3[0] = controles::opcao(QStringLiteral("Option3"), 0, QStringLiteral("Trifásico 3 TCs"), Frame5);
-    Option3[1] = controles::opcao(QStringLiteral("Option3"), 1, QStringLiteral("Trifásico 2 TCs"), Frame5);
     auto* l5 = new QVBoxLayout(Frame5);
-    l5->addWidget(Option3[0]);
-    l5->addWidget(Option3[1]);
+    for (std::size_t i = 0; i < o.redes.size(); ++i) {
+        Option3.push_back(controles::opcao(QStringLiteral("Option3"), int(i), QString::fromUtf8(o.redes[i]), Frame5));
+        l5->addWidget(Option3.back());
+    }
     l5->addStretch(1);
     Frame6 = grupo("Frame6", QStringLiteral("Campo de Energia"), central);
     auto* g6 = new QGridLayout(Frame6);
@@ -115,8 +117,11 @@ TelaCampos1K::TelaCampos1K(ProgramState& st, const Opcoes& o) : Screen(st, QStri
     connect(Check2, &QCheckBox::toggled, this, [this](bool on) { Frame4->setVisible(on); });
     for (int i = 0; i < 8; ++i)
         connect(optEng[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { codEng_ = i + 1; });
-    for (int i = 0; i < 2; ++i)
-        connect(Option3[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { codRede_ = i + 1; });
+    for (std::size_t i = 0; i < Option3.size(); ++i)
+        connect(Option3[i], &QRadioButton::clicked, this,
+                [this, i] { codRede_ = int(i) + opcoes_.primeiroCodigoRede; });
+    for (QLineEdit* caixa : {txtUsc, txtUpm, txtIpm})
+        connect(caixa, &QLineEdit::textChanged, this, [this, caixa] { caixaMudou(caixa); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -205,7 +210,7 @@ TelaCampos1K::Fim TelaCampos1K::Ler_Conf()
         Check2->setChecked(*l.possuiTC);
     // Codes without an option show none and are written back as read.
     codRede_ = l.tpRede;
-    selecionar(Option3, l.tpRede);
+    selecionar(Option3, l.tpRede, opcoes_.primeiroCodigoRede);
     codEng_ = l.cpEng;
     selecionar(optEng, l.cpEng);
     lido_ = true;
@@ -228,7 +233,8 @@ TelaCampos1K::Fim TelaCampos1K::Command3_Click()
     d.tpRede = codRede_;
     const EscritaCampos1K e = calcular(d);
     if (!e.erro.isEmpty()) {
-        DialogService::instance().msgBox(e.erro, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Aviso"), this);
+        DialogService::instance().msgBox(e.erro, MsgButtons::OK, e.critico ? MsgIcon::Critical : MsgIcon::Exclamation,
+                                         e.titulo.isEmpty() ? QStringLiteral("Aviso") : e.titulo, this);
         return fim(Fim::Recusado);
     }
     const int a = estado().endereco();
@@ -256,8 +262,14 @@ TelaCampos1K::Fim TelaCampos1K::Command1_Click()
 {
     if (!iniciar())
         return Fim::Ocupado;
-    const Passo p = Escrita1K::escrever(*this, MapaEe1K::escritaRegistros(estado().endereco(), 390, {90}, 1),
-                                        Escrita1K::ondeRegistros(390, 1));
+    const int a = estado().endereco();
+    Passo p = Escrita1K::escrever(*this, MapaEe1K::escritaRegistros(a, 390, {90}, 1), Escrita1K::ondeRegistros(390, 1));
+    // The energy field the counters restart in, with the 0 of its frame text.
+    if (p == Passo::Feito && opcoes_.campoAposReset != 0)
+        p = Escrita1K::escrever(*this,
+                                MapaEe1K::escrita(a, kCampoEnergia, MapaEe1K::bytesPalavras({opcoes_.campoAposReset}), 1,
+                                                  opcoes_.funcaoEscrita),
+                                Escrita1K::ondeMemoria(kCampoEnergia, 2));
     if (p == Passo::Fechada)
         return Fim::Fechada;
     return fim(p == Passo::Feito ? Fim::Feito : Fim::Falhou);

@@ -45,7 +45,8 @@ struct DigitadoCampos1K {
     int tpRede = 0;
 };
 
-// The words to write, block by block, or why they cannot be (naming the box).
+// The words to write, block by block, or why they cannot be (naming the box;
+// the box has the title "Aviso" unless it says otherwise).
 struct EscritaCampos1K {
     struct Bloco {
         int endereco;
@@ -53,6 +54,8 @@ struct EscritaCampos1K {
     };
     std::vector<Bloco> blocos;
     QString erro;
+    QString titulo;
+    bool critico = false;
 };
 
 class TelaCampos1K : public Screen {
@@ -71,7 +74,7 @@ public:
     QGroupBox* Frame4 = nullptr;
     std::array<QRadioButton*, 2> Option2{};
     QGroupBox* Frame5 = nullptr;
-    std::array<QRadioButton*, 2> Option3{};
+    std::vector<QRadioButton*> Option3;   // the network types the instrument offers
     QGroupBox* Frame6 = nullptr;
     std::array<QRadioButton*, 8> optEng{};
     QPushButton* Command2 = nullptr;   // "Ler Configuração"
@@ -96,6 +99,11 @@ protected:
         // A failed read blocks "Configurar" until a read succeeds (else only
         // until the first good one).
         bool falhaBloqueia;
+        // The network types offered, the first one's code, and the energy
+        // field code that "kWh = 0" writes after the reset (0: none).
+        std::vector<const char*> redes = {"Trifásico 3 TCs", "Trifásico 2 TCs"};
+        int primeiroCodigoRede = 1;
+        int campoAposReset = 0;
     };
     TelaCampos1K(ProgramState& st, const Opcoes& o);
 
@@ -103,6 +111,8 @@ protected:
     virtual LeituraCampos1K mostrar(const QByteArray& resposta, int revisao) = 0;
     // The blocks to write from the typed values.
     virtual EscritaCampos1K calcular(const DigitadoCampos1K& d) = 0;
+    // A value box changed (typed or set by a read).
+    virtual void caixaMudou(QLineEdit*) {}
 
     int codEng_ = 0;    // the energy field code to write
     int codRede_ = 0;   // the network type code to write

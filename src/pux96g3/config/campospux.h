@@ -11,6 +11,8 @@
 //   W12 network type 0..4   W13 energy field 1..8
 //   H2 (word 16) secondary current in thousandths of an ampere (revision 10
 //   on); the word at 58 (word 21) the same in tenths (below revision 10)
+#include "common/telacampos1k.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -57,13 +59,8 @@ double Dec_Tx_Vl(const QString& texto, int& decimais);
 
 // ---- the write
 
-struct Digitado {
-    QString txtUsc, txtUpm, txtIpm;
-    bool kV = false;
-    bool kA = false;
-    int cpEng = 0;    // the words as read or chosen (raw for negative reads)
-    int tpRede = 0;
-};
+// The codes as read or chosen (raw words for negative reads).
+using Digitado = DigitadoCampos1K;
 struct Escrita {
     std::array<int, 3> corrente{};   // W3, W4, W5
     std::array<int, 3> tensao{};     // W6, W7, W8
