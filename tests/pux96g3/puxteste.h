@@ -1,123 +1,23 @@
 #pragma once
-// The fixture of the PUX96 G3 configuration tests: a program state with a
-// configured port, the test access words, a simulated PUX96 G3 at address 1,
-// the scripted dialogs and virtual time.
-#include "testbytes.h"
-#include "app/acessoteste.h"
-#include "app/screen.h"
-#include "core/conv.h"
-#include "link/frame.h"
-#include "platform/clock.h"
-#include "platform/scripteddialogs.h"
+// The fixture of the PUX96 G3 configuration tests: the ROQ300 fixture (a
+// program state with a configured RS485 port, the test access words, the
+// scripted dialogs and virtual time) with a simulated PUX96 G3 at address 1.
+#include "roq300/roq300teste.h"
 #include "sim/bus.h"
 #include "sim/pux96g3.h"
-#include "sim/simport.h"
-
-#include <QCoreApplication>
-#include <QMainWindow>
-#include <QPointer>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <map>
 
 namespace puxteste {
-
-using testbytes::bytes;
-using testbytes::hex;
-
-// A number text with the user's decimal separator in place of ".".
-inline QString dec(const char* t)
-{
-    QString s = QString::fromLatin1(t);
-    s.replace(QLatin1Char('.'), conv::decimalSeparator());
-    return s;
-}
-
-// A memory with exactly these bytes changed.
-inline QByteArray com(QByteArray antes, const std::map<int, int>& mudados)
-{
-    for (const auto& [pos, v] : mudados)
-        antes[pos] = char(std::uint8_t(v));
-    return antes;
-}
-
+using namespace roq300teste;
 } // namespace puxteste
 
-class PuxTeste : public ::testing::Test {
+class PuxTeste : public Roq300Teste {
 protected:
     void SetUp() override
     {
-        for (int i = 1; i <= 218; ++i) {
-            const QString k = QStringLiteral("Msg%1").arg(i, 3, 10, QLatin1Char('0'));
-            st.textos[k] = k;
-        }
-        st.gPorta = 1;
-        st.gParCom = QStringLiteral("9600,n,8,2");
-        st.gPrtCnf = 1;
-        st.gTpCmn = 485;
-        st.gEndereco = 1;
+        Roq300Teste::SetUp();
         st.gTipoInstr = 407;
-        st.gDirInicial = dir.path();
-        gravarAcessoTeste(dir.path());
-        senha("fabrica");
-        st.janelaPrincipal = &main;
-        main.show();
-        pux = Pux96G3Sim::persona(bus->add(1), revisao());
-    }
-    void TearDown() override
-    {
-        const auto telas = st.telas.values();
-        for (const QPointer<Screen>& s : telas)
-            if (s)
-                s->close();
-        flush();
-        for (const QPointer<Screen>& s : st.telas)
-            delete s.data();
-    }
-    virtual int revisao() const { return 10; }
-
-    void senha(const char* nome) { st.gSenha = nome ? palavraTeste(QLatin1String(nome)) : Valor(); }
-    void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    template <class T>
-    T* abrir()
-    {
-        return Screen::mostrar<T>(st);
+        pux = Pux96G3Sim::persona(inst(), revisao());
     }
 
-    SimInstrument& inst(int a = 1) { return *bus->instrument(std::uint8_t(a)); }
-    // The frames heard with this function code.
-    std::vector<QByteArray> ouvidosFn(int fn, int a = 1)
-    {
-        std::vector<QByteArray> out;
-        for (const auto& r : inst(a).requests())
-            if (r.frame.size() > 1 && std::uint8_t(r.frame[1]) == fn)
-                out.push_back(r.frame);
-        return out;
-    }
-    // Requests with this function (and, when given, this 16-bit start) get f.
-    void falhar(int fn, int inicio, SimFaults f)
-    {
-        inst().setFaultHook([=](const QByteArray& fr) -> std::optional<SimFaults> {
-            if (fr.size() >= 4 && std::uint8_t(fr[1]) == fn
-                && (inicio < 0 || ((std::uint8_t(fr[2]) << 8) | std::uint8_t(fr[3])) == inicio))
-                return f;
-            return std::nullopt;
-        });
-    }
-    static SimFaults mudo()
-    {
-        SimFaults f;
-        f.noReply = true;
-        return f;
-    }
-
-    QTemporaryDir dir;
-    VirtualClockScope vc;
-    std::shared_ptr<SimBus> bus = std::make_shared<SimBus>();
-    SimPortScope ports{bus};
-    ScriptedDialogScope dlg;
-    ProgramState st;
-    QMainWindow main;
     std::shared_ptr<Pux96G3Sim::Estado> pux;
 };
