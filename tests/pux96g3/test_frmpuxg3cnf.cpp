@@ -200,6 +200,19 @@ TEST_F(FabricaPuxTeste, PreConfigureTakesTheHeaderFromSerialNumberOnFromTheScree
     EXPECT_EQ(hex(f16[1].left(f16[1].size() - 2)), hex(bytes({1, 16, 1, 134, 0, 1, 2, 0, 90, 0})));
 }
 
+TEST_F(FabricaPuxTeste, PreConfigureRefusesAHeaderWordOutsideAWordBeforeAnyFrame)
+{
+    ASSERT_TRUE(EepromImageFile::gravar(dir.filePath(QStringLiteral("PUX_G3.csv")), inst().eeprom()));
+    abrirTela();
+    tela->txtHdDf[9]->setText(QStringLiteral("70000"));
+    inst().clearRecords();
+    EXPECT_EQ(tela->Command7_Click(), Fim::Recusado);
+    EXPECT_TRUE(inst().requests().empty());
+    EXPECT_TRUE(dlg->lastMsg().text.startsWith(QStringLiteral("Msg087\n")));
+    EXPECT_EQ(dlg->lastMsg().title, QStringLiteral("Msg082"));
+    EXPECT_TRUE(tela->Command7->isEnabled());
+}
+
 TEST_F(FabricaPuxTeste, PreConfigureStopsBeforeClockResetAndApplyWhenAReadBackFails)
 {
     ASSERT_TRUE(EepromImageFile::gravar(dir.filePath(QStringLiteral("PUX_G3.csv")), inst().eeprom()));

@@ -189,6 +189,19 @@ TEST_F(CamposTeste, EnergyResetThenEnergyFieldFour)
     EXPECT_EQ(tela->mCpEng(), 5);
 }
 
+TEST_F(CamposTeste, ASecondaryValueOfZeroClearsTheTicks)
+{
+    inst().eeprom()[17] = 0;   // secondary voltage 0
+    inst().eeprom()[48] = 0;   // H2 0: secondary current 0
+    inst().eeprom()[49] = 0;
+    abrirTela();
+    EXPECT_FALSE(tela->Check1->isChecked());
+    EXPECT_FALSE(tela->Check2->isChecked());
+    EXPECT_FALSE(tela->Frame2->isVisibleTo(tela));
+    EXPECT_FALSE(tela->Frame4->isVisibleTo(tela));
+    EXPECT_EQ(tela->lblIsec->text(), dec("0.00"));
+}
+
 class CamposTeste9 : public CamposTeste {
 protected:
     int revisao() const override { return 9; }

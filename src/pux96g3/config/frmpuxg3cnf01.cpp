@@ -44,9 +44,9 @@ LeituraCampos1K frmPUXG3Cnf_01::mostrar(const QByteArray& resposta, int revisao)
     const double u = w[6] / std::pow(10.0, w[7]);
     l.txtUpm = CamposRoq300::formatar(u, w[7]);
     l.txtUsc = CamposRoq300::formatar(us, w[1]);
-    // A ratio without a secondary value leaves the tick as it was.
-    if (us != 0)
-        l.possuiTP = u * std::pow(10.0, w[8]) / us != 1;
+    // A secondary value of 0 divides nothing: the tick is cleared (and the
+    // multiple frame hidden).
+    l.possuiTP = us != 0 && u * std::pow(10.0, w[8]) / us != 1;
     Dec_Tx_Vl(l.txtUsc.value_or(txtUsc->text()), nrDec_);
     if (w[8] == 0 || w[8] == 3)
         l.unidadeU = w[8] == 0 ? 0 : 1;
@@ -54,8 +54,7 @@ LeituraCampos1K frmPUXG3Cnf_01::mostrar(const QByteArray& resposta, int revisao)
     l.txtIpm = CamposRoq300::formatar(i, w[4]);
     if (w[5] == 0 || w[5] == 3)
         l.unidadeI = w[5] == 0 ? 0 : 1;
-    if (isec != 0)
-        l.possuiTC = i * std::pow(10.0, w[5]) / isec != 1;
+    l.possuiTC = isec != 0 && i * std::pow(10.0, w[5]) / isec != 1;
     l.tpRede = w[12];
     l.cpEng = w[13];
     return l;
