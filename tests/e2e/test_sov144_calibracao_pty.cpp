@@ -160,7 +160,9 @@ TEST(Sov144CalibracaoBench, DISABLED_AnglesAndOutputTest)
     };
     tela->Command1_Click();
     medir("angles");
+    tela->Command1_Click();   // the angle reading stops, so that "Teste" starts the test
     tela->Command2_Click();
+    EXPECT_EQ(tela->Command2->text(), QStringLiteral("Fim Teste"));
     medir("output test");
     tela->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
