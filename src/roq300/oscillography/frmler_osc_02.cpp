@@ -17,9 +17,6 @@
 using namespace controles;
 
 namespace {
-constexpr int kTimeoutMs = 800;
-const char* const kFiltroAdc = "todos arquivos (*.*)|*.*|configuração (*.adc)|*.adc";
-
 // The entry of record n (1..6) from the ten descriptor words of its slot.
 QString entrada(int n, const std::vector<std::uint16_t>& d)
 {
@@ -30,66 +27,15 @@ QString entrada(int n, const std::vector<std::uint16_t>& d)
 }
 } // namespace
 
-frmLer_Osc_02::frmLer_Osc_02(ProgramState& st) : Screen(st, QStringLiteral("frmLer_Osc_02"))
+frmLer_Osc_02::frmLer_Osc_02(ProgramState& st) : TelaLeituraOsc(st, QStringLiteral("frmLer_Osc_02"))
 {
-    setWindowTitle(QStringLiteral("Ler Oscilografia  ROQ300"));
-    LinkOptions o;
-    o.modoEnvio = LinkOptions::Envio::Bytes;
-    o.modoEspera = LinkOptions::Espera::Timer;
-    o.timeoutMs = kTimeoutMs;
-    o.avisoTimeout = LinkOptions::Aviso::Status;
-    criarLink(o);
-
-    auto* central = new QWidget(this);
-    auto* lay = new QVBoxLayout(central);
-    Frame4 = nomear(new QGroupBox(central), QStringLiteral("Frame4"));
-    auto* f4 = new QHBoxLayout(Frame4);
-    Label5 = rotulo(QStringLiteral("Label5"), QStringLiteral("Oscilografia"), Frame4);
-    Text3 = nomear(new QLineEdit(QStringLiteral("0"), Frame4), QStringLiteral("Text3"));
-    Text3->setMaximumWidth(50);
-    Combo1 = nomear(new QComboBox(Frame4), QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setMinimumWidth(300);
-    f4->addWidget(Label5);
-    f4->addWidget(Text3);
-    f4->addWidget(Combo1, 1);
-    lay->addWidget(Frame4);
-
-    Frame1 = nomear(new QGroupBox(QStringLiteral("Andamento"), central), QStringLiteral("Frame1"));
-    auto* f1 = new QGridLayout(Frame1);
-    Label1 = rotulo(QStringLiteral("Label1"), QString(), Frame1);
-    Label3 = rotulo(QStringLiteral("Label3"), QString(), Frame1);
-    ProgressBar1 = nomear(new QProgressBar(Frame1), QStringLiteral("ProgressBar1"));
-    ProgressBar1->setTextVisible(false);
-    f1->addWidget(Label1, 0, 0);
-    f1->addWidget(Label3, 0, 1);
-    f1->setColumnStretch(1, 1);
-    f1->addWidget(ProgressBar1, 1, 0, 1, 2);
-    lay->addWidget(Frame1);
-
-    auto* botoes = new QHBoxLayout;
-    auto botao = [&](const char* nome, const char* texto) {
-        auto* b = nomear(new QPushButton(QString::fromUtf8(texto), central), QString::fromLatin1(nome));
-        botoes->addWidget(b);
-        return b;
-    };
-    Command5 = botao("Command5", "Ler Memoria");
-    Command3 = botao("Command3", "Disparar Osc");
-    Command4 = botao("Command4", "Refresh");
-    cmdFch = botao("cmdFch", "&Fechar");
-    Command2 = botao("Command2", "Apagar Memoria");
-    Command1 = botao("Command1", "Ler Memoria");
     Command2->setVisible(false);
     Command1->setVisible(false);   // designed below the window's edge
-    lay->addLayout(botoes);
-    setCentralWidget(central);
-
     connect(Command5, &QPushButton::clicked, this, [this] { LerMemoria(6400); });
     connect(Command1, &QPushButton::clicked, this, [this] { LerMemoria(4608); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Ler_Header(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(cmdFch, &QPushButton::clicked, this, [this] { close(); });
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
     connect(Combo1, &QComboBox::editTextChanged, this, [this] { Combo1_Click(); });
 }
@@ -106,12 +52,6 @@ void frmLer_Osc_02::carregar()
 void frmLer_Osc_02::Combo1_Click()
 {
     Text3->setText(QString::number(Combo1->currentIndex() + 1));
-}
-
-void frmLer_Osc_02::ocupar(bool on)
-{
-    for (QPushButton* b : {Command5, Command3, Command4, Command2, Command1})
-        b->setEnabled(!on);
 }
 
 bool frmLer_Osc_02::lerLista(ResultadoJanela& r)
@@ -143,23 +83,14 @@ bool frmLer_Osc_02::Ler_Header()
     return true;
 }
 
-bool frmLer_Osc_02::numeroRegistro(int& n)
-{
-    const double v = conv::val(Text3->text());
-    if (v < 1 || v > 6 || v != std::floor(v)) {
-        DialogService::instance().msgBox(QStringLiteral("Escolha uma oscilografia de 1 a 6"), MsgButtons::OK,
-                                         MsgIcon::Exclamation, QStringLiteral("Aviso"), this);
-        return false;
-    }
-    n = int(v);
-    return true;
-}
-
 bool frmLer_Osc_02::LerMemoria(int amostras)
 {
-    int n = 0;
-    if (fechando() || !numeroRegistro(n))
+    if (fechando())
         return false;
+    const std::optional<int> numeroRegistro = numero(1, 6);
+    if (!numeroRegistro)
+        return false;
+    const int n = *numeroRegistro;
     const QPointer<frmLer_Osc_02> viva(this);
     ocupar(true);
     auto fim = qScopeGuard([&] {
@@ -173,16 +104,8 @@ bool frmLer_Osc_02::LerMemoria(int amostras)
     tabela.cabecalho[50] = 20;
     tabela.cabecalho[51] = 32;
 
-    // The scale registers, asked with a 0 byte after the count.
-    Label3->setText(QStringLiteral(" Lendo configuração"));
-    const QByteArray escala = QByteArray::fromRawData("\0\3\0\x4D\0\x14\0", 7);
-    QByteArray pedido = escala;
-    pedido[0] = char(a);
-    if (link()->TxBytes(pedido) != LinkSerial::TxResult::Sent || !link()->RxFr(45) || !viva || fechando())
+    if (!lerEscala() || !viva)
         return false;
-    for (int k = 0; k < 12; ++k)
-        tabela.cabecalho[std::size_t(k)] = std::int16_t((std::uint8_t(link()->resposta()[3 + 2 * k]) << 8)
-                                                        | std::uint8_t(link()->resposta()[4 + 2 * k]));
 
     ResultadoJanela lista;
     const bool ok = lerLista(lista);
@@ -237,29 +160,9 @@ bool frmLer_Osc_02::LerMemoria(int amostras)
     return salvar();
 }
 
-bool frmLer_Osc_02::salvar()
-{
-    FileDialogSpec p;
-    p.filter = QString::fromUtf8(kFiltroAdc);
-    p.filterIndex = 2;
-    p.parent = this;
-    const auto escolha = DialogService::instance().saveFile(p);
-    if (!escolha)
-        return false;   // a cancelled save writes nothing; the record is dropped
-    DialogService::instance().msgBox(escolha->path, MsgButtons::OK, MsgIcon::None, QString(), this);
-    if (!OscillographyFile::gravar(escolha->path, tabela))
-        return false;
-    Label3->setText(QStringLiteral(" Fim"));
-    return true;
-}
-
 void frmLer_Osc_02::Command3_Click()
 {
-    if (fechando())
-        return;
-    if (DialogService::instance().msgBox(QStringLiteral("Deseja disparar uma oscilografia "), MsgButtons::OKCancel,
-                                         MsgIcon::None, QStringLiteral("Aviso"), this)
-        != MsgResult::Ok)
+    if (!confirmar(QStringLiteral("Deseja disparar uma oscilografia ")))
         return;
     const QPointer<frmLer_Osc_02> viva(this);
     ocupar(true);
@@ -270,18 +173,14 @@ void frmLer_Osc_02::Command3_Click()
 
 void frmLer_Osc_02::Command2_Click()
 {
-    if (fechando())
+    if (!confirmar(QStringLiteral("Deseja apagar oscilografia ") + Text3->text()))
         return;
-    if (DialogService::instance().msgBox(QStringLiteral("Deseja apagar oscilografia ") + Text3->text(),
-                                         MsgButtons::OKCancel, MsgIcon::None, QStringLiteral("Aviso"), this)
-        != MsgResult::Ok)
-        return;
-    int n = 0;
-    if (!numeroRegistro(n))
+    const std::optional<int> n = numero(1, 6);
+    if (!n)
         return;
     const QPointer<frmLer_Osc_02> viva(this);
     ocupar(true);
-    link()->TxRx(conv::str(estado().endereco()) + QStringLiteral(",65,10,") + QString::number(n), 6);
+    link()->TxRx(conv::str(estado().endereco()) + QStringLiteral(",65,10,") + QString::number(*n), 6);
     if (viva)
         ocupar(false);
 }

@@ -9,43 +9,15 @@
 // 4608 samples a channel (three blocks of 1536, reads of 96 registers).
 //
 // The record number is Text3 (1..6); another number sends nothing. An empty
-// slot ends a read-out without a file. A cancelled save writes nothing. The
-// buttons are disabled while an operation runs; closing the screen ends it.
-#include "app/screen.h"
-#include "roq300/oscillography/oscillographyfile.h"
-
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <array>
-#include <vector>
+// slot ends a read-out without a file. A cancelled save writes nothing.
+#include "roq300/oscillography/telaleituraosc.h"
 
 struct ResultadoJanela;
 
-class frmLer_Osc_02 : public Screen {
+class frmLer_Osc_02 : public TelaLeituraOsc {
     Q_OBJECT
 public:
     explicit frmLer_Osc_02(ProgramState& st);
-
-    QGroupBox* Frame4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QComboBox* Combo1 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label3 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QPushButton* Command5 = nullptr;   // "Ler Memoria", 6400 samples
-    QPushButton* Command3 = nullptr;   // "Disparar Osc"
-    QPushButton* Command4 = nullptr;   // "Refresh"
-    QPushButton* cmdFch = nullptr;
-    QPushButton* Command2 = nullptr;   // "Apagar Memoria", not shown
-    QPushButton* Command1 = nullptr;   // "Ler Memoria", 4608 samples, not shown
-
-    // The header and sample tables of the screen (what a file is written from).
-    OscillographyFile::Registro tabela;
 
     bool Ler_Header();
     // The read-out of Command5 (6400) or Command1 (4608); true when a file
@@ -60,7 +32,4 @@ protected:
 
 private:
     bool lerLista(ResultadoJanela& r);
-    bool numeroRegistro(int& n);
-    void ocupar(bool on);
-    bool salvar();
 };
