@@ -24,6 +24,7 @@
 #include "sim/classicindication.h"
 #include "sim/classicsettings.h"
 #include "sim/dnp3outstation.h"
+#include "sim/kavsaind.h"
 #include "sim/lys144.h"
 #include "sim/eventos.h"
 #include "sim/massa.h"
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
         {QStringLiteral("dir"), QStringLiteral("Directory for the COMn link (default .)."), QStringLiteral("D"), QStringLiteral(".")},
         {QStringLiteral("port"), QStringLiteral("Port number n of the link COMn (default 1)."), QStringLiteral("N"), QStringLiteral("1")},
         {QStringLiteral("baud"), QStringLiteral("Line speed for the timing (default 9600)."), QStringLiteral("B"), QStringLiteral("9600")},
-        {QStringLiteral("instrument"), QStringLiteral("An instrument at ADDR, its contents from FIXTURE or a profile @NAME: kav144, kavg3, kavg3-defeituoso, ad, diferente-1, diferente-250, roq300, roq300-9, roq300-memoria, lys144, eventos, eventos-comp2, massa-kavg3, massa-kavg3-s6, massa-kav144, massa-roq300, faw30, sov144, sov144-calibracao, pux96g3, pux96g3-9, kavsa, kavsa-9, kavsa-390 (repeatable; default one at 1)."), QStringLiteral("ADDR[:FIXTURE|@NAME]")},
+        {QStringLiteral("instrument"), QStringLiteral("An instrument at ADDR, its contents from FIXTURE or a profile @NAME: kav144, kavg3, kavg3-defeituoso, ad, diferente-1, diferente-250, roq300, roq300-9, roq300-memoria, lys144, eventos, eventos-comp2, massa-kavg3, massa-kavg3-s6, massa-kav144, massa-roq300, faw30, sov144, sov144-calibracao, pux96g3, pux96g3-9, kavsa, kavsa-9, kavsa-390, kavsa-ind, kav144-ind (repeatable; default one at 1)."), QStringLiteral("ADDR[:FIXTURE|@NAME]")},
         {QStringLiteral("silent"), QStringLiteral("No instrument answers (all unplugged).")},
         {QStringLiteral("indication"), QStringLiteral("Instruments with the live readings of a classic instrument (before any fixture), changing from read to read.")},
         {QStringLiteral("fault"), QStringLiteral("A fault on every instrument: noreply, delay:MS, short, long, badcrc, wrongaddr, echo, chunks:N[:GAPMS] (repeatable)."), QStringLiteral("KIND[:ARG]")},
@@ -147,7 +148,8 @@ int main(int argc, char** argv)
             ClassicIndication::animar(inst, a);
         }
         SimServico::relogio(inst, QDateTime::currentDateTime());
-        if (colon >= 0 && text.mid(colon + 1).startsWith(QLatin1Char('@'))) {
+        if (colon >= 0 && KavSaIndSim::perfil(inst, text.mid(colon + 1))) {
+        } else if (colon >= 0 && text.mid(colon + 1).startsWith(QLatin1Char('@'))) {
             if (!Roq300Sim::perfil(inst, text.mid(colon + 2)) && !SimServico::perfil(inst, text.mid(colon + 2))
                 && !SimLys144::perfil(inst, text.mid(colon + 2)) && !SimEventos::perfil(inst, text.mid(colon + 2))
                 && !SimMassa::perfil(inst, text.mid(colon + 2))

@@ -51,6 +51,9 @@ struct ProgramState : LinkShared, ProgramSettings, AppState, MenuSelectors, Conf
     // Sign format of the word readers (register 94): 1 two's complement, any
     // other value sign-magnitude. Belongs with IndScale; the scale reads set it.
     Valor gFmtSnl;
+    // The KAV SA waveform screen's scale of the run's last good read: volts or
+    // amperes per sample count and the unit prefixes; unset before the first.
+    Valor FtOndaU, FtOndaI, PrfU, PrfI;
 
     // Translated texts by key (Msg001.., Msg010..Msg218).
     QHash<QString, QString> textos;

@@ -138,6 +138,19 @@ std::optional<QString> CapInd(double graus)
     return indmdm::marcaAngulo(graus);
 }
 
+std::optional<QString> CapIndZeroIndutivo(double a)
+{
+    if (a >= 0.01 && a <= 90)
+        return QStringLiteral("Cap");
+    if (a >= 90.01 && a <= 180)
+        return QStringLiteral("Ind");
+    if (a >= -180 && a <= -90)
+        return QStringLiteral("Cap");
+    if (a >= -90.01 && a <= 0)
+        return QStringLiteral("Ind");
+    return std::nullopt;
+}
+
 std::optional<QString> UnidadeEscala(Grupo g, double seletor)
 {
     const auto s = inteiro(seletor);

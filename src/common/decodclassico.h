@@ -74,6 +74,9 @@ std::optional<QString> FormatoEnergia(double codigo);
 // "Cap" for 0..90 and -180..-90 degrees, "Ind" for 90.01..180 and -90..0
 // (both open at 0 and -90); none beyond +-180 (the mark is left as it is).
 std::optional<QString> CapInd(double graus);
+// The same marks with 0 degrees inductive: "Cap" for 0.01..90 and
+// -180..-90, "Ind" for 90.01..180 and -90.01..0; none otherwise.
+std::optional<QString> CapIndZeroIndutivo(double graus);
 
 // ------------------------------------------------------------ unit captions
 

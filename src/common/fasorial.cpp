@@ -37,16 +37,18 @@ int registro(const QByteArray& resposta, int r, const Valor& gFmtSnl)
     return decodclassico::LerReg(resposta, r, comp2(gFmtSnl)).value_or(0);
 }
 
-Escala lerEscala(const QByteArray& resposta, Valor& gFmtSnl)
+Escala lerEscala(const QByteArray& resposta, Valor& gFmtSnl, bool sempreComp2)
 {
-    gFmtSnl = registro(resposta, 94, gFmtSnl);
-    const int expI = registro(resposta, 82, gFmtSnl);
-    const int expU = registro(resposta, 85, gFmtSnl);
+    const Valor comp2(1);
+    gFmtSnl = registro(resposta, 94, sempreComp2 ? comp2 : gFmtSnl);
+    const Valor& formato = sempreComp2 ? comp2 : gFmtSnl;
+    const int expI = registro(resposta, 82, formato);
+    const int expU = registro(resposta, 85, formato);
     Escala e;
-    e.decI = registro(resposta, 81, gFmtSnl);
-    e.decU = registro(resposta, 84, gFmtSnl);
-    const int nomI = registro(resposta, 80, gFmtSnl);
-    const int nomU = registro(resposta, 83, gFmtSnl);
+    e.decI = registro(resposta, 81, formato);
+    e.decU = registro(resposta, 84, formato);
+    const int nomI = registro(resposta, 80, formato);
+    const int nomU = registro(resposta, 83, formato);
     e.unI = ExpUnidade::corrente(expI);
     e.unU = ExpUnidade::tensao(expU);
     e.fI = EscalaNominal(nomI, e.decI);
@@ -54,7 +56,7 @@ Escala lerEscala(const QByteArray& resposta, Valor& gFmtSnl)
     return e;
 }
 
-Leitura decodificar(const QByteArray& resposta, const Escala& e, const Valor& gFmtSnl)
+Leitura decodificar(const QByteArray& resposta, const Escala& e, const Valor& gFmtSnl, Marca regra)
 {
     Leitura l;
     auto reg = [&](int r) { return registro(resposta, r, gFmtSnl); };
@@ -82,7 +84,8 @@ Leitura decodificar(const QByteArray& resposta, const Escala& e, const Valor& gF
         if (f < 3)
             l.phi[std::size_t(f)] = graus;
         escrever(QLatin1String(ang[f]), conv::format(graus, QStringLiteral("#0.0")));
-        if (const auto m = decodclassico::CapInd(graus))
+        if (const auto m = regra == Marca::ZeroIndutivo ? decodclassico::CapIndZeroIndutivo(graus)
+                                                        : decodclassico::CapInd(graus))
             escrever(QLatin1String(marca[f]), *m);
     }
     return l;

@@ -45,7 +45,9 @@ struct Escala {
 // Reads the first reply's scale block: register 94 first, decoded with the
 // flag as it stood, into gFmtSnl; then registers 82, 85, 81, 84, 80 and 83
 // decoded with the new flag.
-Escala lerEscala(const QByteArray& resposta, Valor& gFmtSnl);
+// With sempreComp2 every register is two's complement whatever the flag
+// says; register 94 still goes into it.
+Escala lerEscala(const QByteArray& resposta, Valor& gFmtSnl, bool sempreComp2 = false);
 
 struct Leitura {
     std::array<int, 3> u{}, i{};             // raw counts of U1..U3, I1..I3
@@ -54,7 +56,10 @@ struct Leitura {
     // no format (decimals outside 0..3) or whose angle has no mark is absent.
     std::vector<std::pair<QString, QString>> textos;
 };
-Leitura decodificar(const QByteArray& resposta, const Escala& e, const Valor& gFmtSnl);
+// The capacitive/inductive marks: 0 degrees capacitive, or inductive.
+enum class Marca { ZeroCapacitivo, ZeroIndutivo };
+Leitura decodificar(const QByteArray& resposta, const Escala& e, const Valor& gFmtSnl,
+                    Marca marca = Marca::ZeroCapacitivo);
 
 // Degrees to radians as the diagram takes them: x 3.1415 / 180.
 double radianos(double graus);

@@ -19,7 +19,7 @@ constexpr int kAlturaCliente = 4725;
 const char* const kLinhas[6] = {"lnhU1", "lnhU2", "lnhU3", "lnhI1", "lnhI2", "lnhI3"};
 const char* const kNomes[6] = {"lblFU1", "lblFU2", "lblFU3", "lblFI1", "lblFI2", "lblFI3"};
 
-LinkOptions opcoes()
+LinkOptions opcoesLink()
 {
     LinkOptions o;
     o.modoEnvio = LinkOptions::Envio::Texto;
@@ -39,12 +39,16 @@ QColor corFase(int fase)
 }
 } // namespace
 
-frmDfs1::frmDfs1(ProgramState& st) : Screen(st, QStringLiteral("frmDfs1"))
+frmDfs1::frmDfs1(ProgramState& st) : frmDfs1(st, QStringLiteral("frmDfs1"), Opcoes{})
+{
+}
+
+frmDfs1::frmDfs1(ProgramState& st, const QString& nome, const Opcoes& opcoes) : Screen(st, nome), opcoes_(opcoes)
 {
     setDesabilitaPrincipal(true);
     setPanelCount(4);
     setWindowTitle(QStringLiteral("Diagrama Fasorial"));
-    criarLink(opcoes());
+    criarLink(opcoesLink());
 
     auto* tela = controles::nomear(new TelaTwips(this), QStringLiteral("tela"));
     setCentralWidget(tela);
@@ -161,8 +165,12 @@ void frmDfs1::carregar()
     primeira_ = false;
 
     abrirPorta();
-    const ConsultaResultado r = ConsultaEndereco(*link(), st.gEndereco, st.gTpCmn,
-                                                 ConsultaOpcoes::umaTentativa(ConsultaOpcoes::Aviso::Indicacao));
+    ConsultaResultado r;
+    if (opcoes_.consultaEndereco)
+        r = ConsultaEndereco(*link(), st.gEndereco, st.gTpCmn,
+                             ConsultaOpcoes::umaTentativa(ConsultaOpcoes::Aviso::Indicacao));
+    else if (st.gTpCmn == 232)
+        st.gEndereco = 1;
     if (r.estado == ConsultaResultado::Estado::Closed || fechando())
         return;
     // A damaged reply is a failed query too; either way the screen goes on
@@ -223,7 +231,7 @@ void frmDfs1::LerVar()
     if (resposta_.size() != fasorial::kResposta)
         return;
     if (!primeira_) {
-        escala_ = fasorial::lerEscala(resposta_, st.gFmtSnl);
+        escala_ = fasorial::lerEscala(resposta_, st.gFmtSnl, opcoes_.sempreComp2);
         for (int f = 1; f <= 3; ++f) {
             if (escala_.unI)
                 rotulo(QStringLiteral("lblGri%1").arg(f))->setText(*escala_.unI);
@@ -232,7 +240,8 @@ void frmDfs1::LerVar()
         }
         primeira_ = true;
     }
-    const fasorial::Leitura leitura = fasorial::decodificar(resposta_, escala_, st.gFmtSnl);
+    const fasorial::Leitura leitura = fasorial::decodificar(resposta_, escala_,
+                                                            opcoes_.sempreComp2 ? Valor(1) : st.gFmtSnl, opcoes_.marca);
     for (const auto& [nome, texto] : leitura.textos)
         if (QLabel* l = rotulo(nome))
             l->setText(texto);

@@ -50,6 +50,16 @@ public:
     bool primeiraResposta() const { return primeira_; }
 
 protected:
+    // How a screen of this kind differs: with or without the address query
+    // (without it, an RS232 link takes address 1), registers decoded in the
+    // shared sign format or always in two's complement, and the mark of 0
+    // degrees.
+    struct Opcoes {
+        bool consultaEndereco = true;
+        bool sempreComp2 = false;
+        fasorial::Marca marca = fasorial::Marca::ZeroCapacitivo;
+    };
+    frmDfs1(ProgramState& st, const QString& nome, const Opcoes& opcoes);
     void carregar() override;
 
 private:
@@ -66,4 +76,5 @@ private:
     fasorial::Diagrama desenho_;
     bool primeira_ = false;
     bool ocupado_ = false;
+    Opcoes opcoes_;
 };

@@ -20,7 +20,12 @@ constexpr int kBytesIdentificacao = 55;   // 50 configuration bytes from 69
 const QString kFiltro = QStringLiteral("todos arquivos (*.*)|*.*|configuração (*.csv)|*.csv");
 } // namespace
 
-frmIndC9::frmIndC9(ProgramState& st) : TelaIndClassica(st, QStringLiteral("frmIndC9"), kPoll, kRegistros, PainelLeituras::Opcoes{})
+frmIndC9::frmIndC9(ProgramState& st) : frmIndC9(st, QStringLiteral("frmIndC9"))
+{
+}
+
+frmIndC9::frmIndC9(ProgramState& st, const QString& nome)
+    : TelaIndClassica(st, nome, kPoll, kRegistros, PainelLeituras::Opcoes{})
 {
     mnuArq = menuBar()->addMenu(QStringLiteral("Histórico"));
     mnuArq->setObjectName(QStringLiteral("mnuArq"));

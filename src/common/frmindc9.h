@@ -55,6 +55,8 @@ public:
     static QStringList identificacao(const QByteArray& resposta);
 
 protected:
+    // A screen of this kind under another name.
+    frmIndC9(ProgramState& st, const QString& nome);
     void carregarTela() override;
     void tick() override;
     void aoFechar() override;

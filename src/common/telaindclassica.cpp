@@ -91,12 +91,19 @@ void TelaIndClassica::carregar()
         tmrTimer2->start();
         return;
     }
-    ConsultaOpcoes op = ConsultaOpcoes::quatroTentativas(tmrTimer2);
-    op.crcRuimTentaDeNovo = true;
-    const QPointer<TelaIndClassica> viva(this);
-    const ConsultaResultado r = ConsultaEndereco(*link(), st.gEndereco, st.gTpCmn, op);
-    if (!viva)
-        return;
+    ConsultaResultado r;
+    if (consulta_) {
+        ConsultaOpcoes op = ConsultaOpcoes::quatroTentativas(tmrTimer2);
+        op.crcRuimTentaDeNovo = true;
+        const QPointer<TelaIndClassica> viva(this);
+        r = ConsultaEndereco(*link(), st.gEndereco, st.gTpCmn, op);
+        if (!viva)
+            return;
+    } else {
+        if (st.gTpCmn == 232)
+            st.gEndereco = 1;
+        r.endereco = st.endereco();
+    }
     if (r.estado == ConsultaResultado::Estado::Closed) {
         // "Fechar" during the query: the next tick unloads the screen.
         if (!descarregando_)

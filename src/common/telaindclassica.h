@@ -50,6 +50,10 @@ protected:
     TelaIndClassica(ProgramState& st, const QString& nome, int pollMs, int registros,
                     const PainelLeituras::Opcoes& painel);
 
+    // No address query: on an RS232 link the instrument is taken to be at
+    // address 1 (set before the port opens).
+    void semConsultaEndereco() { consulta_ = false; }
+
     // The layout below the readings, where a screen adds its own frames.
     QGridLayout* grade() const { return grade_; }
 
@@ -82,6 +86,7 @@ protected:
 
 private:
     int registros_;
+    bool consulta_ = true;
     int tempo_ = 1000;
     QByteArray resposta_;
     QGridLayout* grade_ = nullptr;

@@ -45,6 +45,9 @@
 #include "classic/signalling/frmcnfevt.h"
 #include "classic/signalling/frmcnfms.h"
 #include "classic/signalling/frmcnfsnz.h"
+#include "kavsa/indication/frmkavdfs1.h"
+#include "kavsa/indication/frmkavg4fo.h"
+#include "kavsa/indication/frmkavind3.h"
 #include "lys144/frmcnflys.h"
 #include "common/frmcnflysrs485.h"
 #include "lys144/frmcnfslv.h"
@@ -188,7 +191,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuRltRd", "frmRltRd_01", mostrar<frmRltRd_01>},
         {"mnuPUXG3Ind1", "frmPUXG3Ind1", mostrar<frmPUXG3Ind1>},
         {"mnuPUXG3Ind2", "frmPUXG3Ind", mostrar<frmPUXG3Ind>},
-        {"mnuPUXG3Ind3", "frmKAVInd3", nullptr},
+        {"mnuPUXG3Ind3", "frmKAVInd3", mostrar<frmKAVInd3>},
         {"mnuPUXG3Hrm_G", "frmPUXG3Hrm_G", mostrar<frmPUXG3Hrm_G>},
         {"mnuPUXG3Hrm", "frmPUXG3HrmU", mostrar<frmPUXG3HrmU>},
         {"mnuPUXG3FO", "frmPUXG3FO", mostrar<frmPUXG3FO>},
@@ -237,11 +240,11 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuSVORTC", "frmRTC", mostrar<frmRTC>},
         {"mnuKAVInd", "frmKAVInd1", nullptr},
         {"mnuKAVInd2", "frmKAVInd", nullptr},
-        {"mnuKAVInd3", "frmKAVInd3", nullptr},
-        {"mnuDFase", "frmKAVDfs1", nullptr},
+        {"mnuKAVInd3", "frmKAVInd3", mostrar<frmKAVInd3>},
+        {"mnuDFase", "frmKAVDfs1", mostrar<frmKAVDfs1>},
         {"mnuKAVGrafHarm", "frmROQ300Hrm_G", mostrar<frmROQ300Hrm_G>},
         {"mnuKAVTabHarm", "frmROQ300HrmU", mostrar<frmROQ300HrmU>},
-        {"mnuKAVWaveForm", "frmKAVG4FO", nullptr},
+        {"mnuKAVWaveForm", "frmKAVG4FO", mostrar<frmKAVG4FO>},
         {"mnuKAVCnfDsp", "frmKAVG4CfDsp01", mostrar<frmKAVG4CfDsp01>},
         {"mnuKAVRTC", "frmRTC", mostrar<frmRTC>},
         {"mnuCnfCampos", "frmKAVCnf_01", mostrar<frmKAVCnf_01>},
