@@ -8,7 +8,7 @@ namespace CapturaOnda {
 
 Formato formato(Modelo m)
 {
-    return m == Modelo::ROQ300 ? Formato{250, 256} : Formato{128, 128};
+    return m == Modelo::PUXG3 ? Formato{128, 128} : Formato{250, 256};
 }
 
 namespace {
@@ -34,10 +34,11 @@ Escala escala(Modelo m, const std::vector<std::uint16_t>& r77)
         e.fatorTensao = nominal(r77, 83, 84) / 9272.0;
         e.fatorCorrente = nominal(r77, 80, 81) / 9272.0;
     } else {
+        const double nominalContagens = m == Modelo::KAVSA ? 9272.0 : 16384.0;
         const double r77n = nominal(r77, 77, 78);
         if (r77n != 0)
-            e.fatorTensao = reg(r77, 79) * nominal(r77, 83, 84) / (16384.0 * r77n);
-        e.fatorCorrente = nominal(r77, 80, 81) / 16384.0;
+            e.fatorTensao = reg(r77, 79) * nominal(r77, 83, 84) / (nominalContagens * r77n);
+        e.fatorCorrente = nominal(r77, 80, 81) / nominalContagens;
     }
     e.prefixoTensao = prefixo(reg(r77, 85));
     e.prefixoCorrente = prefixo(reg(r77, 82));

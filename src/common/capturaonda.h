@@ -6,6 +6,7 @@
 //
 //                 samples  stride  first block of channel c      reads a channel
 //   ROQ300        250      256     500 + 256 c                   125 + 125
+//   KAV SA        250      256     500 + 256 c                   125 + 125
 //   PUX96 G3      128      128     500 + 128 c                   125 + 3
 // Channel c: U1, U2, U3, I1, I2, I3 = 0..5. Samples are signed words.
 //
@@ -13,9 +14,11 @@
 //   ROQ300    voltage (R83 / 10^R84) / 9272      current (R80 / 10^R81) / 9272
 //   PUX96 G3  voltage R79 (R83 / 10^R84) / (16384 R77 / 10^R78)
 //             current (R80 / 10^R81) / 16384
+//   KAV SA    voltage R79 (R83 / 10^R84) / (9272 R77 / 10^R78)
+//             current (R80 / 10^R81) / 9272
 // The unit prefix is " _" for an exponent of 0 (R85 voltage, R82 current)
-// and " k" for any other. A PUX96 G3 whose register 77 reads 0 has no voltage
-// factor.
+// and " k" for any other. A PUX96 G3 or KAV SA whose register 77 reads 0 has
+// no voltage factor.
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -25,7 +28,7 @@ struct PedidoJanela;
 
 namespace CapturaOnda {
 
-enum class Modelo { ROQ300, PUXG3 };
+enum class Modelo { ROQ300, PUXG3, KAVSA };
 
 struct Formato {
     int amostras;

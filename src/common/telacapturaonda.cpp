@@ -103,6 +103,16 @@ void TelaCapturaOnda::carregar()
     Fases = {1, 0, 0};
     setStatusPanel(2, QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
     relogio_->start();
+    const ProgramState& st = estado();
+    if (escalaDoPrograma_ && !st.PrfI.isUnset()) {
+        CapturaOnda::Escala e;
+        if (!st.FtOndaU.isUnset())
+            e.fatorTensao = st.FtOndaU.toNumber();
+        e.fatorCorrente = st.FtOndaI.toNumber();
+        e.prefixoTensao = st.PrfU.toText();
+        e.prefixoCorrente = st.PrfI.toText();
+        escala_ = e;
+    }
     abrirPorta();
     const QPointer<TelaCapturaOnda> viva(this);
     Ler_Conf();
@@ -124,6 +134,13 @@ void TelaCapturaOnda::Ler_Conf()
     for (int k = 0; k < kEscala.quantidade; ++k)
         regs.push_back(std::uint16_t(MapaRegMedicao::palavra(link()->resposta(), k)));
     escala_ = CapturaOnda::escala(modelo_, regs);
+    if (escalaDoPrograma_) {
+        ProgramState& st = estado();
+        st.FtOndaU = escala_->fatorTensao ? Valor(*escala_->fatorTensao) : Valor();
+        st.FtOndaI = escala_->fatorCorrente;
+        st.PrfU = escala_->prefixoTensao;
+        st.PrfI = escala_->prefixoCorrente;
+    }
 }
 
 void TelaCapturaOnda::tmrTimer2_Timer()

@@ -54,10 +54,16 @@ public:
 protected:
     TelaCapturaOnda(ProgramState& st, const QString& nome, const QString& titulo, CapturaOnda::Modelo modelo);
 
+    // The scale of the last good read is kept for the program run (in the
+    // program state): a later opening starts with it, and a read that fails
+    // keeps it.
+    void escalaDoPrograma() { escalaDoPrograma_ = true; }
+
     void carregar() override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    bool escalaDoPrograma_ = false;
     CapturaOnda::Modelo modelo_;
     std::optional<CapturaOnda::Escala> escala_;
     ClockTimer* relogio_ = nullptr;

@@ -2,7 +2,7 @@
 // scaling, the toolbar, and what a missing block or scale costs.
 #include "kavindteste.h"
 
-#include "kavsa/indication/escalaonda.h"
+#include "common/capturaonda.h"
 #include "kavsa/indication/frmkavg4fo.h"
 #include "platform/graficolinhas.h"
 
@@ -11,16 +11,13 @@
 #include <QtCharts/QLineSeries>
 
 namespace {
-// A reply to the read of 77..89 with these registers (others 0).
-QByteArray escala(std::initializer_list<std::pair<int, int>> regs)
+// The KAV SA's scale from registers 77..89 with these values (others 0).
+CapturaOnda::Escala escala(std::initializer_list<std::pair<int, int>> regs)
 {
-    QByteArray r = bytes({1, 3, 26});
-    r.append(QByteArray(26, '\0'));
-    for (const auto& [reg, v] : regs) {
-        r[3 + 2 * (reg - 77)] = char((v >> 8) & 0xFF);
-        r[4 + 2 * (reg - 77)] = char(v & 0xFF);
-    }
-    return r + bytes({0, 0});
+    std::vector<std::uint16_t> r(13, 0);
+    for (const auto& [reg, v] : regs)
+        r[std::size_t(reg - 77)] = std::uint16_t(v);
+    return CapturaOnda::escala(CapturaOnda::Modelo::KAVSA, r);
 }
 
 int inicio(const std::string& hexFrame)
@@ -30,32 +27,27 @@ int inicio(const std::string& hexFrame)
 }
 } // namespace
 
-TEST(EscalaOnda, FactorsAndPrefixes)
+TEST(KavEscalaOnda, FactorsAndPrefixes)
 {
     // 9272 counts are the nominal current R80 / 10^R81.
-    auto e = EscalaOnda::ler(escala({{77, 100}, {79, 100}, {80, 50}, {81, 1}, {83, 138}, {84, 1}}));
-    ASSERT_TRUE(e);
-    EXPECT_NEAR(9272 * e->ftI, 5, 1e-12);
-    EXPECT_NEAR(-4636 * e->ftI, -2.5, 1e-12);
-    ASSERT_TRUE(e->ftU);
-    EXPECT_NEAR(9272 * *e->ftU, 13.8, 1e-12);
-    EXPECT_EQ(e->prfI, QStringLiteral(" _"));
-    EXPECT_EQ(e->prfU, QStringLiteral(" _"));
-    e = EscalaOnda::ler(escala({{77, 100}, {80, 50}, {82, 6}, {85, 3}}));
-    EXPECT_EQ(e->prfI, QStringLiteral(" k"));
-    EXPECT_EQ(e->prfU, QStringLiteral(" k"));
-    // A negative exponent multiplies.
-    e = EscalaOnda::ler(escala({{77, 1}, {78, 0xFFFF}, {79, 10}, {83, 2200}, {84, 1}}));
-    EXPECT_NEAR(9272 * *e->ftU, 220, 1e-9);
+    auto e = escala({{77, 100}, {79, 100}, {80, 50}, {81, 1}, {83, 138}, {84, 1}});
+    EXPECT_NEAR(9272 * e.fatorCorrente, 5, 1e-12);
+    EXPECT_NEAR(-4636 * e.fatorCorrente, -2.5, 1e-12);
+    ASSERT_TRUE(e.fatorTensao);
+    EXPECT_NEAR(9272 * *e.fatorTensao, 13.8, 1e-12);
+    EXPECT_EQ(e.prefixoCorrente, QStringLiteral(" _"));
+    EXPECT_EQ(e.prefixoTensao, QStringLiteral(" _"));
+    e = escala({{77, 100}, {80, 50}, {82, 6}, {85, 3}});
+    EXPECT_EQ(e.prefixoCorrente, QStringLiteral(" k"));
+    EXPECT_EQ(e.prefixoTensao, QStringLiteral(" k"));
+    // A negative exponent multiplies the mantissa.
+    e = escala({{77, 1}, {78, 0xFFFF}, {79, 10}, {83, 2200}, {84, 1}});
+    EXPECT_NEAR(9272 * *e.fatorTensao, 220, 1e-9);
     // R77 = 0: no voltage factor.
-    e = EscalaOnda::ler(escala({{80, 50}}));
-    ASSERT_TRUE(e);
-    EXPECT_FALSE(e->ftU);
-    // An exponent far outside any instrument's is refused.
-    EXPECT_FALSE(EscalaOnda::ler(escala({{77, 1}, {81, 400}})));
-    EXPECT_FALSE(EscalaOnda::ler(escala({{77, 1}, {78, 10}})));
-    EXPECT_EQ(EscalaOnda::titulo(false, QStringLiteral(" k")), QStringLiteral("Tensão k V"));
-    EXPECT_EQ(EscalaOnda::titulo(true, QString()), QStringLiteral("Corrente A"));
+    EXPECT_FALSE(escala({{80, 50}}).fatorTensao);
+    // The capture reads 250 samples of channels 256 registers apart.
+    EXPECT_EQ(CapturaOnda::primeiroRegistro(CapturaOnda::Modelo::KAVSA, 5), 1780);
+    EXPECT_EQ(CapturaOnda::formato(CapturaOnda::Modelo::KAVSA).amostras, 250);
 }
 
 class KavFO : public KavIndTeste {
@@ -63,7 +55,7 @@ protected:
     frmKAVG4FO* abrir()
     {
         tela = Screen::mostrar<frmKAVG4FO>(st);
-        vc.clock.advance(400);   // the capture of the first showing
+        vc.clock.advance(2000);   // the first capture
         return tela;
     }
     std::vector<int> leituras()
@@ -92,7 +84,7 @@ TEST_F(KavFO, DefaultCaptureReadsPhaseOneVoltageInVolts)
     EXPECT_EQ(tela->MSChart1->pontos(0).size(), 250);
     EXPECT_TRUE(tela->MSChart1->pontos(1).isEmpty());
     EXPECT_TRUE(tela->MSChart1->pontos(2).isEmpty());
-    EXPECT_EQ(tela->MSChart1->chart()->title(), QStringLiteral("Tensão _ V"));
+    EXPECT_EQ(tela->titulo(), QStringLiteral("Tensão _ V"));
     // 9272 counts are 220 V x 100 / 100.
     const double fator = 220.0 / 9272;
     EXPECT_NEAR(tela->MSChart1->pontos(0)[40].y(), std::int16_t(KavSaIndSim::amostraOnda(0, 40)) * fator, 1e-9);
@@ -104,14 +96,14 @@ TEST_F(KavFO, DefaultCaptureReadsPhaseOneVoltageInVolts)
 TEST_F(KavFO, CurrentsOfAllThreePhasesInTheirOrder)
 {
     abrir();
-    tela->findChild<QAction*>(QStringLiteral("I"))->trigger();
-    tela->findChild<QAction*>(QStringLiteral("F2"))->trigger();
-    tela->findChild<QAction*>(QStringLiteral("F3"))->trigger();
-    EXPECT_EQ(tela->SelUI, 1);
+    tela->botao(QStringLiteral("I"))->trigger();
+    tela->botao(QStringLiteral("F2"))->trigger();
+    tela->botao(QStringLiteral("F3"))->trigger();
+    EXPECT_EQ(tela->Grandeza, 1);
     inst().clearRecords();
     vc.clock.advance(2000);
     EXPECT_EQ(leituras(), (std::vector<int>{1268, 1393, 1524, 1649, 1780, 1905}));
-    EXPECT_EQ(tela->MSChart1->chart()->title(), QStringLiteral("Corrente _ A"));
+    EXPECT_EQ(tela->titulo(), QStringLiteral("Corrente _ A"));
     const double fator = 5.0 / 9272;
     for (int s = 0; s < 3; ++s) {
         ASSERT_EQ(tela->MSChart1->pontos(s).size(), 250) << s;
@@ -120,7 +112,7 @@ TEST_F(KavFO, CurrentsOfAllThreePhasesInTheirOrder)
     }
     // All phases off: the command alone, a chart without points.
     for (const char* k : {"F1", "F2", "F3"})
-        tela->findChild<QAction*>(QString::fromLatin1(k))->trigger();
+        tela->botao(QString::fromLatin1(k))->trigger();
     inst().clearRecords();
     vc.clock.advance(2000);
     EXPECT_EQ(ouvidos().size(), 1u);
@@ -173,7 +165,7 @@ TEST_F(KavFO, WithoutAScaleNothingIsChartedAndTheReadIsRetried)
     abrir();
     vc.clock.advance(2000);
     EXPECT_EQ(tela->capturas(), 2);
-    EXPECT_EQ(tela->MSChart1->chart()->title(), QStringLiteral("Tensão _ V"));
+    EXPECT_EQ(tela->titulo(), QStringLiteral("Tensão _ V"));
 }
 
 TEST_F(KavFO, NoVoltageFactorLeavesVoltagesUncharted)
@@ -182,7 +174,7 @@ TEST_F(KavFO, NoVoltageFactorLeavesVoltagesUncharted)
     abrir();
     EXPECT_EQ(tela->capturas(), 0);
     EXPECT_TRUE(tela->statusPanel(1).contains(QStringLiteral("77"))) << tela->statusPanel(1).toStdString();
-    tela->findChild<QAction*>(QStringLiteral("I"))->trigger();
+    tela->botao(QStringLiteral("I"))->trigger();
     vc.clock.advance(2000);
     EXPECT_EQ(tela->capturas(), 1);
 }
@@ -206,10 +198,11 @@ TEST_F(KavFO, ACaptureWithoutAnswerEndsAfterOneWaitOnTheRealClock)
     tela->tmrTimer2->stop();
     QElapsedTimer rel;
     rel.start();
-    tela->Ler_Var();   // the command's wait, then the first block's: nothing else runs
+    tela->Ler_Var();   // the command's wait, and no more: nothing else runs
     const qint64 ms = rel.elapsed();
-    EXPECT_GE(ms, 2900);
+    EXPECT_GE(ms, 1450);
     EXPECT_LT(ms, 4000);
+    EXPECT_EQ(tela->capturas(), 1);
     tela->close();
     flush();
     EXPECT_TRUE(tela.isNull());
