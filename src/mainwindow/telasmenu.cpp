@@ -47,6 +47,7 @@
 #include "classic/signalling/frmcnfsnz.h"
 #include "kavsa/indication/frmkavdfs1.h"
 #include "kavsa/indication/frmkavg4fo.h"
+#include "kavsa/indication/frmkavind.h"
 #include "kavsa/indication/frmkavind3.h"
 #include "lys144/frmcnflys.h"
 #include "common/frmcnflysrs485.h"
@@ -238,8 +239,8 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuRdMM", "frmLer_MS_04", nullptr},
         {"mnuRS485SOV", "frmSOVCnfRS485", mostrar<frmSOVCnfRS485>},
         {"mnuSVORTC", "frmRTC", mostrar<frmRTC>},
-        {"mnuKAVInd", "frmKAVInd1", nullptr},
-        {"mnuKAVInd2", "frmKAVInd", nullptr},
+        {"mnuKAVInd", "frmKAVInd1", mostrar<frmKAVInd1>},
+        {"mnuKAVInd2", "frmKAVInd", mostrar<frmKAVInd>},
         {"mnuKAVInd3", "frmKAVInd3", mostrar<frmKAVInd3>},
         {"mnuDFase", "frmKAVDfs1", mostrar<frmKAVDfs1>},
         {"mnuKAVGrafHarm", "frmROQ300Hrm_G", mostrar<frmROQ300Hrm_G>},

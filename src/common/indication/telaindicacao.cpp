@@ -277,8 +277,22 @@ void TelaIndicacao::tmrTimer2_Timer()
 
 void TelaIndicacao::Ler_Cnf()
 {
-    if (troca(MapaRegMedicao::kEscala.pedido(enderecoPoll()), MapaRegMedicao::kEscala.resposta()))
-        escala_.lerCnf(link()->resposta());
+    using MapaRegMedicao::kEscala;
+    if (!troca(kEscala.pedido(enderecoPoll()), kEscala.resposta()))
+        return;
+    const QByteArray& r = link()->resposta();
+    if (opcoes_.decimaisAte9)
+        for (int d : {81, 84, 87})
+            if (const int v = MapaRegMedicao::registro(r, 77, d); v < 0 || v > 9)
+                return;
+    escala_.lerCnf(r);
+    if (opcoes_.expoentePotenciaNumero && escala_.mUnP.isEmpty())
+        escala_.mUnP = QString::number(MapaRegMedicao::registro(r, 77, 88));
+}
+
+bool TelaIndicacao::semThd()
+{
+    return opcoes_.tipoComThd != 0 && estado().gTipoInstr != opcoes_.tipoComThd;
 }
 
 void TelaIndicacao::Ler_Var()
@@ -324,6 +338,8 @@ QString TelaIndicacao::valor(const QString& nome, int fase, const QByteArray& me
                              const QByteArray& thd, bool okThd)
 {
     const bool deThd = nome == QLatin1String("UTHD") || nome == QLatin1String("ITHD");
+    if (deThd && semThd())
+        return QString();
     if (!(deThd ? okThd : okMedidas))
         return kFalha;
     return TabelaGrandezas::ler(nome, fase, deThd ? thd : medidas, escala_, decimalSeparatorOf(userLocale())).texto;
@@ -341,7 +357,9 @@ void TelaIndicacao::preencher(bool passoThd, const QByteArray& buf, bool ok)
             QLabel* lb = rotulos_.value(el(p.base, f));
             if (!lb)
                 continue;
-            if (ok)
+            if (p.thd && semThd())
+                lb->setText(QStringLiteral("XXXX"));
+            else if (ok)
                 lb->setText(TabelaGrandezas::ler(QString::fromLatin1(p.nome), f, p.thd ? thd : medidas, escala_,
                                                  decimalSeparatorOf(userLocale()))
                                 .texto);

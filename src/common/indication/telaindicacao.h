@@ -58,6 +58,15 @@ struct OpcoesIndicacao {
     // refused one marks the box and pauses.
     bool enderecoInteiro = false;
     bool contaTimeouts = false;            // screen 2: Label7 counts the waits that timed out
+    // When not 0, an instrument of another type shows "XXXX" for the six
+    // distortion values and logs them empty; the block is still read.
+    int tipoComThd = 0;
+    // A power unit exponent other than 0, 3 or 6 begins the power unit texts
+    // with that number (else they have no prefix).
+    bool expoentePotenciaNumero = false;
+    // A scale reply with decimals outside 0..9 is not taken (the previous
+    // scale stays).
+    bool decimaisAte9 = false;
 };
 
 class TelaIndicacao : public Screen {
@@ -115,6 +124,7 @@ protected:
     int nrTimeout_ = 0;
 
 private:
+    bool semThd();
     void Text1_Change();
     QFrame* painel(const char* nome, int indice);
     void preencher(bool passoThd, const QByteArray& resposta, bool ok);
