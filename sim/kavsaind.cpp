@@ -1,6 +1,7 @@
 #include "sim/kavsaind.h"
 
 #include "sim/kavsa.h"
+#include "sim/roq300medicoes.h"
 
 #include <cmath>
 
@@ -15,22 +16,15 @@ std::uint16_t amostraOnda(int c, int i)
 
 void medicoes(SimInstrument& inst, bool identificacaoKav144)
 {
-    auto s = [](int v) { return std::uint16_t(v & 0xFFFF); };
+    // The simulated ROQ300's values, with what differs on this instrument.
+    Roq300Sim::medicoes(inst);
     inst.setRegs(77, {100, 0, 100, 5000, 3, 0, 2200, 1, 0, 1100, 0, 3, 3});
     inst.setReg(94, 1);
     inst.setReg(97, 5);
-    inst.setRegs(100, {
-        16384, 16384, 16384, 16384, 16384, 16384, 8192, 8192, 8192, 0xFFFF,   // 100..109
-        8192, 8192, 8192, 8192, 4096, 4096, 4096, 4096,                      // 110..117
-        9000, 9000, 9000, 9000,                                               // 118..121
-        s(-8192), s(-8192), s(-8192), s(-8192), 8192,                         // 122..126
-        12, 345, 678, 1, 2, 3, 10, 20, 30, 7, 8, 9,                           // 127..138
-        5461, 5461, 5461, 5461,                                               // 139..142
-        4096, 4096, 4096, 2048, 0x8000, 2048,                                 // 143..148
-        0, s(-5461), 5461, 1000, s(-4461), 6461,                              // 149..154
-        14189, 14189, 14189, 14189,                                           // 155..158
-        1000, 1000, 1000, 1000, 1000, 1000,                                   // 159..164
-    });
+    inst.setReg(109, 0xFFFF);
+    inst.setReg(126, 8192);
+    inst.setRegs(127, {12, 345, 678});
+    inst.setReg(147, 0x8000);
     if (identificacaoKav144) {
         QByteArray id(2, 0);
         id[0] = char(390 >> 8);
@@ -38,16 +32,15 @@ void medicoes(SimInstrument& inst, bool identificacaoKav144)
         inst.setEeprom(77, id);
         inst.setEeprom(84, QByteArray("\x12\x34\x00\x2A\x05", 5));
     }
-    SimInstrument::WindowHook antes = inst.windowHook();
-    inst.setWindowHook([antes](SimInstrument& in, std::uint16_t cmd, const SimInstrument::WindowParams& p) {
-        if (cmd != 10) {
-            if (antes)
-                antes(in, cmd, p);
-            return;
-        }
-        for (int c = 0; c < 6; ++c)
-            for (int i = 0; i < 256; ++i)
-                in.setReg(SimInstrument::kWindowResult + 256 * c + i, i < 250 ? amostraOnda(c, i) : 0);
+    // Command 10 places this instrument's samples over the ROQ300's.
+    SimInstrument::WindowHook roq = inst.windowHook();
+    inst.setWindowHook([roq](SimInstrument& in, std::uint16_t cmd, const SimInstrument::WindowParams& p) {
+        if (roq)
+            roq(in, cmd, p);
+        if (cmd == 10)
+            for (int c = 0; c < 6; ++c)
+                for (int i = 0; i < 250; ++i)
+                    in.setReg(SimInstrument::kWindowResult + 256 * c + i, amostraOnda(c, i));
     });
 }
 
