@@ -216,3 +216,40 @@ TEST_F(KavInd, PowerExponentsAndDecimalsOutOfRange)
     EXPECT_EQ(rot(t2, "lblUf(1)"), QString());
     EXPECT_EQ(rot(t2, "lblUf(0)"), QStringLiteral(" _V"));   // the previous scale stays
 }
+
+TEST_F(KavInd, TheIntervalBoxTakesFiveToSixtyFiveThousandMs)
+{
+    auto* t = abrir<frmKAVInd1>();
+    EXPECT_EQ(t->intervalo(), 1000);
+    const std::pair<const char*, int> casos[] = {{"4", 1000}, {"15", 15}, {"abc", 15}, {"", 15},
+                                                 {"2000", 2000}, {"70000", 65535}, {"5", 65535}};
+    for (const auto& [texto, ms] : casos) {
+        t->Text1->setText(QString::fromLatin1(texto));
+        EXPECT_EQ(t->intervalo(), ms) << texto;
+    }
+}
+
+TEST_F(KavInd, Screen1LogsMarksForAFailedBlock)
+{
+    for (Valor* v : {&st.gHstU, &st.gHstFrq})
+        *v = 1;
+    auto* t = abrir<frmKAVInd1>();
+    vc.clock.advance(1000);
+    const QString caminho = dir.filePath(QStringLiteral("ind1.csv"));
+    dlg->answerFile(caminho, 2);
+    t->Command3->click();
+    t->tmrTimer2->stop();
+    t->tmrTimer2_Timer();
+    falhar(3, 156, mudo());
+    t->tmrTimer2_Timer();
+    t->Command5->click();
+    const QStringList l = QString::fromLatin1(lerArquivo(caminho)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(l.size(), 4) << l.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(l[0], QStringLiteral("Data;Hora; U1N  _; U2N  _; U3N  _; U1 Deg; U2 Deg ;  U3 Deg ; THDU1 %;"
+                                   " THDU2 % ;  THDU3 % ; f [Hz] ;"));
+    EXPECT_EQ(l[2].split(QLatin1Char(';')).mid(2).join(QLatin1Char('|')),
+              QStringLiteral("220,0|220,0|220,0|0,0|-120,0|120,0|6,1|6,1|6,1|50,00|"));
+    EXPECT_EQ(l[3].split(QLatin1Char(';')).mid(2).join(QLatin1Char('|')),
+              QStringLiteral("220,0|220,0|220,0|0,0|-120,0|120,0|####|####|####|50,00|"));
+    EXPECT_EQ(t->rotulo(QStringLiteral("lblUfThd(1)"))->text(), dec("6.1"));   // kept on screen
+}

@@ -148,3 +148,20 @@ TEST_F(KavInd3, ClosingWhileNoInstrumentAnswersEndsTheWaitOnTheRealClock)
     EXPECT_TRUE(principal.isEnabled());
     Clock::install(&vc.clock);
 }
+
+TEST(KavInd3Identificacao, ModelLineAndSerialNumber)
+{
+    auto resposta = [](int tipo, std::array<int, 5> serie) {
+        QByteArray r(55, '\0');
+        r[77 - 66] = char(tipo >> 8);
+        r[78 - 66] = char(tipo & 0xFF);
+        for (int k = 0; k < 5; ++k)
+            r[84 - 66 + k] = char(serie[std::size_t(k)]);
+        return r;
+    };
+    EXPECT_EQ(frmKAVInd3::identificacao(resposta(390, {0x12, 0x34, 0x00, 0x2A, 0x05})),
+              (QStringList{"KAV144 ", "NrSr", " 42054660", ""}));
+    EXPECT_EQ(frmKAVInd3::identificacao(resposta(385, {0, 1, 0x04, 0xD2, 0})),
+              (QStringList{"NrSr", " 34000001", ""}));
+    EXPECT_EQ(frmKAVInd3::identificacao(resposta(380, {0, 0, 0, 0, 0})).first(), QStringLiteral("ROQ30 "));
+}
