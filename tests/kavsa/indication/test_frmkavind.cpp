@@ -253,3 +253,25 @@ TEST_F(KavInd, Screen1LogsMarksForAFailedBlock)
               QStringLiteral("220,0|220,0|220,0|0,0|-120,0|120,0|####|####|####|50,00|"));
     EXPECT_EQ(t->rotulo(QStringLiteral("lblUfThd(1)"))->text(), dec("6.1"));   // kept on screen
 }
+
+TEST_F(KavInd, Screen1WritesOnlyTheWaveformCommand)
+{
+    const QByteArray memoria = inst().eeprom();
+    std::vector<std::uint16_t> regs;
+    for (int r = 0; r < 500; ++r)
+        regs.push_back(inst().reg(r));
+    auto* t = abrir<frmKAVInd1>();
+    vc.clock.advance(1000);
+    t->close();
+    // The command goes to the register window; nothing else is written.
+    ASSERT_EQ(inst().windowCommands().size(), 1u);
+    EXPECT_EQ(inst().windowCommands()[0].cmd, 10);
+    EXPECT_EQ(inst().windowCommands()[0].params, (SimInstrument::WindowParams{4, 3, 2, 1}));
+    EXPECT_EQ(inst().writes().size(), 1u);
+    for (const auto& w : inst().writes())
+        EXPECT_TRUE(w.function == 16 && w.start == 495 && hex(w.bytes) == hex(bytes({0, 10, 0, 4, 0, 3, 0, 2, 0, 1})))
+            << int(w.function) << " " << w.start << " " << hex(w.bytes);
+    EXPECT_EQ(inst().eeprom(), memoria);
+    for (int r = 0; r < 495; ++r)
+        EXPECT_EQ(inst().reg(r), regs[std::size_t(r)]) << r;
+}
