@@ -246,6 +246,10 @@ std::optional<QByteArray> SimInstrument::handle(const QByteArray& frame)
     record(frame);
     if (frame.size() < 4)
         return std::nullopt;
+    if (requestHook_) {
+        if (auto r = requestHook_(*this, frame))
+            return r;
+    }
     const QByteArray f = frame.left(frame.size() - 2);   // without the CRC
     const std::uint8_t fn = u8(f, 1);
     switch (fn) {

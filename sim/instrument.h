@@ -131,6 +131,13 @@ public:
     void setCommandHook(CommandHook h) { commandHook_ = std::move(h); }
     const CommandHook& commandHook() const { return commandHook_; }
 
+    // Any request, before the instrument acts on it: return a reply (CRC
+    // included) to answer with it instead, without acting on the request, or
+    // nullopt to let the instrument act and answer as usual (an instrument
+    // that knows fewer functions or registers than the default one).
+    using RequestHook = std::function<std::optional<QByteArray>(SimInstrument&, const QByteArray& frame)>;
+    void setRequestHook(RequestHook h) { requestHook_ = std::move(h); }
+
     // Function 68 (RAM write) gets no reply unless this is on; then it is
     // acknowledged with 8 bytes as function 69 is.
     void setAnswersRamWrites(bool on) { answersRamWrites_ = on; }
@@ -269,6 +276,7 @@ private:
     QByteArray readDiscrete(const QByteArray& f);
 
     CommandHook commandHook_;
+    RequestHook requestHook_;
     std::vector<AccessHook> accessHooks_;
     std::vector<std::uint16_t> massa_;
     void access(std::uint8_t fn, int start, int count, bool write);

@@ -27,6 +27,7 @@
 #include "sim/kavsaind.h"
 #include "sim/lys144.h"
 #include "sim/eventos.h"
+#include "sim/jeb.h"
 #include "sim/massa.h"
 #include "sim/modem.h"
 #include "sim/redecalib.h"
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
         {QStringLiteral("dir"), QStringLiteral("Directory for the COMn link (default .)."), QStringLiteral("D"), QStringLiteral(".")},
         {QStringLiteral("port"), QStringLiteral("Port number n of the link COMn (default 1)."), QStringLiteral("N"), QStringLiteral("1")},
         {QStringLiteral("baud"), QStringLiteral("Line speed for the timing (default 9600)."), QStringLiteral("B"), QStringLiteral("9600")},
-        {QStringLiteral("instrument"), QStringLiteral("An instrument at ADDR, its contents from FIXTURE or a profile @NAME: kav144, kavg3, kavg3-defeituoso, ad, diferente-1, diferente-250, roq300, roq300-9, roq300-memoria, lys144, eventos, eventos-comp2, massa-kavg3, massa-kavg3-s6, massa-kav144, massa-roq300, faw30, sov144, sov144-calibracao, pux96g3, pux96g3-9, kavsa, kavsa-9, kavsa-390, kavsa-ind, kav144-ind (repeatable; default one at 1)."), QStringLiteral("ADDR[:FIXTURE|@NAME]")},
+        {QStringLiteral("instrument"), QStringLiteral("An instrument at ADDR, its contents from FIXTURE or a profile @NAME: kav144, kavg3, kavg3-defeituoso, ad, diferente-1, diferente-250, roq300, roq300-9, roq300-memoria, lys144, eventos, eventos-comp2, massa-kavg3, massa-kavg3-s6, massa-kav144, massa-roq300, faw30, sov144, sov144-calibracao, pux96g3, pux96g3-9, kavsa, kavsa-9, kavsa-390, kavsa-ind, kav144-ind, jeb (repeatable; default one at 1)."), QStringLiteral("ADDR[:FIXTURE|@NAME]")},
         {QStringLiteral("silent"), QStringLiteral("No instrument answers (all unplugged).")},
         {QStringLiteral("indication"), QStringLiteral("Instruments with the live readings of a classic instrument (before any fixture), changing from read to read.")},
         {QStringLiteral("fault"), QStringLiteral("A fault on every instrument: noreply, delay:MS, short, long, badcrc, wrongaddr, echo, chunks:N[:GAPMS] (repeatable)."), QStringLiteral("KIND[:ARG]")},
@@ -156,7 +157,8 @@ int main(int argc, char** argv)
                 && !Sov144Sim::perfil(inst, text.mid(colon + 2))
                 && !Sov144Sim::perfilCalibracao(inst, text.mid(colon + 2))
                 && !Pux96G3Sim::perfil(inst, text.mid(colon + 2))
-                && !KavSaSim::perfil(inst, text.mid(colon + 2)))
+                && !KavSaSim::perfil(inst, text.mid(colon + 2))
+                && !SimJeb::perfil(inst, text.mid(colon + 2)))
                 return usage(QStringLiteral("unknown profile in \"%1\"").arg(text));
         } else if (colon >= 0) {
             QString error;

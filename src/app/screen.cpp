@@ -67,6 +67,13 @@ void Screen::abrirTela()
 {
     if (disablesMain_ && st_.janelaPrincipal)
         st_.janelaPrincipal->setEnabled(false);
+    if (loadsBeforeShow_) {
+        const QPointer<Screen> viva(this);
+        carregar();
+        if (viva && !closing_)
+            show();
+        return;
+    }
     show();
     carregar();
 }

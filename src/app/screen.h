@@ -68,6 +68,9 @@ protected:
     void setPanelCount(int n);
     // The screen disables the main window while it is open.
     void setDesabilitaPrincipal(bool on) { disablesMain_ = on; }
+    // The screen loads before it is first shown, so that it appears with what
+    // its load read (the window is shown once the load has returned).
+    void setCarregaAntesDeMostrar(bool on) { loadsBeforeShow_ = on; }
 
     // What the screen does when it loads (after it is shown) and when it closes.
     virtual void carregar() {}
@@ -87,5 +90,6 @@ private:
     QVector<QLabel*> panels_;
     bool closing_ = false;
     bool disablesMain_ = false;
+    bool loadsBeforeShow_ = false;
     bool finished_ = false;
 };

@@ -93,6 +93,9 @@
 #include "roq300/indication/frmindc15.h"
 #include "roq300/indication/frmroq300ind4.h"
 #include "pux96g3/indication/frmpuxg3ind.h"
+#include "jeb/frmjeb.h"
+#include "jeb/frmjebhrm.h"
+#include "jeb/frmjebhrmc.h"
 #include "roq300/memory/frmroq300ler_ms.h"
 #include "roq300/memory/frmroq300ler_sag_04.h"
 #include "harmonics/frmformaonda.h"
@@ -173,11 +176,15 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuRgEv", "frmLer_Ev02", mostrar<frmLer_Ev02>},
         {"mnuFaw", "frmLer_FAW", mostrar<frmLer_FAW>},
         {"mnuRel", "frmIndC16", mostrar<frmIndC16>},
-        {"mnuJEB", "frmJEB", nullptr},
-        {"mnuHrmU", "frmJEBHrmU", nullptr},
-        {"mnuHrmI", "frmJEBHrmI", nullptr},
-        {"mnuHrmUC", "frmJEBHrmU_C", nullptr},
-        {"mnuHrmIGrf", "frmJEBHrmI_C", nullptr},
+        {"mnuJEB", "frmJEB", mostrar<frmJEB>},
+        {"mnuHrmU", "frmJEBHrmU",
+         [](ProgramState& st) { Screen::mostrarComo<frmJEBHrm>(st, QStringLiteral("frmJEBHrmU"), MapaRegJEB::Grandeza::Tensao); }},
+        {"mnuHrmI", "frmJEBHrmI",
+         [](ProgramState& st) { Screen::mostrarComo<frmJEBHrm>(st, QStringLiteral("frmJEBHrmI"), MapaRegJEB::Grandeza::Corrente); }},
+        {"mnuHrmUC", "frmJEBHrmU_C",
+         [](ProgramState& st) { Screen::mostrarComo<frmJEBHrm_C>(st, QStringLiteral("frmJEBHrmU_C"), MapaRegJEB::Grandeza::Tensao); }},
+        {"mnuHrmIGrf", "frmJEBHrmI_C",
+         [](ProgramState& st) { Screen::mostrarComo<frmJEBHrm_C>(st, QStringLiteral("frmJEBHrmI_C"), MapaRegJEB::Grandeza::Corrente); }},
         {"mnuIndLYS2", "frmIndLYS01", mostrar<frmIndLYS01>},
         {"mnuPrCf", "frmPrCf01", mostrar<frmPrCf01>},
         {"mnuClUI", "frmClb05", mostrar<frmClb05>},
