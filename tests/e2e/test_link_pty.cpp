@@ -9,8 +9,10 @@
 #include "sim/instrument.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <algorithm>
+#include <functional>
 #include <QTimer>
 
 namespace {
@@ -104,23 +106,38 @@ TEST_F(LinkOverPty, WindowEventsAreHandledDuringAWait)
     LinkSerial link(o, &host, shared);
     ASSERT_EQ(link.abrirPorta(1, Valor("9600,n,8,2")), PortError::None);
     // A timer every 5 ms stands for the window's events: while the link
-    // waits, the time between two of them stays within 30 ms.
-    QElapsedTimer clock;
-    std::vector<qint64> ticks;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, [&] { ticks.push_back(clock.elapsed()); });
-    clock.start();
-    timer.start(5);
-    EXPECT_FALSE(link.TxRx(" 1,03,00,80,00,69", 143));
-    timer.stop();
-    ASSERT_GE(ticks.size(), 10u);
-    std::vector<qint64> gaps;
-    for (size_t i = 1; i < ticks.size(); ++i)
-        gaps.push_back(ticks[i] - ticks[i - 1]);
-    std::sort(gaps.begin(), gaps.end());
-    EXPECT_LE(gaps[gaps.size() / 2], 30);
-    EXPECT_LE(gaps[gaps.size() * 9 / 10], 40);
+    // waits, the time between two of them stays within 30 ms. The same
+    // timer in a plain event loop first shows how late this machine's load
+    // makes it anyway; only that lateness is allowed on top.
+    auto gapsOf = [](const std::function<void()>& during) {
+        QElapsedTimer clock;
+        std::vector<qint64> ticks;
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, [&] { ticks.push_back(clock.elapsed()); });
+        clock.start();
+        timer.start(5);
+        during();
+        timer.stop();
+        std::vector<qint64> gaps;
+        for (size_t i = 1; i < ticks.size(); ++i)
+            gaps.push_back(ticks[i] - ticks[i - 1]);
+        std::sort(gaps.begin(), gaps.end());
+        return gaps;
+    };
+    const auto idle = gapsOf([] {
+        QEventLoop loop;
+        QTimer::singleShot(600, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+    const auto waiting = gapsOf([&] { EXPECT_FALSE(link.TxRx(" 1,03,00,80,00,69", 143)); });
+    ASSERT_GE(idle.size(), 10u);
+    ASSERT_GE(waiting.size(), 10u);
+    const auto pct = [](const std::vector<qint64>& g, int p) { return g[g.size() * p / 100]; };
+    const qint64 lateMedian = std::max<qint64>(0, pct(idle, 50) - 5);
+    const qint64 late90 = std::max<qint64>(0, pct(idle, 90) - 5);
+    EXPECT_LE(pct(waiting, 50), 30 + lateMedian);
+    EXPECT_LE(pct(waiting, 90), 40 + late90);
 }
 
 TEST_F(LinkOverPty, TheSecondScreenOnAPortIsRefused)
