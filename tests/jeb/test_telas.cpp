@@ -188,6 +188,10 @@ TEST_F(JebTeste, UmaRespostaQueFalhaGuardaOQueSeMostrava)
         {"atraso de 250 ms", SimJeb::atraso250()},
         {"102 bytes", SimJeb::respostaLonga()},
         {"excecao de 5 bytes", SimJeb::excecao()},
+        // a reply of the right length that fails its CRC, or names another
+        // instrument, is no reply either
+        {"CRC errado", [] { SimFaults f; f.badCrc = true; return f; }()},
+        {"outro endereco", [] { SimFaults f; f.wrongAddress = true; return f; }()},
     };
     for (const Tela& tela : kTelas) {
         for (const Falha& f : falhas) {
