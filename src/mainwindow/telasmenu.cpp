@@ -66,6 +66,7 @@
 #include "kavsa/config/frmkavg4cfdsp01.h"
 #include "kavsa/config/frmkavsdoc1.h"
 #include "kavsa/config/frmkavcnfsda.h"
+#include "kavsa/factory/frmkavg4cnf.h"
 #include "roq300/calibration/frmroq300clb.h"
 #include "roq300/calibration/frmroq300rtc.h"
 #include "roq300/calibration/frmroq300tst.h"
@@ -262,7 +263,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuKAVCnf_SdA", "frmKAVCnfSda", mostrar<frmKAVCnfSda>},
         {"mnuKAVSdOc1", "frmKAVSdOc1", mostrar<frmKAVSdOc1>},
         {"mnuSdPulso", "frmKAVCnfSP", mostrar<frmKAVCnfSP>},
-        {"mnuKAVG4CnfVlr", "frmKAV_G4Cnf", nullptr},
+        {"mnuKAVG4CnfVlr", "frmKAV_G4Cnf", mostrar<frmKAV_G4Cnf>},
         {"mnuKAVSAClb", "frmKAVG4Clb_03", nullptr},
         {"mnuPreLYS", "frmCnfLYSPre", mostrar<frmCnfLYSPre>},
         {"mnuLYSNrSr", "frmCnfLYSNrS", mostrar<frmCnfLYSNrS>},
