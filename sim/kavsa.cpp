@@ -1,5 +1,6 @@
 #include "sim/kavsa.h"
 
+#include "sim/kavsafab.h"
 #include "sim/roq300medicoes.h"
 #include "sim/roq300servico.h"
 
@@ -63,6 +64,7 @@ QByteArray imagem(int revisao, int tipo)
     img[512] = 4;
 
     bytesEm(img, 514, {0, 6, 0, 25, 0, 129});
+    img.replace(943, 41, listaMassa());
     return img;
 }
 
@@ -74,6 +76,7 @@ std::shared_ptr<Estado> persona(SimInstrument& inst, int revisao, int tipo)
     e->roq->aplicada = inst.eeprom();
     inst.setAcceptsTrailingZero(true);
     escala(inst);
+    memoriaMassa(inst);
     return e;
 }
 

@@ -25,6 +25,7 @@
 //            7 / 8 / 9, 34 / 35 / 27, 1 / 2 / 3, 255 / 4 / 54, 11 / 15 / 58;
 //          steps 6 to 20 keep the default pattern; 512 = 4 (five steps)
 //   514    pulse output: 0, 6, 0, 25, 0, 129 (width 6, 12.5 Wh)
+//   943    mass-memory list, with its ring of records (sim/kavsafab.h)
 // Registers: 1 = revision, 2..5 = 0; scale 77..89 = 0, 0, 0, 5000, 3, 0
 //   (5.000 A), 2200, 1, 0 (220.0 V), 1100, 0, 0 (1100 W), 1; 94 = 1 (two's
 //   complement; sinalModulo() makes it 0 and the scale sign-and-magnitude),

@@ -196,7 +196,7 @@ frmROQ300CnfMS::Fim frmROQ300CnfMS::cmdCnf_Click()
     const int a = estado().endereco();
     ocupado_ = true;
     atualizar();
-    Passo p = Escrita1K::escrever(*this, MapaEe1K::escrita(a, MapaEe1K::kMassa, b),
+    Passo p = Escrita1K::escrever(*this, MapaEe1K::escrita(a, MapaEe1K::kMassa, b, 0, perfil_.funcaoEscrita),
                                   Escrita1K::ondeMemoria(MapaEe1K::kMassa, kBytes));
     if (p == Passo::Feito) {
         p = Escrita1K::ler(*this, reset(a, false), kRespostaReset);

@@ -56,7 +56,7 @@ QString Var_Vnc(int codigo, const Perfil& p)
     for (const auto& [c, m] : p.outros)
         if (c == codigo)
             return QString::fromLatin1(m);
-    return QString::number(codigo);
+    return (p.marcaDesconhecido ? QStringLiteral("?") : QString()) + QString::number(codigo);
 }
 
 bool energia(int codigo)

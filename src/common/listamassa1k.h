@@ -43,10 +43,14 @@ struct Perfil {
     // A stored count above maxCodigos makes the list unreadable: it cannot be
     // written back until it is cleared. Otherwise such a list reads as empty.
     bool bloqueiaExcesso;
+    int funcaoEscrita = 69;   // the memory write (69, or 70 on the KAV SA)
+    // A code the table does not name shows as "?" and its number (else the number alone).
+    bool marcaDesconhecido = false;
 };
 const Perfil& roq300();
 
-// The mnemonic of a code; a code the table does not hold shows as its number.
+// The mnemonic of a code; a code the table does not hold shows as its number
+// (with "?" before it where the profile says so).
 QString Var_Vnc(int codigo, const Perfil& p = roq300());
 int registros(int codigo);
 bool energia(int codigo);

@@ -67,6 +67,7 @@
 #include "kavsa/config/frmkavsdoc1.h"
 #include "kavsa/config/frmkavcnfsda.h"
 #include "kavsa/factory/frmkavg4cnf.h"
+#include "kavsa/factory/frmkavg4cnfms.h"
 #include "roq300/calibration/frmroq300clb.h"
 #include "roq300/calibration/frmroq300rtc.h"
 #include "roq300/calibration/frmroq300tst.h"
@@ -259,7 +260,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuCnfCampos", "frmKAVCnf_01", mostrar<frmKAVCnf_01>},
         {"mnuCnfSer", "frmKAVCnfSr", mostrar<frmKAVCnfSr>},
         {"mnuKAVLerMM", "frmLer_MS_05", nullptr},
-        {"mnuKAVConfMM", "frmKAVG4CnfMS", nullptr},
+        {"mnuKAVConfMM", "frmKAVG4CnfMS", mostrar<frmKAVG4CnfMS>},
         {"mnuKAVCnf_SdA", "frmKAVCnfSda", mostrar<frmKAVCnfSda>},
         {"mnuKAVSdOc1", "frmKAVSdOc1", mostrar<frmKAVSdOc1>},
         {"mnuSdPulso", "frmKAVCnfSP", mostrar<frmKAVCnfSP>},
