@@ -25,7 +25,6 @@ TelaHarmonicosTabela::TelaHarmonicosTabela(ProgramState& st, const QString& nome
     auto* linha = new QHBoxLayout;
     QFont fixa(QStringLiteral("Courier New"));
     fixa.setStyleHint(QFont::Monospace);
-    const int altura = QFontMetrics(fixa).lineSpacing() * (kPorColuna + 2) + 16;
     for (int p = 0; p < pares; ++p) {
         auto* shape = nomear(new QFrame(central), QStringLiteral("Shape%1").arg(p + 1));
         shape->setFrameShape(QFrame::Box);
@@ -39,9 +38,12 @@ TelaHarmonicosTabela::TelaHarmonicosTabela(ProgramState& st, const QString& nome
             t->setFrameShape(QFrame::NoFrame);
             t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            t->setFixedWidth(QFontMetrics(fixa).horizontalAdvance(QLatin1Char('0')) * (k == 0 ? 6 : 11) + 12);
+            const QFontMetrics fm = t->fontMetrics();
+            t->setFixedWidth(fm.horizontalAdvance(QLatin1Char('0')) * (k == 0 ? 6 : 11) + 12);
+            // Room for the heading, the empty line and the column's rows.
             const bool curta = pux && p == pares - 1;
-            t->setFixedHeight(curta ? QFontMetrics(fixa).lineSpacing() * 6 + 16 : altura);
+            const int linhas = (curta ? 3 : kPorColuna) + 3;
+            t->setFixedHeight(fm.lineSpacing() * linhas + 2 * int(t->document()->documentMargin()) + 4);
             if (k == 1) {
                 QTextOption op = t->document()->defaultTextOption();
                 op.setAlignment(Qt::AlignRight);
