@@ -1,7 +1,10 @@
 #include "common/telacalibracao1k.h"
 
 #include "app/controles.h"
+#include "common/escrita1k.h"
+#include "common/mapaee1k.h"
 #include "core/conv.h"
+#include "link/frame.h"
 #include "platform/dialogs.h"
 
 #include <QButtonGroup>
@@ -79,32 +82,41 @@ TelaCalibracao1k::TelaCalibracao1k(ProgramState& st, const QString& nome, const 
     Label3 = rotulo(QStringLiteral("Label3"), QStringLiteral("Iniciar Calibração"), this);
     cmdClb = botao(QStringLiteral("cmdClb"), QStringLiteral("Iniciar"), this);
 
-    for (int i = 0; i < 3; ++i) {
-        const auto k = std::size_t(i);
-        lblAng[k] = caixa(QStringLiteral("Label%1").arg(49 + i), QString(), this);
-        HScroll[k] = nomear(new QScrollBar(Qt::Horizontal, this), QStringLiteral("HScroll%1").arg(i + 1));
-        HScroll[k]->setRange(0, 64);
-        HScroll[k]->setSingleStep(1);
-        HScroll[k]->setPageStep(1);
-        HScroll[k]->setMinimumWidth(160);
+    if (opcoes.angulos) {
+        for (int i = 0; i < 3; ++i) {
+            const auto k = std::size_t(i);
+            lblAng[k] = caixa(QStringLiteral("Label%1").arg(49 + i), QString(), this);
+            HScroll[k] = nomear(new QScrollBar(Qt::Horizontal, this), QStringLiteral("HScroll%1").arg(i + 1));
+            HScroll[k]->setRange(0, 64);
+            HScroll[k]->setSingleStep(1);
+            HScroll[k]->setPageStep(1);
+            HScroll[k]->setMinimumWidth(160);
+            connect(HScroll[k], &QScrollBar::valueChanged, this, [this, i] { HScroll_Change(i); });
+        }
+        Command1 = botao(QStringLiteral("Command1"), QStringLiteral(" Ler Angulo"), this);
+        Command3 = botao(QStringLiteral("Command3"), QStringLiteral("Salvar"), this);
     }
-    Command1 = botao(QStringLiteral("Command1"), QStringLiteral(" Ler Angulo"), this);
-    Command3 = botao(QStringLiteral("Command3"), QStringLiteral("Salvar"), this);
 
-    const char* opcoes2[] = {"1", "2", "3", "4", "T"};
-    // An option set is exclusive by itself, wherever the screen puts it.
-    auto* grupo = new QButtonGroup(this);
-    for (int i = 0; i < 5; ++i) {
-        Option2[std::size_t(i)] = controles::opcao(QStringLiteral("Option2"), i, QString::fromLatin1(opcoes2[i]), this);
-        grupo->addButton(Option2[std::size_t(i)]);
+    if (opcoes.entradas) {
+        const char* opcoes2[] = {"1", "2", "3", "4", "T"};
+        // An option set is exclusive by itself, wherever the screen puts it.
+        auto* grupo = new QButtonGroup(this);
+        for (int i = 0; i < 5; ++i) {
+            Option2[std::size_t(i)] = controles::opcao(QStringLiteral("Option2"), i, QString::fromLatin1(opcoes2[i]), this);
+            grupo->addButton(Option2[std::size_t(i)]);
+            connect(Option2[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
+        }
+        Option2[0]->setChecked(true);
+        for (int i = 0; i < 4; ++i)
+            lblEntrada[std::size_t(i)] = caixa(QStringLiteral("Label%1").arg(55 + i), QString(), this);
+        lblCmdSA = caixa(QStringLiteral("lblCmdSA"), QString(), this);
+        cmdClbSA = botao(QStringLiteral("cmdClbSA"), QStringLiteral("Calibrar"), this);
+        Command5 = botao(QStringLiteral("Command5"), QStringLiteral("Pre Configurar"), this);
+        Command6 = botao(QStringLiteral("Command6"), QStringLiteral("Pre Cnf Sel"), this);
+        connect(cmdClbSA, &QPushButton::clicked, this, [this] { cmdClbSA_Click(); });
+        connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+        connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     }
-    Option2[0]->setChecked(true);
-    for (int i = 0; i < 4; ++i)
-        lblEntrada[std::size_t(i)] = caixa(QStringLiteral("Label%1").arg(55 + i), QString(), this);
-    lblCmdSA = caixa(QStringLiteral("lblCmdSA"), QString(), this);
-    cmdClbSA = botao(QStringLiteral("cmdClbSA"), QStringLiteral("Calibrar"), this);
-    Command5 = botao(QStringLiteral("Command5"), QStringLiteral("Pre Configurar"), this);
-    Command6 = botao(QStringLiteral("Command6"), QStringLiteral("Pre Cnf Sel"), this);
 
     Label60 = rotulo(QStringLiteral("Label60"), QString(), this);
     cmdFch = botao(QStringLiteral("cmdFch"), QStringLiteral("&Fechar"), this);
@@ -115,13 +127,6 @@ TelaCalibracao1k::TelaCalibracao1k(ProgramState& st, const QString& nome, const 
     tmrTimer6->setInterval(300);
 
     connect(cmdClb, &QPushButton::clicked, this, [this] { cmdClb_Click(); });
-    for (int i = 0; i < 3; ++i)
-        connect(HScroll[std::size_t(i)], &QScrollBar::valueChanged, this, [this, i] { HScroll_Change(i); });
-    for (int i = 0; i < 5; ++i)
-        connect(Option2[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
-    connect(cmdClbSA, &QPushButton::clicked, this, [this] { cmdClbSA_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(cmdFch, &QPushButton::clicked, this, [this] { close(); });
     connect(tmrTimer6, &ClockTimer::timeout, this, [this] { tmrTimer6_Timer(); });
 
@@ -158,12 +163,24 @@ bool TelaCalibracao1k::troca(const QString& texto, int n)
 {
     if (fechando())
         return false;
+    if (opcoes_.escrita1k) {
+        const auto b = TextoQuadro::parse(texto);
+        return b && Escrita1K::ler(*this, *b, n) == Escrita1K::Passo::Feito;
+    }
     const bool ok = link()->TxRx(texto, n);
     return ok && !fechando();
 }
 
 bool TelaCalibracao1k::escrever(const QString& texto, int endereco, const QString& oque)
 {
+    if (opcoes_.escrita1k) {
+        const auto b = TextoQuadro::parse(texto);
+        if (!b || fechando())
+            return false;
+        // The box names the memory written: its address and byte count.
+        const int n = b->size() >= 6 ? MapaEe1K::palavra(*b, 4) : 0;
+        return Escrita1K::escrever(*this, *b, Escrita1K::ondeMemoria(endereco, n)) == Escrita1K::Passo::Feito;
+    }
     if (troca(texto, kRespostaEscrita))
         return true;
     if (fechando())
@@ -176,10 +193,14 @@ bool TelaCalibracao1k::escrever(const QString& texto, int endereco, const QStrin
     return false;
 }
 
-void TelaCalibracao1k::aplicar()
+bool TelaCalibracao1k::aplicar()
 {
-    if (!fechando())
-        link()->TxFr(pedidoAplicar(estado().endereco()));
+    if (fechando())
+        return false;
+    if (opcoes_.escrita1k)
+        return Escrita1K::semResposta(*this, MapaEe1K::aplicar(estado().endereco(), 2)) == Escrita1K::Passo::Feito;
+    link()->TxFr(pedidoAplicar(estado().endereco()));
+    return !fechando();
 }
 
 void TelaCalibracao1k::descarregar()
@@ -208,20 +229,22 @@ void TelaCalibracao1k::tomar(int modo)
 void TelaCalibracao1k::encerrar(int modoAntigo, int)
 {
     if (modoAntigo == 2) {
-        correcao_.iniciar();
+        correcao_.iniciar(opcoes_.correcaoFalhas);
         corrigindo_ = false;
     }
 }
 
 // ------------------------------------------------------------------ wizard
 
-void TelaCalibracao1k::cmdClb_Click()
+TelaCalibracao1k::Fim TelaCalibracao1k::cmdClb_Click()
 {
-    if (mEtapa_ >= kEtapasAssistente || adiar([this] { cmdClb_Click(); }))
-        return;
+    if (mEtapa_ >= kEtapasAssistente)
+        return Fim::Recusado;
+    if (adiar([this] { cmdClb_Click(); }))
+        return Fim::Ocupado;
     const auto passo = passoAssistente(mEtapa_ + 1);
     if (!passo)
-        return;
+        return Fim::Recusado;
     ++mEtapa_;
     if (mEtapa_ == 1) {
         Label3->setText(passo->antes);
@@ -230,7 +253,7 @@ void TelaCalibracao1k::cmdClb_Click()
             fundo(l, kAmarelo);
         }
         cmdClb->setText(QStringLiteral("Próximo"));
-        return;
+        return Fim::Feito;
     }
     Ocupa o(*this);
     cmdClb->setEnabled(false);
@@ -238,19 +261,20 @@ void TelaCalibracao1k::cmdClb_Click()
         fundo(l, kBranco);
     Label3->setText(passo->antes);
     if (!link()->DelT4(kTick4Ms, passo->ticksAntes, ProgressBar1))
-        return;
+        return Fim::Fechada;
     Label3->setText(passo->comando);
-    if (!troca(pedidoPasso(estado().endereco(), passo->subComando), kRespostaComando)) {
-        if (fechando())
-            return;
+    const bool ok = troca(pedidoPasso(estado().endereco(), passo->subComando), kRespostaComando);
+    if (fechando())
+        return Fim::Fechada;
+    if (!ok && opcoes_.repetePasso) {
         // The instrument did not take the command: the button repeats the step.
         --mEtapa_;
         setStatusPanel(1, text(QStringLiteral("Msg044")));
         cmdClb->setEnabled(true);
-        return;
+        return Fim::Falhou;
     }
     if (!link()->DelT4(kTick4Ms, passo->ticksDepois, ProgressBar1))
-        return;
+        return Fim::Fechada;
     if (passo->pontosAjuste) {
         cmdClb->setEnabled(true);
         Label3->setText(passo->depois);
@@ -258,10 +282,11 @@ void TelaCalibracao1k::cmdClb_Click()
         Label9->setText(interroga && !mUClb_ ? QStringLiteral("?") : textoTensao(mUClb_));
         Label10->setText(interroga && !mIClb_ ? QStringLiteral("?") : textoCorrente(mIClb_));
         Label11->setText(QStringLiteral("60,00"));
-        Label12->setText(QStringLiteral("0,00"));
+        Label12->setText(opcoes_.anguloPonto);
         for (QLabel* l : {Label9, Label10, Label11, Label12})
             fundo(l, kAmarelo);
     }
+    return ok ? Fim::Feito : Fim::Falhou;
 }
 
 // ------------------------------------------------------------------ angles
@@ -295,12 +320,13 @@ void TelaCalibracao1k::salvarAngulos()
 
 // ------------------------------------------------------------------ line-voltage correction
 
-void TelaCalibracao1k::iniciarCorrecao()
+void TelaCalibracao1k::iniciarCorrecao(bool porTimer)
 {
     tomar(2);
-    correcao_.iniciar();
+    correcao_.iniciar(opcoes_.correcaoFalhas);
     corrigindo_ = true;
-    tmrTimer5->start();
+    if (porTimer)
+        tmrTimer5->start();
 }
 
 void TelaCalibracao1k::tickCorrecao()
@@ -309,6 +335,17 @@ void TelaCalibracao1k::tickCorrecao()
         tmrTimer5->stop();
         return;
     }
+    passoCorrecao();
+}
+
+void TelaCalibracao1k::correcaoInterrompida(bool foraDaFaixa, int)
+{
+    aviso(foraDaFaixa ? QStringLiteral("Correção fora da faixa (-32768 a 32767): nada foi gravado.")
+                      : QStringLiteral("Correção interrompida: o instrumento não responde; nada foi gravado."));
+}
+
+std::optional<TelaCalibracao1k::Fim> TelaCalibracao1k::passoCorrecao()
+{
     Ocupa o(*this);
     const int g = geracao_;
     const int end = estado().endereco();
@@ -317,14 +354,15 @@ void TelaCalibracao1k::tickCorrecao()
         Label3->setText(QStringLiteral("Correção Tensão de Linha"));
         const bool ok = troca(pedidoAngulosTensao(end), kRespostaAngulos);
         if (fechando() || g != geracao_)
-            return;
+            return Fim::Fechada;
         if (!ok) {
             if (correcao_.falha()) {
                 tmrTimer5->stop();
                 corrigindo_ = false;
-                aviso(QStringLiteral("Correção interrompida: o instrumento não responde; nada foi gravado."));
+                correcaoInterrompida(false, correcao_.leituras() + 1);
+                return Fim::Falhou;
             }
-            return;
+            return std::nullopt;
         }
         std::array<double, 3> a{};
         for (int k = 0; k < 3; ++k) {
@@ -332,7 +370,7 @@ void TelaCalibracao1k::tickCorrecao()
             lblAngU[std::size_t(k)]->setText(conv::format(a[std::size_t(k)], QStringLiteral("0.00")));
         }
         correcao_.leitura(a);
-        return;
+        return std::nullopt;
     }
     case CorrecaoLinha::Acao::Calcular: {
         tmrTimer5->stop();
@@ -340,23 +378,28 @@ void TelaCalibracao1k::tickCorrecao()
         const auto m = correcao_.medias();
         for (int k = 0; k < 3; ++k)
             lblAngU[std::size_t(k)]->setText(conv::format(m[std::size_t(k)], QStringLiteral("0.00")));
-        correcao_.iniciar();
-        const auto texto = pedidoCorrecoes(end, cmpUL(m[1], m[2]));
-        if (!texto) {
-            aviso(QStringLiteral("Correção fora da faixa (-32768 a 32767): nada foi gravado."));
-            return;
+        correcao_.iniciar(opcoes_.correcaoFalhas);
+        const auto escrita = escritaCorrecoes(end, opcoes_.correcaoEndereco, opcoes_.correcaoFuncao, cmpUL(m[1], m[2]));
+        if (!escrita) {
+            correcaoInterrompida(true, 0);
+            return Fim::Falhou;
         }
-        if (!escrever(*texto, 272, QStringLiteral("correção de tensão de linha")) || g != geracao_)
-            return;
-        aplicar();
+        if (!escrever(TextoQuadro::fromBytes(*escrita), opcoes_.correcaoEndereco,
+                      QStringLiteral("correção de tensão de linha")))
+            return fechando() ? Fim::Fechada : Fim::Falhou;
+        if (g != geracao_)
+            return Fim::Fechada;
+        if (!aplicar())
+            return fechando() ? Fim::Fechada : Fim::Falhou;
         Label3->setText(QStringLiteral("Fim da correção da Tensão de Linha"));
-        return;
+        return Fim::Feito;
     }
     case CorrecaoLinha::Acao::Parar:
         tmrTimer5->stop();
         corrigindo_ = false;
-        return;
+        return Fim::Falhou;
     }
+    return Fim::Falhou;
 }
 
 // ------------------------------------------------------------------ analog inputs

@@ -1,9 +1,10 @@
 #pragma once
-// What the calibration screens of the 1 KB family share (the ROQ300's and
-// the SOV144's): the calibrator set points and the voltage and current
-// wizard, the angle reading with its trims, the line-voltage correction and
-// the analog-input calibration, with their controls. Each screen lays the
-// controls out in frames of its own and chooses its timers.
+// What the calibration screens of the 1 KB family share (the ROQ300's, the
+// SOV144's and the PUX96 G3's): the calibrator set points and the voltage
+// and current wizard, the angle reading with its trims, the line-voltage
+// correction and the analog-input calibration, with their controls. Each
+// screen chooses the groups it has, lays the controls out in frames of its
+// own and chooses its timers.
 //
 // One exchange at a time: a timer tick that falls due while another exchange
 // runs is skipped; a click that needs the line then runs once that exchange
@@ -70,7 +71,11 @@ public:
     QString NrSerie() const { return mNrSerie_; }
     const Calibracao::EntradasAnalogicas& entradas() const { return entradas_; }
 
-    void cmdClb_Click();
+    // How a press or a procedure ended.
+    enum class Fim { Feito, Falhou, Recusado, Fechada, Ocupado };
+
+    // One press of the wizard's button.
+    virtual Fim cmdClb_Click();
     void HScroll_Change(int i);
     void Option2_Click(int i);
     void cmdClbSA_Click();
@@ -87,6 +92,27 @@ public:
         bool zeroFinalEntradas = false;
         // Memory addresses in messages as "0x08E" (else decimal).
         bool enderecoHex = false;
+        // The groups besides the wizard: the angle reading with its trims
+        // (lblAng, HScroll, Command1, Command3) and the analog inputs
+        // (Option2 .. Command6). A group left out has no controls.
+        bool angulos = true;
+        bool entradas = true;
+        // The angle shown with the calibrator set points.
+        QString anguloPonto = QStringLiteral("0,00");
+        // A wizard command without reply: the button repeats the step (else
+        // the step goes on and panel 1 says that no reply came).
+        bool repetePasso = true;
+        // The exchanges as the 1 KB configuration screens make them
+        // (common/escrita1k.h): panel 1 shows Msg044 or "Erro CRC" for a
+        // missed reply and is emptied by a good one, an unacknowledged write
+        // shows Msg044 with the memory place written, and the apply frame
+        // is waited for until it has left the port.
+        bool escrita1k = false;
+        // The line-voltage correction: where its three words go and by which
+        // function, and how many readings missed in a row end it.
+        int correcaoEndereco = 272;
+        int correcaoFuncao = 69;
+        int correcaoFalhas = Calibracao::CorrecaoLinha::kFalhasMax;
     };
 
 protected:
@@ -107,16 +133,26 @@ protected:
     // "Salvar": the three trims at 128, no apply.
     void salvarAngulos();
     // "Corrigir" and its ticks: four readings of U1..U3, then the
-    // corrections at 272 and the apply.
-    void iniciarCorrecao();
+    // corrections and the apply. A screen that runs the steps itself
+    // (passoCorrecao) starts without the step timer.
+    void iniciarCorrecao(bool porTimer = true);
     void tickCorrecao();
+    // One step of the correction run: a reading, or the computation with
+    // the write and the apply. Nothing while the run goes on; else how it
+    // ended.
+    std::optional<Fim> passoCorrecao();
+    // The box of a correction that ended without writing: no reply to
+    // reading `leitura` (1..4), or a word out of range.
+    virtual void correcaoInterrompida(bool foraDaFaixa, int leitura);
 
     // One exchange; false without a good reply or once the screen closes.
     bool troca(const QString& texto, int n);
     // A write of the configuration memory or of registers; without reply
     // the box names the word and the caller stops (no apply).
     bool escrever(const QString& texto, int endereco, const QString& oque);
-    void aplicar();
+    // The apply frame; false once the screen closes (or, with the 1 KB
+    // exchanges, when the port is not open).
+    bool aplicar();
     void aviso(const QString& texto);
     void fundo(QLabel* l, const QColor& c);
     QLabel* caixa(const QString& nome, const QString& texto, QWidget* pai);

@@ -52,6 +52,17 @@ protected:
         inst().eeprom()[48] = char(v >> 8);
         inst().eeprom()[49] = char(v & 0xFF);
     }
+    // The simulator leaves every request of function `funcao` unanswered.
+    void semResposta(int funcao)
+    {
+        inst().setFaultHook([funcao](const QByteArray& fr) -> std::optional<SimFaults> {
+            if (std::uint8_t(fr[1]) != funcao)
+                return std::nullopt;
+            SimFaults f;
+            f.noReply = true;
+            return f;
+        });
+    }
     QPointer<frmPUXG3Clb_03> tela;
 };
 
@@ -169,6 +180,36 @@ TEST_F(CalibracaoTeste, ACorrectionOutsideAWordIsNotWritten)
     EXPECT_TRUE(dlg->lastMsg().text.contains(QStringLiteral("-32768")));
     EXPECT_TRUE(ouvidosFn(70).empty());
     EXPECT_EQ(inst().applyCount(), 0);
+}
+
+TEST_F(CalibracaoTeste, AStepWithoutReplyGoesOn)
+{
+    abrirTela();
+    semResposta(65);
+    tela->cmdClb_Click();
+    EXPECT_EQ(tela->cmdClb_Click(), Fim::Falhou);
+    EXPECT_EQ(tela->mEtpClb(), 2);
+    EXPECT_EQ(tela->statusPanel(1), QStringLiteral("Msg044"));
+    EXPECT_EQ(tela->Label3->text(), QStringLiteral("Ajustar Calibrador "));
+    EXPECT_EQ(tela->Label12->text(), QStringLiteral("-36,87"));
+    EXPECT_TRUE(tela->cmdClb->isEnabled());
+    EXPECT_EQ(tela->cmdClb_Click(), Fim::Falhou);
+    EXPECT_EQ(tela->mEtpClb(), 3);
+    EXPECT_FALSE(tela->cmdClb->isEnabled());
+}
+
+TEST_F(CalibracaoTeste, AnUnacknowledgedCorrectionIsNotApplied)
+{
+    abrirTela();
+    const QByteArray antes = inst().eeprom();
+    semResposta(70);
+    EXPECT_EQ(tela->Command8_Click(), Fim::Falhou);
+    EXPECT_EQ(dlg->lastMsg().text,
+              QStringLiteral("Msg044\nEscrita não confirmada: memória de configuração, 6 bytes no endereço 176 (0x0B0)."));
+    EXPECT_EQ(inst().applyCount(), 0);
+    EXPECT_NE(tela->Label3->text(), QStringLiteral("Fim da correção da Tensão de Linha"));
+    EXPECT_TRUE(tela->Command8->isEnabled());
+    EXPECT_TRUE(tela->cmdClb->isEnabled());
 }
 
 TEST_F(CalibracaoTeste, OneJobAtATime)

@@ -25,16 +25,7 @@ QString nrSerie(int produto, int ano, int mes, int serie)
 
 std::optional<QByteArray> escritaCorrecao(int a, double angU2, double angU3)
 {
-    const Calibracao::Correcoes c = Calibracao::cmpUL(angU2, angU3);
-    QByteArray d;
-    for (int v : {c.ul12, c.ul23, c.ul31}) {
-        const auto b = Calibracao::decHex(v, -32768, 32767);
-        if (!b)
-            return std::nullopt;
-        d.append(char(std::uint8_t(b->first)));
-        d.append(char(std::uint8_t(b->second)));
-    }
-    return MapaEe1K::escrita(a, kCorrecao, d, 0, MapaEe1K::kEscrita70);
+    return Calibracao::escritaCorrecoes(a, kCorrecao, MapaEe1K::kEscrita70, Calibracao::cmpUL(angU2, angU3));
 }
 
 } // namespace CalibracaoPux

@@ -12,57 +12,41 @@
 // -32768..32767, ends the run with a box and writes nothing. Each
 // "Corrigir" starts afresh. One job runs at a time: the calibration button
 // waits while a correction runs and "Corrigir" while a step runs.
-#include "app/screen.h"
+//
+// The wizard and the correction are the 1 KB family's calibration screen's
+// (common/telacalibracao1k.h), without its angle trims and analog inputs.
+#include "common/telacalibracao1k.h"
 
 #include <QGroupBox>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <array>
-#include <optional>
 
-class frmPUXG3Clb_03 : public Screen {
+class frmPUXG3Clb_03 : public TelaCalibracao1k {
     Q_OBJECT
 public:
     explicit frmPUXG3Clb_03(ProgramState& st);
 
-    QPushButton* cmdClb = nullptr;
-    QLabel* Label3 = nullptr;
     QGroupBox* Frame3 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label12 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
     QGroupBox* Frame9 = nullptr;
-    QPushButton* Command8 = nullptr;
-    std::array<QLabel*, 3> lblAngU{};   // lblAngU1, lblAngU2, lblAngU3
     QGroupBox* Frame2 = nullptr;
-    QLabel* Label60 = nullptr;
-    QPushButton* cmdFch = nullptr;
 
-    enum class Fim { Feito, Falhou, Recusado, Fechada, Ocupado };
-    Fim cmdClb_Click();
+    // A press while a step, the correction or the loading runs is refused
+    // (Ocupado), never kept for later.
+    Fim cmdClb_Click() override;
     Fim Command8_Click();
 
-    int mEtpClb() const { return etpClb_; }
+    int mEtpClb() const { return Etapa(); }
     int mNrAms() const { return nrAms_; }
-    std::optional<double> mIClb() const { return iClb_; }
-    const QString& mNrSerie() const { return nrSerie_; }
+    std::optional<double> mIClb() const { return IClb(); }
+    const QString& mNrSerie() const { return mNrSerie_; }
 
 protected:
     void carregar() override;
+    void correcaoInterrompida(bool foraDaFaixa, int leitura) override;
 
 private:
     void LerConf();
-    void pontos(bool amarelo);
+    bool livre() const;
     void atualizar();
-    Fim interromper(const QString& porque);
 
-    int etpClb_ = 0;
     int nrAms_ = 0;
-    std::optional<double> iClb_;
-    QString nrSerie_;
-    bool passo_ = false;      // a calibration step runs
-    bool correcao_ = false;   // a correction runs
+    bool passo_ = false;   // a calibration step or the loading runs
 };

@@ -1,5 +1,6 @@
 #include "roq300/calibration/calibracao.h"
 
+#include "common/mapaee1k.h"
 #include "core/conv.h"
 
 #include <cmath>
@@ -202,14 +203,26 @@ Correcoes cmpUL(double angU2, double angU3)
 
 std::optional<QString> pedidoCorrecoes(int endereco, const Correcoes& c)
 {
+    const auto b = escritaCorrecoes(endereco, 0x110, MapaEe1K::kEscrita69, c);
+    if (!b)
+        return std::nullopt;
     QString t = end(endereco) + QStringLiteral(",69,01,16,00,06");
+    for (int i = 6; i + 1 < b->size(); i += 2)
+        t += bytesTexto(std::uint8_t((*b)[i]), std::uint8_t((*b)[i + 1]));
+    return t;
+}
+
+std::optional<QByteArray> escritaCorrecoes(int endereco, int inicio, int funcao, const Correcoes& c)
+{
+    QByteArray d;
     for (int v : {c.ul12, c.ul23, c.ul31}) {
         const auto b = decHex(v, -32768, 32767);
         if (!b)
             return std::nullopt;
-        t += bytesTexto(b->first, b->second);
+        d.append(char(std::uint8_t(b->first)));
+        d.append(char(std::uint8_t(b->second)));
     }
-    return t;
+    return MapaEe1K::escrita(endereco, inicio, d, 0, funcao);
 }
 
 QString pedidoAplicar(int endereco)
@@ -217,16 +230,17 @@ QString pedidoAplicar(int endereco)
     return end(endereco) + QStringLiteral(",72,00,");
 }
 
-void CorrecaoLinha::iniciar()
+void CorrecaoLinha::iniciar(int falhasMax)
 {
     ams_ = {};
     n_ = 0;
     falhas_ = 0;
+    falhasMax_ = falhasMax;
 }
 
 CorrecaoLinha::Acao CorrecaoLinha::acao() const
 {
-    if (falhas_ >= kFalhasMax)
+    if (falhas_ >= falhasMax_)
         return Acao::Parar;
     return n_ < kLeituras ? Acao::Ler : Acao::Calcular;
 }
@@ -240,7 +254,7 @@ void CorrecaoLinha::leitura(const std::array<double, 3>& a)
 
 bool CorrecaoLinha::falha()
 {
-    return ++falhas_ >= kFalhasMax;
+    return ++falhas_ >= falhasMax_;
 }
 
 std::array<double, 3> CorrecaoLinha::medias() const

@@ -111,17 +111,20 @@ Correcoes cmpUL(double angU2, double angU3);
 // The correction write at 0x110; nullopt when a correction lies outside
 // -32768..32767 (the instrument reads it as two's complement).
 std::optional<QString> pedidoCorrecoes(int endereco, const Correcoes& c);
+// The same three words written at `inicio` by function `funcao` (69 or 70),
+// without CRC; nullopt as above.
+std::optional<QByteArray> escritaCorrecoes(int endereco, int inicio, int funcao, const Correcoes& c);
 QString pedidoAplicar(int endereco);   // "a,72,00,"
 
 // One correction run: four readings of U1..U3, then the computation. A
-// missed reading is taken again at the next tick; three misses in a row end
-// the run.
+// missed reading is taken again at the next tick; three misses in a row (or
+// as many as the run is started with) end the run.
 class CorrecaoLinha {
 public:
     enum class Acao { Ler, Calcular, Parar };
     static constexpr int kLeituras = 4;
     static constexpr int kFalhasMax = 3;
-    void iniciar();
+    void iniciar(int falhasMax = kFalhasMax);
     // What this tick does.
     Acao acao() const;
     // A tick's reading came: the three angles in degrees.
@@ -134,6 +137,7 @@ private:
     std::array<std::array<double, 3>, kLeituras> ams_{};
     int n_ = 0;
     int falhas_ = 0;
+    int falhasMax_ = kFalhasMax;
 };
 
 // ---- analog inputs
