@@ -1,6 +1,10 @@
 #pragma once
 // Runs quep-sim on a pseudo-terminal linked as COMn in a temporary start
 // directory, for end-to-end tests over a real tty.
+#include "platform/clock.h"
+#include "platform/qtserialport.h"
+#include "platform/serialport.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
+#include <memory>
 
 class SimProcess {
 public:
@@ -45,7 +50,7 @@ public:
     }
     // Waits (real time, at most ms) until the simulator's output holds `texto`
     // n times; true when it does.
-    bool esperarSaida(const QByteArray& texto, int n, int ms = 5000)
+    bool esperarSaida(const QByteArray& texto, int n, int ms = 20000)
     {
         QElapsedTimer t;
         t.start();
@@ -125,7 +130,7 @@ inline SimEstado lerEstadoSim(const QString& path, int endereco)
 
 // The simulator rewrites its state file after each write; waits (real time,
 // at most ms) until the file shows an applied configuration.
-inline SimEstado esperarAplicacao(const QString& path, int endereco, int ms = 5000)
+inline SimEstado esperarAplicacao(const QString& path, int endereco, int ms = 20000)
 {
     QElapsedTimer t;
     t.start();
@@ -139,7 +144,7 @@ inline SimEstado esperarAplicacao(const QString& path, int endereco, int ms = 50
 
 // Waits (real time, at most ms) until the state file shows what pronto asks.
 inline SimEstado esperarEstado(const QString& path, int endereco, const std::function<bool(const SimEstado&)>& pronto,
-                               int ms = 5000)
+                               int ms = 20000)
 {
     QElapsedTimer t;
     t.start();
@@ -150,3 +155,77 @@ inline SimEstado esperarEstado(const QString& path, int endereco, const std::fun
     }
     return e;
 }
+
+// The real clock for a screen's run against quep-sim started with --log FILE.
+// A pause of half a second or more (between frames that get no reply) lasts
+// until the simulator has taken every frame the program has written, and
+// then a little more, instead of a fixed time: on a busy machine the
+// simulator may not run for a while, and two frames it reads together would
+// be one frame to it. A reply is awaited for up to 20 s (it comes as soon as
+// the simulator runs); the program's own time-outs are tested elsewhere.
+class RelogioSim : public RealClock {
+public:
+    explicit RelogioSim(const QString& logSim) : log_(logSim)
+    {
+        PortFactory::install([this]() -> std::unique_ptr<SerialPort> { return std::make_unique<PortaContada>(&escritos_); });
+    }
+    ~RelogioSim() override { PortFactory::install({}); }
+
+    WaitEnd yieldWait(int timeoutMs, const std::function<bool()>& done) override
+    {
+        if (timeoutMs < 500)
+            return RealClock::yieldWait(timeoutMs, done);
+        QElapsedTimer t;
+        t.start();
+        while (!done() && tomados() < escritos_ && t.elapsed() < kLimiteMs)
+            RealClock::yieldWait(5, done);
+        return RealClock::yieldWait(5, done);
+    }
+    WaitEnd portWait(int timeoutMs, const std::function<bool()>& done,
+                     const std::function<bool(int)>& blockOnce) override
+    {
+        return RealClock::portWait(qMax(timeoutMs, kLimiteMs), done, blockOnce);
+    }
+    WaitEnd blockingWait(int timeoutMs, const std::function<bool()>& done,
+                         const std::function<bool(int)>& blockOnce) override
+    {
+        return RealClock::blockingWait(qMax(timeoutMs, kLimiteMs), done, blockOnce);
+    }
+
+private:
+    static constexpr int kLimiteMs = 20000;
+    // The program's port, counting the bytes written to the line.
+    class PortaContada : public QtSerialPort {
+    public:
+        explicit PortaContada(qint64* escritos) : escritos_(escritos) {}
+        void write(const QByteArray& bytes) override
+        {
+            if (isOpen())
+                *escritos_ += bytes.size();
+            QtSerialPort::write(bytes);
+        }
+
+    private:
+        qint64* escritos_;
+    };
+    // The bytes of the requests the simulator's log shows it has taken.
+    qint64 tomados()
+    {
+        QFile f(log_);
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(lidoAte_))
+            return tomados_;
+        const QByteArray novo = f.readAll();
+        const qsizetype fim = novo.lastIndexOf('\n') + 1;
+        for (const QByteArray& linha : novo.left(fim).split('\n')) {
+            const QList<QByteArray> w = linha.simplified().split(' ');
+            if (w.size() > 2 && w[1] == "req")
+                tomados_ += w.size() - 2;
+        }
+        lidoAte_ += fim;
+        return tomados_;
+    }
+    QString log_;
+    qint64 escritos_ = 0;
+    qint64 tomados_ = 0;
+    qint64 lidoAte_ = 0;
+};

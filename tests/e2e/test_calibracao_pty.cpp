@@ -2,8 +2,9 @@
 // real serial port: open the screen on RS232 (the address comes from the
 // instrument), run "U e I" in its three presses, read the calibration block
 // and the phase bytes back over the link, and find the run in the month's log.
-// The reply waits run on the real clock; the fixed pauses of the steps (half
-// a second and more) pass in 30 ms each through the time seam.
+// The replies and the fixed pauses of the steps (half a second and more) run
+// on the real clock through the time seam, each pause lasting only until the
+// simulator has taken the frames before it.
 #include "simprocess.h"
 
 #include "classic/calibration/frmclb05.h"
@@ -18,17 +19,6 @@
 #include <QPointer>
 
 namespace {
-// The real clock, but a wait of half a second or more lasts 30 ms: long
-// enough for the line to fall silent between two frames (the simulator
-// tells frames apart by that silence), even on a busy machine.
-class RelogioRapido : public RealClock {
-public:
-    WaitEnd yieldWait(int timeoutMs, const std::function<bool()>& done) override
-    {
-        return RealClock::yieldWait(timeoutMs >= 500 ? 30 : timeoutMs, done);
-    }
-};
-
 QByteArray tres(std::uint32_t v)
 {
     QByteArray b;
@@ -45,11 +35,12 @@ TEST(CalibracaoOverPty, Pux96UeIRunWritesTheChipsAndLogsIt)
         QDir(QStringLiteral(QUEP_DATA_DIR "/../tests/classic/fixtures")).filePath("pux96-calib.txt");
     QTemporaryDir inicio;
     const QString estado = inicio.filePath("state.txt");
-    SimProcess sim({"--instrument", "1:" + fixture, "--chips", "1", "--state", estado, "--baud", "19200"});
+    const QString logSim = inicio.filePath("sim.log");
+    SimProcess sim({"--instrument", "1:" + fixture, "--chips", "1", "--state", estado, "--log", logSim, "--baud", "19200"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
-    RelogioRapido relogio;
+    RelogioSim relogio(logSim);
     Clock::install(&relogio);
 
     ScriptedDialogScope dlg;

@@ -2,8 +2,9 @@
 // access word typed, SOV144 > "Calibração" opened from the main window, the
 // voltage and current wizard in three presses, the line-voltage correction
 // with U2 half a degree off, and the Pt100 input at both resistances. The
-// step timer and the replies run on the real clock; the wizard's fixed
-// pauses (half a second each) pass in 30 ms each through the time seam.
+// step timer, the replies and the wizard's fixed pauses (half a second each)
+// run on the real clock through the time seam, each pause lasting only until
+// the simulator has taken the frames before it.
 #include "simprocess.h"
 
 #include "app/acessoteste.h"
@@ -22,14 +23,6 @@
 #include <sys/resource.h>
 
 namespace {
-class RelogioRapido : public RealClock {
-public:
-    WaitEnd yieldWait(int timeoutMs, const std::function<bool()>& done) override
-    {
-        return RealClock::yieldWait(timeoutMs >= 500 ? 30 : timeoutMs, done);
-    }
-};
-
 // Lets the program run (real time, at most ms) until pronto holds.
 bool esperar(const std::function<bool()>& pronto, int ms = 8000)
 {
@@ -50,7 +43,7 @@ TEST(Sov144CalibracaoOverPty, WizardCorrectionAndPt100)
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
-    RelogioRapido relogio;
+    RelogioSim relogio(log);
     Clock::install(&relogio);
 
     ScriptedDialogScope dlg;
