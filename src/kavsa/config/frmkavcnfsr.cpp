@@ -5,7 +5,7 @@
 #include "core/conv.h"
 #include "link/frame.h"
 #include "platform/dialogs.h"
-#include "roq300/config/serialroq300.h"
+#include "common/serialroq300.h"
 #include "common/escrita1k.h"
 #include "common/mapaee1k.h"
 

@@ -13,7 +13,7 @@
 // the instrument address of the configuration image (gEndInst) takes only
 // accepted addresses.
 #include "app/screen.h"
-#include "roq300/config/serialroq300.h"
+#include "common/serialroq300.h"
 
 #include <QGroupBox>
 #include <QLabel>

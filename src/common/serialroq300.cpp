@@ -1,4 +1,4 @@
-#include "roq300/config/serialroq300.h"
+#include "common/serialroq300.h"
 
 #include "common/mapaee1k.h"
 
