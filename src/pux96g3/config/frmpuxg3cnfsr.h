@@ -12,48 +12,16 @@
 // acknowledgement the write is named, nothing is applied, the shared address
 // stays and the screen stays open; closing during the pause sends nothing
 // more. Codes no option shows are written back as read.
-#include "app/screen.h"
-#include "pux96g3/config/serialpux.h"
+#include "common/telaserial1k.h"
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <array>
-
-class frmPUXG3CnfSr : public Screen {
+class frmPUXG3CnfSr : public TelaSerial1K {
     Q_OBJECT
 public:
     explicit frmPUXG3CnfSr(ProgramState& st);
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* txtEndInst = nullptr;
     QGroupBox* Frame2 = nullptr;   // "Baud Rate": Option1(3) to Option1(6)
-    std::array<QRadioButton*, SerialPux::kCodigos> Option1{};
     QGroupBox* Frame3 = nullptr;   // "Byte": Option2(0) to Option2(3)
-    std::array<QRadioButton*, SerialPux::kCodigos> Option2{};
-    QPushButton* cmdConf = nullptr;
-    QPushButton* cmdFch = nullptr;
 
-    enum class Fim { Configurado, Falhou, Recusado, Fechada, Ocupado };
-    Fim cmdConf_Click();
-
-    int codigoBaud() const { return registro_.baud; }
-    int codigoFormato() const { return registro_.formato; }
-
-protected:
-    void carregar() override;
-
-private:
-    bool LerConf();
-    void txtEndInst_Change();
-    void semResposta(const QString& onde = QString());
-    void atualizar();
-
-    SerialPux::Registro registro_;
-    bool lido_ = false;
-    bool senhaOk_ = false;
-    bool ocupado_ = false;
+    int codigoBaud() const { return registro().baud; }
+    int codigoFormato() const { return registro().formato; }
 };

@@ -12,50 +12,17 @@
 // unchanged. The program's own address and port settings stay as they are;
 // the instrument address of the configuration image (gEndInst) takes only
 // accepted addresses.
-#include "app/screen.h"
-#include "common/serialroq300.h"
+#include "common/telaserial1k.h"
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <array>
-
-class frmROQ300CnfSr : public Screen {
+class frmROQ300CnfSr : public TelaSerial1K {
     Q_OBJECT
 public:
     explicit frmROQ300CnfSr(ProgramState& st);
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* txtEndInst = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    std::array<QRadioButton*, SerialRoq300::kBauds> Option1{};
-    QGroupBox* Frame2 = nullptr;
-    std::array<QRadioButton*, SerialRoq300::kFormatos> Option2{};
-    QPushButton* cmdConf = nullptr;
-    QPushButton* cmdFch = nullptr;
+    QGroupBox* Frame1 = nullptr;   // "Baud Rate": Option1(0) to Option1(6)
+    QGroupBox* Frame2 = nullptr;   // "Byte": Option2(0) to Option2(3)
 
-    enum class Fim { Configurado, Falhou, Recusado, Fechada, Ocupado };
-    Fim cmdConf_Click();
-
-    int mCdBdRt() const { return registro_.baud; }
-    int mCdByt() const { return registro_.formato; }
-    int portaSerial() const { return porta_; }
-
-protected:
-    void carregar() override;
-
-private:
-    bool LerConf();
-    void txtEndInst_Change();
-    void semResposta(int recebidos, const QString& onde = QString());
-    void atualizar();
-
-    int porta_ = 1;
-    SerialRoq300::Registro registro_;
-    bool lido_ = false;
-    bool senhaOk_ = false;
-    bool ocupado_ = false;
+    int mCdBdRt() const { return registro().baud; }
+    int mCdByt() const { return registro().formato; }
+    int portaSerial() const { return porta(); }
 };
