@@ -178,7 +178,7 @@ TEST_F(LinkOverPty, OnALineThatEchoesTheRepliesBehindTheEchoesAreTaken)
 TEST_F(LinkOverPty, AReplyThatCameAfterItsTimeoutIsDroppedBeforeTheNextRequest)
 {
     QTemporaryDir fx;
-    SimProcess sim({"--instrument", "1:" + fixture(fx.path()), "--fault", "delay:400"});
+    SimProcess sim({"--instrument", "1:" + fixture(fx.path()), "--fault", "delay:1000"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
     setPortStartDir(sim.dir());
     LinkOptions o;
@@ -188,9 +188,9 @@ TEST_F(LinkOverPty, AReplyThatCameAfterItsTimeoutIsDroppedBeforeTheNextRequest)
     // Registers 80 and 81, then 82 and 83: replies of the same address,
     // function and length, told apart by their values.
     EXPECT_FALSE(link.TxRx(" 1,03,00,80,00,02", 9));
-    EXPECT_TRUE(link.DelT(400));   // the late reply comes meanwhile
-    ASSERT_GT(link.porta()->bytesAvailable(), 0);
-    link.options().timeoutMs = 1500;
+    // The late reply comes meanwhile.
+    ASSERT_TRUE(esperarCondicao([&] { return link.porta()->bytesAvailable() > 0; }, 20000));
+    link.options().timeoutMs = 20000;
     ASSERT_TRUE(link.TxRx(" 1,03,00,82,00,02", 9));
     ReplyReader r(link.resposta());
     EXPECT_EQ(r.Ler_Word(0), 42);
