@@ -545,11 +545,10 @@ std::optional<QByteArray> SimInstrument::massCommand(std::uint8_t sub, const QBy
             return exception(CodFuncao::Comando, 3);
         const int first = u16(f, 3);
         const int count = u8(f, 6);
-        if (first + count > kMassWords)
-            return exception(CodFuncao::Comando, 2);
         out.append(char(count));
+        // The ring is addressed modulo its size: a record may run past its end.
         for (int i = 0; i < count; ++i)
-            put16(out, massa_[std::size_t(first + i)]);
+            put16(out, massa_[std::size_t((first + i) % kMassWords)]);
         return withCrc(out);
     }
     case SubCodComando::ResetMassa:

@@ -32,7 +32,7 @@
 // exception 1. setCommandHook() overrides any of it.
 //
 // Mass memory: 65536 words, word i = defaultHolding(i) at the start. 65/3
-// reads words from it, 65/4 empties it (every word 0) and 65/19 writes bytes
+// reads words from it (a read past word 65535 goes on at word 0), 65/4 empties it (every word 0) and 65/19 writes bytes
 // into it: [addr, 65, 19, byte address (3 bytes, high first), n, n bytes],
 // word w being bytes 2w (high) and 2w + 1 (low).
 //

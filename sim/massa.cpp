@@ -33,6 +33,19 @@ std::vector<std::uint16_t> registro(int R, int S, bool quatro)
     return w;
 }
 
+void registros(SimInstrument& inst, int N, int P, bool quatroPalavras)
+{
+    inst.setRegs(182, {std::uint16_t(N), std::uint16_t(P), 0, 0, 0});
+    const int S = tamanho({N, P, {}, -1, Lista::Ram, quatroPalavras});
+    auto& massa = inst.massa();
+    for (int R = 1; R <= kAnel / S; ++R) {
+        const std::vector<std::uint16_t> w = registro(R, S, quatroPalavras);
+        const int a = P - R * S;
+        for (int k = 0; k < S; ++k)
+            massa[std::size_t((a + k) & 0xFFFF)] = w[std::size_t(k)];
+    }
+}
+
 void escalaKavG3(SimInstrument& inst)
 {
     inst.setRegs(80, {5000, 3, 0, 1200, 1, 0, 6000, 1, 0, 1});
@@ -56,15 +69,7 @@ void memoria(SimInstrument& inst, const Memoria& m)
     else
         inst.setEeprom(kEepromLista, lista);
 
-    inst.setRegs(182, {std::uint16_t(m.N), std::uint16_t(m.P), 0, 0, 0});
-    const int S = tamanho(m);
-    auto& massa = inst.massa();
-    for (int R = 1; R <= kAnel / S; ++R) {
-        const std::vector<std::uint16_t> w = registro(R, S, m.quatroPalavras);
-        const int a = m.P - R * S;
-        for (int k = 0; k < S; ++k)
-            massa[std::size_t((a + k) & 0xFFFF)] = w[std::size_t(k)];
-    }
+    registros(inst, m.N, m.P, m.quatroPalavras);
     // An emptied memory starts again at the bottom of the ring.
     inst.setCommandHook([](SimInstrument& in, const QByteArray& f) -> std::optional<QByteArray> {
         if (f.size() > 2 && std::uint8_t(f[2]) == SubCodComando::ResetMassa)

@@ -42,6 +42,9 @@ inline std::uint16_t valor(int R, int j) { return std::uint16_t((100 * j + R) & 
 std::vector<std::uint16_t> registro(int R, int S, bool quatroPalavras);
 
 void escalaKavG3(SimInstrument& inst);
+// The information registers 182..186 (N, P, 0, 0, 0) and every record of the
+// ring below P.
+void registros(SimInstrument& inst, int N, int P, bool quatroPalavras = false);
 // Writes the list, the information registers and the records (and the scales
 // when the instrument has none of its own yet is not asked: call escalaKavG3).
 void memoria(SimInstrument& inst, const Memoria& m);

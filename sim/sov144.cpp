@@ -1,5 +1,7 @@
 #include "sim/sov144.h"
 
+#include "sim/sov144massa.h"
+
 #include <vector>
 
 namespace Sov144Sim {
@@ -63,7 +65,7 @@ std::shared_ptr<Estado> persona(SimInstrument& inst)
     inst.eeprom() = imagem();
     e->roq->aplicada = inst.eeprom();
     inst.setRegs(177, {8192, 16384, 0, 4096});
-    inst.setRegs(182, {4, 40});
+    memoriaMassa(inst, e);
     inst.setRegs(221, {1000, 1, 0, 500, 0, 0, 2000, 2, 0});
     inst.setRegs(230, {653, 801, 812, 795, 900, 910, 920, 16384, 8192, 12000, 1000, 500, 750});
     return e;

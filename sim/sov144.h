@@ -20,11 +20,12 @@
 //   943       mass-memory list: interval 15, count 7, codes 230, 231, 237,
 //             130, 131, 132, 243 (a group and the code "PE"), then 0 to 972
 // Registers: 1 = 10 (revision), 2..5 = 0; analog inputs 177..180 = 8192,
-//   16384, 0, 4096; 182 = 4 (values per record), 183 = 40 (pointer);
+//   16384, 0, 4096; 182 = 7 (values per record), 183 = 40 (pointer);
 //   winding scales 221..229 = 1000, 1, 0, 500, 0, 0, 2000, 2, 0; values
 //   230..242 = 653, 801, 812, 795, 900, 910, 920, 16384, 8192, 12000, 1000,
 //   500, 750.
-// Mass memory: the shared 65536-word space; 65/4 empties it.
+// Mass memory: the shared 65536-word space filled with records
+//   (sim/sov144massa.h); 65/4 empties it (counted in resetsMassa).
 #include "sim/roq300.h"
 
 #include <memory>
@@ -33,6 +34,7 @@ namespace Sov144Sim {
 
 struct Estado {
     std::shared_ptr<Roq300Sim::Estado> roq;
+    int resetsMassa = 0;
 };
 
 QByteArray imagem();

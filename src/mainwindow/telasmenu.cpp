@@ -88,6 +88,7 @@
 #include "sov144/config/frmsovcnfvl01.h"
 #include "sov144/config/frmsovfms.h"
 #include "sov144/indicacao/frmsvoind.h"
+#include "sov144/massa/frmler_ms04.h"
 #include "pux96g3/config/frmpuxg3clb03.h"
 #include "pux96g3/config/frmpuxg3cnf.h"
 #include "pux96g3/config/frmpuxg3cnf01.h"
@@ -245,7 +246,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuSOVCnfEaSd", "frmSOVCnfEaSd", mostrar<frmSOVCnfEaSd>},
         {"mnuSOVCnfVl", "frmSOV_Cnf_VL_01", mostrar<frmSOV_Cnf_VL_01>},
         {"mnuSOVCnfMM", "frmSOVfMS", mostrar<frmSOVfMS>},
-        {"mnuRdMM", "frmLer_MS_04", nullptr},
+        {"mnuRdMM", "frmLer_MS_04", mostrar<frmLer_MS_04>},
         {"mnuRS485SOV", "frmSOVCnfRS485", mostrar<frmSOVCnfRS485>},
         {"mnuSVORTC", "frmRTC", mostrar<frmRTC>},
         {"mnuKAVInd", "frmKAVInd1", mostrar<frmKAVInd1>},

@@ -52,8 +52,11 @@ TEST(SimServico, MassMemoryReadResetAndPatternWrite)
     EXPECT_EQ(pedir(i, padrao), withCrc(bytes({1, 65, 19, 0})));
     EXPECT_EQ(pedir(i, ler), withCrc(bytes({1, 65, 3, 2, 9, 8, 7, 6})));
     EXPECT_EQ(i.massa()[25], 0x0908);
-    // Past the end, or a count that does not match the bytes.
-    EXPECT_EQ(std::uint8_t(pedir(i, bytes({1, 65, 3, 255, 255, 0, 2}))[1]), 0xC1);
+    // A read past the last word goes on at word 0, as the ring is addressed.
+    i.massa()[65535] = 0x1234;
+    i.massa()[0] = 0x5678;
+    EXPECT_EQ(pedir(i, bytes({1, 65, 3, 255, 255, 0, 2})), withCrc(bytes({1, 65, 3, 2, 0x12, 0x34, 0x56, 0x78})));
+    // A count that does not match the bytes.
     EXPECT_EQ(std::uint8_t(pedir(i, bytes({1, 65, 19, 0, 0, 50, 4, 9}))[1]), 0xC1);
 }
 

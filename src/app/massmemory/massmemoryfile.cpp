@@ -10,6 +10,8 @@ MassMemoryFile::MassMemoryFile() : MassMemoryFile(listSeparator()) {}
 
 MassMemoryFile::MassMemoryFile(QChar separador) : separador_(separador) {}
 
+MassMemoryFile::MassMemoryFile(const QString& separador) : separador_(separador) {}
+
 MassMemoryFile::~MassMemoryFile()
 {
     // A file still open when its reader goes away keeps what was written.
@@ -52,8 +54,8 @@ QString MassMemoryFile::textoNomes(const QStringList& nomes) const
 
 QString MassMemoryFile::textoUnidades(const QStringList& unidades) const
 {
-    const QString sep(separador_);
-    return LinhaZonas().campo(QStringLiteral("_") + sep).fim(QStringLiteral("_") + sep).texto() + textoCampos(unidades);
+    return LinhaZonas().campo(QStringLiteral("_") + separador_).fim(QStringLiteral("_") + separador_).texto()
+        + textoCampos(unidades);
 }
 
 bool MassMemoryFile::escrever(const QString& linha)

@@ -22,9 +22,11 @@ public:
     // The user's list separator.
     MassMemoryFile();
     explicit MassMemoryFile(QChar separador);
+    // A separator of more than one character counts whole in the print zones.
+    explicit MassMemoryFile(const QString& separador);
     ~MassMemoryFile();
 
-    QChar separador() const { return separador_; }
+    QString separador() const { return separador_; }
 
     // Starts the file; false with the reason in *erro when it cannot be made.
     bool criar(const QString& caminho, QString* erro = nullptr);
@@ -51,7 +53,7 @@ public:
 private:
     bool escrever(const QString& linha);
 
-    QChar separador_;
+    QString separador_;
     QString caminho_;
     std::unique_ptr<QSaveFile> arquivo_;
     bool falhou_ = false;

@@ -1,347 +1,48 @@
 #include "classic/massmemory/frmler_ms02.h"
 
-#include "app/controles.h"
 #include "core/conv.h"
-#include "platform/dialogs.h"
 
-#include <QDir>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPointer>
-#include <QVBoxLayout>
-
-using controles::nomear;
-using controles::rotulo;
-using namespace MemoriaMassa;
 
 namespace {
-const QString kFiltro = QStringLiteral("todos arquivos (*.*)|*.*|configuração (*.csv)|*.csv");
 constexpr int kBytesLista = 37;
 constexpr int kCodigosLista = 31;   // the 32 bytes of the list block: the count and 31 codes
-constexpr int kSMaximo = 100;
+
+LinkOptions opcoes(bool viaPrincipal)
+{
+    if (!viaPrincipal)
+        return LeitorMassa::opcoesPorta();
+    LinkOptions o;
+    o.viaPrincipal = true;
+    return o;
+}
 } // namespace
 
 frmLer_MS_02::frmLer_MS_02(ProgramState& st) : frmLer_MS_02(st, QStringLiteral("frmLer_MS_02"), false) {}
 
 frmLer_MS_02::frmLer_MS_02(ProgramState& st, const QString& nome, bool viaPrincipal)
-    : Screen(st, nome), viaPrincipal_(viaPrincipal)
+    : LeitorMassa(st, nome, QStringLiteral("Ler Memoria de Massa ROQ"), opcoes(viaPrincipal), viaPrincipal),
+      viaPrincipal_(viaPrincipal)
 {
-    montar();
-    LinkOptions o;
-    if (viaPrincipal) {
-        o.viaPrincipal = true;
-    } else {
-        o.modoEnvio = LinkOptions::Envio::Bytes;
-        o.modoEspera = LinkOptions::Espera::Timer;
-        o.timeoutMs = 800;
-        o.avisoTimeout = LinkOptions::Aviso::Status;
-    }
-    criarLink(o);
 }
 
-void frmLer_MS_02::montar()
+std::optional<LeitorMassa::Cabecalho> frmLer_MS_02::lerCabecalho()
 {
-    setWindowTitle(QStringLiteral("Ler Memoria de Massa ROQ"));
-    auto* central = new QWidget(this);
-    auto barra = [&](QGroupBox*& frame, const char* nomeFrame, const char* titulo, QScrollBar*& sb, const char* nomeSb,
-                     QLabel*& data, const char* nomeData, QLabel*& hora, const char* nomeHora) {
-        frame = nomear(new QGroupBox(QString::fromLatin1(titulo), central), QString::fromLatin1(nomeFrame));
-        data = rotulo(QString::fromLatin1(nomeData), QString(), frame);
-        hora = rotulo(QString::fromLatin1(nomeHora), QString(), frame);
-        data->setMinimumWidth(70);
-        hora->setMinimumWidth(70);
-        sb = nomear(new QScrollBar(Qt::Horizontal, frame), QString::fromLatin1(nomeSb));
-        // Index 1, the newest record, at the right end.
-        sb->setInvertedAppearance(true);
-        sb->setInvertedControls(false);
-        sb->setRange(1, 100);
-        sb->setValue(1);
-        sb->setMinimumWidth(260);
-        sb->setEnabled(false);
-        auto* h = new QHBoxLayout(frame);
-        h->addWidget(data);
-        h->addWidget(hora);
-        h->addWidget(sb, 1);
-    };
-    barra(Frame2, "Frame2", "Inicio", HScroll1, "HScroll1", Label12, "Label12", Label13, "Label13");
-    barra(Frame3, "Frame3", "Final", HScroll2, "HScroll2", Label15, "Label15", Label14, "Label14");
-
-    Frame1 = nomear(new QGroupBox(QStringLiteral("Andamento"), central), QStringLiteral("Frame1"));
-    Label1 = rotulo(QStringLiteral("Label1"), QString(), Frame1);
-    Label2 = rotulo(QStringLiteral("Label2"), QString(), Frame1);
-    Label1->setMinimumWidth(70);
-    Label2->setMinimumWidth(70);
-    ProgressBar1 = nomear(new QProgressBar(Frame1), QStringLiteral("ProgressBar1"));
-    ProgressBar1->setTextVisible(false);
-    auto* h1 = new QHBoxLayout(Frame1);
-    h1->addWidget(Label1);
-    h1->addWidget(Label2);
-    h1->addWidget(ProgressBar1, 1);
-    Frame1->setVisible(false);
-
-    Command2 = nomear(new QPushButton(QStringLiteral("Iniciar"), central), QStringLiteral("Command2"));
-    Command5 = nomear(new QPushButton(QStringLiteral("Salvar"), central), QStringLiteral("Command5"));
-    cmdFch = nomear(new QPushButton(QStringLiteral("&Fechar"), central), QStringLiteral("cmdFch"));
-    Command5->setEnabled(false);
-    auto* botoes = new QHBoxLayout;
-    botoes->addWidget(Command2);
-    botoes->addWidget(Command5);
-    botoes->addWidget(cmdFch);
-
-    auto* v = new QVBoxLayout(central);
-    v->addWidget(Frame2);
-    v->addWidget(Frame3);
-    v->addWidget(Frame1);
-    v->addLayout(botoes);
-    setCentralWidget(central);
-
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-    connect(cmdFch, &QPushButton::clicked, this, [this] { close(); });
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
-    connect(HScroll2, &QScrollBar::valueChanged, this, [this] { HScroll2_Change(); });
-}
-
-void frmLer_MS_02::carregar()
-{
-    if (!estado().gDirInicial.isEmpty())
-        QDir::setCurrent(estado().gDirInicial);
-    Final = 1;
-    Inicio = 2;
-    if (!viaPrincipal_)
-        abrirPorta();
-}
-
-void frmLer_MS_02::descarregar()
-{
-    // A run stopped by closing keeps the whole lines written.
-    if (arquivo_.aberto())
-        arquivo_.fechar();
-}
-
-std::optional<QByteArray> frmLer_MS_02::troca(const QString& texto, int n)
-{
-    if (fechando())
-        return std::nullopt;
-    // On the main window's link an exchange asked for while another screen's
-    // exchange waits (Busy) is refused: the two never mix, and the refused
-    // one counts as unanswered.
-    const LinkSerial::TxResult r = link()->TxFr(texto);
-    if (r != LinkSerial::TxResult::Sent && r != LinkSerial::TxResult::NotSent)
-        return std::nullopt;
-    if (!link()->RxFr(n) || link()->erro() != 0 || fechando())
-        return std::nullopt;
-    return link()->resposta();
-}
-
-std::optional<QByteArray> frmLer_MS_02::lerRegistro(int r, bool repetir)
-{
-    const QString pedido = pedidoRegistro(estado().endereco(), enderecoRegistro(P, r, S), S);
-    auto resposta = troca(pedido, bytesRegistro(S));
-    if (!resposta && repetir && !fechando())
-        resposta = troca(pedido, bytesRegistro(S));
-    return resposta;
-}
-
-void frmLer_MS_02::habilitar(bool livre)
-{
-    Command2->setEnabled(livre);
-    Command5->setEnabled(livre && geometria_);
-    HScroll1->setEnabled(livre && geometria_);
-    HScroll2->setEnabled(livre && geometria_);
-}
-
-void frmLer_MS_02::aviso(const QString& texto)
-{
-    DialogService::instance().msgBox(texto, MsgButtons::OK, MsgIcon::Exclamation, text(QStringLiteral("Msg082")), this);
-}
-
-void frmLer_MS_02::Command2_Click()
-{
-    if (ocupado_ || fechando())
-        return;
-    const QPointer<frmLer_MS_02> viva(this);
-    ocupado_ = true;
-    Command2->setEnabled(false);
-    Command5->setEnabled(false);
-    const auto info = troca(pedidoInformacao(estado().endereco()), kBytesInformacao);
-    if (!viva)
-        return;
-    if (!info || fechando()) {
-        ocupado_ = false;
-        habilitar(true);
-        lerBarrasPendentes();
-        return;
-    }
-    const Informacao i = Informacao::daResposta(*info);
-    N = i.N;
-    P = i.P;
-    S = *N + 2;
-    if (S > kSMaximo) {
-        S = kSMaximo;
-        N = kSMaximo - 2;
-    }
-    geometria_ = true;
-    for (QScrollBar* sb : {HScroll1, HScroll2}) {
-        const QSignalBlocker b(sb);
-        sb->setRange(1, indiceMaximo(S));
-    }
-    Inicio = qMin(Inicio, indiceMaximo(S));
-    Final = qMin(Final, indiceMaximo(S));
-    // The newest record under both bars (read twice).
-    R = 1;
-    for (auto [data, hora] : {std::pair{Label12, Label13}, std::pair{Label15, Label14}}) {
-        const auto r = lerRegistro(R, false);
-        if (!viva || fechando())
-            return;
-        data->setText(r ? textoData(*r) : QString());
-        hora->setText(r ? textoHora(*r) : QString());
-    }
-    ocupado_ = false;
-    habilitar(true);
-    lerBarrasPendentes();
-}
-
-void frmLer_MS_02::HScroll1_Change()
-{
-    Inicio = HScroll1->value();
-    pendente_[0] = true;
-    if (!ocupado_)
-        lerBarrasPendentes();
-}
-
-void frmLer_MS_02::HScroll2_Change()
-{
-    Final = HScroll2->value();
-    pendente_[1] = true;
-    if (!ocupado_)
-        lerBarrasPendentes();
-}
-
-void frmLer_MS_02::lerBarrasPendentes()
-{
-    const QPointer<frmLer_MS_02> viva(this);
-    while (viva && !fechando() && !ocupado_ && (pendente_[0] || pendente_[1])) {
-        const int barra = pendente_[0] ? 0 : 1;
-        pendente_[barra] = false;
-        lerBarra(barra);
-    }
-}
-
-void frmLer_MS_02::lerBarra(int barra)
-{
-    if (!geometria_)
-        return;
-    const QPointer<frmLer_MS_02> viva(this);
-    ocupado_ = true;
-    Command2->setEnabled(false);
-    Command5->setEnabled(false);
-    R = barra == 0 ? HScroll1->value() : HScroll2->value();
-    const auto r = lerRegistro(R, false);
-    if (!viva || fechando())
-        return;
-    QLabel* data = barra == 0 ? Label12 : Label15;
-    QLabel* hora = barra == 0 ? Label13 : Label14;
-    data->setText(r ? textoData(*r) : QString());
-    hora->setText(r ? textoHora(*r) : QString());
-    ocupado_ = false;
-    habilitar(true);
-}
-
-void frmLer_MS_02::Command5_Click()
-{
-    if (ocupado_ || fechando() || !geometria_)
-        return;
-    const QPointer<frmLer_MS_02> viva(this);
-    FileDialogSpec pedido;
-    pedido.filter = kFiltro;
-    pedido.filterIndex = 2;
-    pedido.parent = this;
-    const auto escolha = DialogService::instance().saveFile(pedido);
-    if (!viva || fechando() || !escolha || escolha->path.isEmpty())
-        return;   // cancelled: nothing is written
-    const QString caminho = escolha->path;
-    DialogService::instance().msgBox(caminho, MsgButtons::OK, MsgIcon::None, QString(), this);
-    if (!viva || fechando())
-        return;
-
-    ocupado_ = true;
-    habilitar(false);
-    auto terminar = [&] {
-        if (!viva)
-            return;
-        Frame1->setVisible(false);
-        ocupado_ = false;
-        if (!fechando()) {
-            habilitar(true);
-            lerBarrasPendentes();
-        }
-    };
-
-    // The scales and the list first: without both no file is made.
     const FormatoEscala formato = viaPrincipal_ ? FormatoEscala::Comp2 : FormatoEscala::Registro94;
     auto t = [this](const QString& texto, int n) { return troca(texto, n); };
-    const bool escalaLida = lerEscala(t, estado().endereco(), formato, escala, estado().gCpEng);
-    if (!viva)
-        return;
-    std::optional<QByteArray> respLista;
-    if (escalaLida && !fechando())
-        respLista = troca(conv::str(estado().endereco()) + QStringLiteral(",66,66,111,00,32"), kBytesLista);
-    if (!viva)
-        return;
-    if (!respLista || fechando()) {
-        terminar();
-        return;
-    }
-    lista = ListaLida::daResposta(*respLista, 3, kCodigosLista);
+    const QPointer<frmLer_MS_02> viva(this);
+    if (!lerEscala(t, estado().endereco(), formato, escala, estado().gCpEng) || !viva || fechando())
+        return std::nullopt;
+    const auto resposta = troca(conv::str(estado().endereco()) + QStringLiteral(",66,66,111,00,32"), kBytesLista);
+    if (!resposta || !viva || fechando())
+        return std::nullopt;
+    lista = ListaLida::daResposta(*resposta, 3, kCodigosLista);
+    return Cabecalho{nomesColunas(lista, Numeracao::Classica, nomes), unidadesColunas(lista, Numeracao::Classica, escala)};
+}
 
-    QString erro;
-    if (!arquivo_.criar(caminho, &erro) || !arquivo_.cabecalho(nomesColunas(lista, Numeracao::Classica, nomes),
-                                                                 unidadesColunas(lista, Numeracao::Classica, escala))) {
-        arquivo_.descartar();
-        aviso(QStringLiteral("Não foi possível gravar o arquivo ") + caminho
-              + (erro.isEmpty() ? QString() : QStringLiteral("\n") + erro));
-        terminar();
-        return;
-    }
-
-    bool gravou = true;
-    if (Inicio > Final) {
-        Frame1->setVisible(true);
-        R = Inicio;
-        ProgressBar1->setRange(0, Inicio - Final);
-        ProgressBar1->setValue(0);
-        int salvos = 0;
-        do {
-            --R;
-            const auto r = lerRegistro(R, true);
-            if (!viva)
-                return;
-            if (fechando())
-                break;
-            if (!r) {
-                arquivo_.fechar();
-                aviso(text(QStringLiteral("Msg044")) + QStringLiteral("\nRegistro ") + QString::number(R)
-                      + QStringLiteral("\nRegistros salvos: ") + QString::number(salvos));
-                terminar();
-                return;
-            }
-            if (!arquivo_.registro(camposRegistro(*r, lista, S, Numeracao::Classica, escala))) {
-                gravou = false;
-                break;
-            }
-            ++salvos;
-            ProgressBar1->setValue(salvos);
-            Label1->setText(textoData(*r));
-            Label2->setText(textoHora(*r));
-        } while (R > Final);
-    }
-    if (arquivo_.aberto() && !arquivo_.fechar(&erro))
-        gravou = false;
-    if (!gravou && viva && !fechando())
-        aviso(QStringLiteral("Não foi possível gravar o arquivo ") + caminho
-              + (erro.isEmpty() ? QString() : QStringLiteral("\n") + erro));
-    terminar();
+QStringList frmLer_MS_02::camposRegistro(const QByteArray& resposta)
+{
+    return ::camposRegistro(resposta, lista, S, Numeracao::Classica, escala);
 }
 
 frmLer_MS_03::frmLer_MS_03(ProgramState& st) : frmLer_MS_02(st, QStringLiteral("frmLer_MS_03"), true) {}
