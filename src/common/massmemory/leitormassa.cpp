@@ -48,9 +48,9 @@ void LeitorMassa::montar(const QString& titulo)
         data->setMinimumWidth(70);
         hora->setMinimumWidth(70);
         sb = nomear(new QScrollBar(Qt::Horizontal, frame), QString::fromLatin1(nomeSb));
-        // Index 1, the newest record, at the right end.
-        sb->setInvertedAppearance(true);
-        sb->setInvertedControls(false);
+        // Index 1, the newest record, at the right end: the bar runs right to
+        // left, so that its left arrow (and the Left key) goes to older records.
+        sb->setLayoutDirection(Qt::RightToLeft);
         sb->setRange(1, 100);
         sb->setValue(1);
         sb->setMinimumWidth(260);

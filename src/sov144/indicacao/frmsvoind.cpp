@@ -7,8 +7,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QResizeEvent>
+#include <cmath>
 
 using namespace IndicacaoSOV;
 
@@ -77,7 +79,32 @@ std::vector<Painel> desenho(bool entradas)
                       {"lblCL4(9)", "Entrada Analógica 4", "lblCl2Enr3(9)", "lblP(5)", "%"}}});
     return p;
 }
+// The layout is drawn for the narrow bold font it was designed with: where
+// the captions or titles in this system's font need more room, every
+// horizontal place and width grows by the same factor (heights stay).
+double escalaHorizontal(const QFont& base, const std::vector<Painel>& painis)
+{
+    QFont legenda = base;
+    legenda.setBold(true);
+    QFont titulo = legenda;
+    titulo.setPointSizeF(12);
+    const QFontMetrics ml(legenda);
+    const QFontMetrics mt(titulo);
+    constexpr int kFolga = 4;
+    double escala = 1;
+    for (const Painel& p : painis) {
+        escala = qMax(escala, (mt.horizontalAdvance(QString::fromUtf8(p.textoTitulo)) + kFolga) * double(kTwipsPorPixel) / 3375);
+        for (const Linha& l : p.linhas)
+            escala = qMax(escala, (ml.horizontalAdvance(QString::fromUtf8(l.texto)) + kFolga) * double(kTwipsPorPixel) / 1815);
+    }
+    return escala;
+}
 } // namespace
+
+int frmSVOInd::hx(int twips) const
+{
+    return int(std::lround(twips * escalaX_ / kTwipsPorPixel));
+}
 
 frmSVOInd::frmSVOInd(ProgramState& st, const QString& nome, const Bloco& bloco) : Screen(st, nome), bloco_(bloco)
 {
@@ -85,15 +112,16 @@ frmSVOInd::frmSVOInd(ProgramState& st, const QString& nome, const Bloco& bloco) 
     setWindowTitle(QStringLiteral(" SVO144  Indicação"));
     setDesabilitaPrincipal(true);
     setPanelCount(4);
+    escalaX_ = escalaHorizontal(font(), desenho(entradas));
     auto* central = new QWidget(this);
     for (const Painel& p : desenho(entradas)) {
         auto* f = controles::nomear(new QFrame(central), QString::fromLatin1(p.nome));
-        f->setGeometry(px(p.esquerda), px(120), px(3615), px(p.altura));
+        f->setGeometry(hx(p.esquerda), px(120), hx(3615), px(p.altura));
         if (QLatin1String(p.nome) == QLatin1String("Picture2"))
             fundo(f, kBranco);
         if (QLatin1String(p.nome) == QLatin1String("Picture2") && entradas) {
             auto* barra = controles::nomear(new QFrame(f), QStringLiteral("Picture3"));
-            barra->setGeometry(px(3600), 0, 1, px(2895));
+            barra->setGeometry(hx(3600), 0, 1, px(2895));
             barra->setFrameShape(QFrame::VLine);
         }
         novoRotulo(f, QString::fromLatin1(p.titulo), QString::fromUtf8(p.textoTitulo), 120, 120, 3375, 375, QColor(),
@@ -113,20 +141,20 @@ frmSVOInd::frmSVOInd(ProgramState& st, const QString& nome, const Bloco& bloco) 
     }
     const int base = entradas ? 0 : -3720;   // the narrower window moves its controls left
     Text1 = controles::nomear(new QLineEdit(QStringLiteral("1000"), central), QStringLiteral("Text1"));
-    Text1->setGeometry(px(7680 + base), px(3360), px(855), px(285));
+    Text1->setGeometry(hx(7680 + base), px(3360), hx(855), px(285));
     Picture5 = controles::nomear(new QFrame(central), QStringLiteral("Picture5"));
-    Picture5->setGeometry(px(8640 + base), px(3360), px(375), px(255));
+    Picture5->setGeometry(hx(8640 + base), px(3360), hx(375), px(255));
     Picture5->setFrameShape(QFrame::Box);
     Command2 = controles::nomear(new QPushButton(QStringLiteral("Fechar"), central), QStringLiteral("Command2"));
-    Command2->setGeometry(px(9360 + base), px(3240), px(1575), px(375));
+    Command2->setGeometry(hx(9360 + base), px(3240), hx(1575), px(375));
     Command4 = controles::nomear(new QPushButton(QStringLiteral("Define Historico"), central), QStringLiteral("Command4"));
-    Command4->setGeometry(px(1080), px(8640), px(1575), px(375));
+    Command4->setGeometry(hx(1080), px(8640), hx(1575), px(375));
     Command3 = controles::nomear(new QPushButton(QStringLiteral("Inicia Historico"), central), QStringLiteral("Command3"));
-    Command3->setGeometry(px(3000), px(8640), px(1575), px(375));
+    Command3->setGeometry(hx(3000), px(8640), hx(1575), px(375));
     Command5 = controles::nomear(new QPushButton(QStringLiteral("Fechar Historico"), central), QStringLiteral("Command5"));
-    Command5->setGeometry(px(4680), px(8640), px(1575), px(375));
+    Command5->setGeometry(hx(4680), px(8640), hx(1575), px(375));
     setCentralWidget(central);
-    central->setMinimumSize(px(entradas ? 14850 : 11160), px(4080));
+    central->setMinimumSize(hx(entradas ? 14850 : 11160), px(4080));
 
     connect(Command2, &QPushButton::clicked, this, [this] { close(); });
     connect(Command3, &QPushButton::clicked, this, [this] { IncHst(); });
@@ -151,7 +179,7 @@ QLabel* frmSVOInd::novoRotulo(QWidget* pai, const QString& nome, const QString& 
                               const QColor& cor, Qt::Alignment al, bool titulo)
 {
     QLabel* l = controles::rotulo(nome, texto, pai);
-    l->setGeometry(px(x), px(y), px(w), px(h));
+    l->setGeometry(hx(x), px(y), hx(w), px(h));
     l->setAlignment(al);
     QFont f = l->font();
     f.setBold(true);

@@ -53,11 +53,14 @@ private:
     QLabel* novoRotulo(QWidget* pai, const QString& nome, const QString& texto, int x, int y, int w, int h,
                        const QColor& fundo, Qt::Alignment al, bool titulo = false);
     void atualizar();
+    // A horizontal place or width of the design, in pixels.
+    int hx(int twips) const;
 
     IndicacaoSOV::Bloco bloco_;
     QHash<QString, QLabel*> rotulos_;
     IndicationHistoryFile hst_;
     QString prefixo_;
+    double escalaX_ = 1;
 };
 
 class frmSVOInd2 : public frmSVOInd {

@@ -73,7 +73,7 @@ TEST_F(LerMs02, IniciarReadsTheGeometryAndTheNewestRecordTwice)
     EXPECT_EQ(tela->S, 9);
     EXPECT_EQ(tela->HScroll1->maximum(), 6826);
     EXPECT_EQ(tela->HScroll2->minimum(), 1);
-    EXPECT_TRUE(tela->HScroll1->invertedAppearance());
+    EXPECT_EQ(tela->HScroll1->layoutDirection(), Qt::RightToLeft);
     EXPECT_TRUE(tela->HScroll1->isEnabled());
     EXPECT_TRUE(tela->Command5->isEnabled());
     EXPECT_EQ(tela->Label12->text(), "01 / 00");

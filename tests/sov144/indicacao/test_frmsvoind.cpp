@@ -184,3 +184,27 @@ TEST_F(IndTeste, AnRs232LinkTakesAddressOneAndPanelsFollowTheWidth)
     ASSERT_TRUE(p);
     EXPECT_EQ(tela->paineis[1]->x(), p->esquerda[1] / 15);
 }
+
+TEST_F(IndTeste, CaptionsAndTitlesFitTheirLabelsInThisFont)
+{
+    for (int tela2 : {0, 1}) {
+        if (tela2)
+            abrirTela<frmSVOInd2>();
+        else
+            abrirTela<frmSVOInd1>();
+        tela->show();
+        QCoreApplication::processEvents();
+        int vistos = 0;
+        for (QLabel* l : tela->findChildren<QLabel*>()) {
+            if (l->text().isEmpty() || !qobject_cast<QFrame*>(l->parentWidget()))
+                continue;
+            ++vistos;
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width())
+                << l->objectName().toStdString();
+            EXPECT_LE(l->geometry().right(), l->parentWidget()->width()) << l->objectName().toStdString();
+        }
+        EXPECT_EQ(vistos, tela2 ? 45 : 36);
+        tela->close();
+        flush();
+    }
+}

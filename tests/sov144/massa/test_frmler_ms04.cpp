@@ -9,6 +9,7 @@
 #include "sov144/massa/frmler_ms04.h"
 
 #include <QFile>
+#include <QTest>
 
 using namespace roq300teste;
 
@@ -97,13 +98,21 @@ TEST_F(LerMs04, IniciarReadsTheGeometryAndShowsPositionOneUnderBothBars)
     EXPECT_EQ(tela->HScroll1->minimum(), 1);
     EXPECT_EQ(tela->HScroll1->maximum(), 6826);
     EXPECT_EQ(tela->HScroll1->pageStep(), 100);
-    EXPECT_TRUE(tela->HScroll1->invertedAppearance());
     for (QLabel* l : {tela->Label12, tela->Label15})
         EXPECT_EQ(l->text(), "01 / 00");
     for (QLabel* l : {tela->Label13, tela->Label14})
         EXPECT_EQ(l->text(), "01 : 01");
     EXPECT_EQ(tela->Inicio, 2);
     EXPECT_EQ(tela->Final, 1);
+    // Position 1 at the right end; the left arrow goes one record older.
+    tela->show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(tela->HScroll1->width(), 100);
+    QTest::mouseClick(tela->HScroll1, Qt::LeftButton, {}, QPoint(3, tela->HScroll1->height() / 2));
+    EXPECT_EQ(tela->HScroll1->value(), 2);
+    EXPECT_EQ(tela->Label12->text(), "02 / 00");
+    QTest::mouseClick(tela->HScroll1, Qt::LeftButton, {}, QPoint(tela->HScroll1->width() - 3, tela->HScroll1->height() / 2));
+    EXPECT_EQ(tela->HScroll1->value(), 1);
 }
 
 TEST_F(LerMs04, RecordAddressesWrapAndTheLengthIsCut)

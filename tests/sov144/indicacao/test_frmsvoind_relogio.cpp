@@ -1,0 +1,45 @@
+// Indication screen 2 closed during its blocking wait, on the real clock.
+#include "../sovteste.h"
+
+#include "sov144/indicacao/frmsvoind.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+TEST_F(SovTeste, Indicacao2FechadaDuranteAEsperaNoRelogioReal)
+{
+    Clock::install(nullptr);
+    inst().setFaults(SimFaults{.noReply = true});
+    QPointer<frmSVOInd2> tela = abrir<frmSVOInd2>();
+    ASSERT_TRUE(tela);
+    EXPECT_FALSE(main.isEnabled());
+    QElapsedTimer rel;
+    rel.start();
+    // The first poll goes out at 500 ms and waits up to 1.5 s for its reply
+    // without taking user input; the close comes 300 ms into that wait. The
+    // wait runs to its own end at the latest, and nothing follows it.
+    std::size_t pedidosAoFechar = 0;
+    qint64 fechouEm = 0;
+    QTimer::singleShot(800, tela, [&] {
+        pedidosAoFechar = inst().requests().size();
+        fechouEm = rel.elapsed();
+        tela->close();
+    });
+    while (tela && rel.elapsed() < 4000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    flush();
+    const qint64 fim = rel.elapsed();
+    EXPECT_FALSE(tela);
+    EXPECT_EQ(pedidosAoFechar, 1u);   // closed inside the first exchange
+    EXPECT_GE(fechouEm, 750);
+    EXPECT_LT(fim, 2300);              // no later than the wait's own end
+    // Nothing ran on the closed screen: no second poll, no message.
+    QElapsedTimer depois;
+    depois.start();
+    while (depois.elapsed() < 700)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(inst().requests().size(), 1u);
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
+    EXPECT_TRUE(main.isEnabled());
+    Clock::install(&vc.clock);
+}
