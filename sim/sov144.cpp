@@ -73,9 +73,11 @@ std::shared_ptr<Estado> persona(SimInstrument& inst)
 
 bool perfil(SimInstrument& inst, const QString& nome)
 {
-    if (nome != QLatin1String("sov144"))
+    if (nome != QLatin1String("sov144") && nome != QLatin1String("sov144-s30"))
         return false;
     persona(inst);
+    if (nome == QLatin1String("sov144-s30"))
+        registros30(inst);
     return true;
 }
 

@@ -41,7 +41,8 @@ QByteArray imagem();
 
 std::shared_ptr<Estado> persona(SimInstrument& inst);
 
-// The profile "sov144" of quep-sim.
+// The profiles "sov144" and "sov144-s30" (records of 30 words,
+// sim/sov144massa.h) of quep-sim.
 bool perfil(SimInstrument& inst, const QString& nome);
 
 } // namespace Sov144Sim

@@ -21,4 +21,15 @@ void memoriaMassa(SimInstrument& inst, const std::shared_ptr<Estado>& e)
     });
 }
 
+void registros30(SimInstrument& inst)
+{
+    constexpr int kN = 28;
+    SimMassa::registros(inst, kN, kPonteiroMassa);
+    QByteArray lista;
+    lista.append(char(15)).append(char(kN));
+    for (int i = 0; i < kN; ++i)
+        lista.append(char(230 + i % 13));
+    inst.setEeprom(943, lista);
+}
+
 } // namespace Sov144Sim

@@ -21,4 +21,8 @@ inline constexpr int kPonteiroMassa = 40;
 
 void memoriaMassa(SimInstrument& inst, const std::shared_ptr<Estado>& e);
 
+// The profile "sov144-s30": the SOV144 logging 28 values a record (S = 30,
+// 2047 records in the ring), its list the codes 230..242 over and over.
+void registros30(SimInstrument& inst);
+
 } // namespace Sov144Sim

@@ -12,7 +12,10 @@
 #include "sov144/massa/frmler_ms04.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <cstdio>
+#include <sys/resource.h>
 
 TEST(Sov144MassaOverPty, ThreeRecordsFromTheMenu)
 {
@@ -63,5 +66,53 @@ TEST(Sov144MassaOverPty, ThreeRecordsFromTheMenu)
     EXPECT_EQ(csv.linhas[2], (QStringList{"03 / 00", "03 : 03", "20,3", "30,3", "2,5", "503", "603", "703", "803", ""}));
     EXPECT_EQ(csv.linhas[3], (QStringList{"02 / 00", "02 : 02", "20,2", "30,2", "2,5", "502", "602", "702", "802", ""}));
     EXPECT_EQ(csv.linhas[4], (QStringList{"01 / 00", "01 : 01", "20,1", "30,1", "2,4", "501", "601", "701", "801", ""}));
+    setPortStartDir(previousDir);
+}
+
+// Not a timed test: run by hand with --gtest_also_run_disabled_tests. Exports
+// 2046 records of 30 words at 9600 baud and prints the time a record takes
+// against what the line and the simulator allow, and the CPU time spent.
+TEST(Sov144MassaBench, DISABLED_Records30WordsAt9600Baud)
+{
+    SimProcess sim({"--instrument", "1:@sov144-s30", "--baud", "9600"});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    const QString previousDir = portStartDir();
+    setPortStartDir(sim.dir());
+    ScriptedDialogScope dlg;
+    ProgramState st;
+    st.gPorta = 1;
+    st.gParCom = QStringLiteral("9600,n,8,2");
+    st.gTpCmn = 485;
+    st.gEndereco = 1;
+    QPointer<frmLer_MS_04> tela = Screen::mostrar<frmLer_MS_04>(st);
+    tela->Command2_Click();
+    ASSERT_EQ(tela->S, 30);
+    ASSERT_EQ(tela->HScroll1->maximum(), 2047);
+    tela->HScroll1->setValue(2047);
+    tela->HScroll2->setValue(1);
+    const QString caminho = sim.path("sov30.csv");
+    dlg->answerFile(caminho, 2);
+    rusage antes{}, depois{};
+    getrusage(RUSAGE_SELF, &antes);
+    QElapsedTimer t;
+    t.start();
+    tela->Command5_Click();
+    const double ms = double(t.elapsed());
+    getrusage(RUSAGE_SELF, &depois);
+    auto segundos = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
+    const double cpu = segundos(depois.ru_utime) - segundos(antes.ru_utime) + segundos(depois.ru_stime)
+        - segundos(antes.ru_stime);
+    const int registros = 2046;
+    // 9 request bytes and 66 reply bytes of 11 bits each (start, 8 data, 2
+    // stop); the simulator answers after 4 ms of silence and 1 ms of turnaround.
+    const double linhaMs = 75 * 11 * 1000.0 / 9600;
+    const double permitidoMs = linhaMs + 5;
+    std::printf("records %d, %.1f s, %.2f ms a record (line %.2f ms: %.1f %%; line and simulator %.2f ms: %.1f %%), "
+                "CPU %.2f s (%.2f %% of one core)\n",
+                registros, ms / 1000, ms / registros, linhaMs, 100 * linhaMs * registros / ms, permitidoMs,
+                100 * permitidoMs * registros / ms, cpu, 100 * cpu * 1000 / ms);
+    EXPECT_EQ(massatest::lerCsv(caminho, listSeparator()).linhas.size(), std::size_t(registros + 2));
+    tela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setPortStartDir(previousDir);
 }
