@@ -2,6 +2,7 @@
 // real serial port, on the real clock: "Iniciar", the bars at 11 and 1,
 // "Salvar", and the file read back by Python's csv module.
 #include "simprocess.h"
+#include "medidaexportacao.h"
 
 #include "app/massmemory/massatest.h"
 #include "classic/massmemory/frmler_ms02.h"
@@ -83,22 +84,10 @@ TEST(MassaBench, DISABLED_WholeRingAt9600Baud)
     tela->HScroll2->setValue(1);
     const QString caminho = sim.path("anel.csv");
     dlg->answerFile(caminho, 2);
-    rusage antes{}, depois{};
-    getrusage(RUSAGE_SELF, &antes);
-    QElapsedTimer t;
-    t.start();
-    tela->Command5_Click();
-    const double ms = double(t.elapsed());
-    getrusage(RUSAGE_SELF, &depois);
-    auto segundos = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
-    const double cpu = segundos(depois.ru_utime) - segundos(antes.ru_utime) + segundos(depois.ru_stime)
-        - segundos(antes.ru_stime);
+    const MedidaExportacao m = medirExportacao(*tela);
     const int registros = tela->HScroll1->maximum() - 1;
-    // 8 request bytes and 18 reply bytes of 11 bits each (8 data, 2 stop, 1 start).
-    const double linhaMs = 26 * 11 * 1000.0 / 9600;
-    std::printf("records %d, %.1f s, %.2f ms a record (line %.2f ms, %.1f %%), CPU %.2f s (%.2f %% of one core)\n",
-                registros, ms / 1000, ms / registros, linhaMs, 100 * linhaMs * registros / ms, cpu,
-                100 * cpu * 1000 / ms);
+    // 8 request bytes and 18 reply bytes.
+    imprimirMedida(m, registros, linhaRegistroMs(26, 9600));
     EXPECT_EQ(massatest::lerCsv(caminho, listSeparator()).linhas.size(), std::size_t(registros + 2));
     tela->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,6 +2,7 @@
 // "Ler Memória de Massa" opened from its menu item, "Iniciar", "Inicio" moved
 // to 4, "Salvar"; Python's csv module reads the three rows back.
 #include "simprocess.h"
+#include "medidaexportacao.h"
 
 #include "app/massmemory/massatest.h"
 #include "mainwindow/regrasmenu.h"
@@ -12,10 +13,7 @@
 #include "sov144/massa/frmler_ms04.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPointer>
-#include <cstdio>
-#include <sys/resource.h>
 
 TEST(Sov144MassaOverPty, ThreeRecordsFromTheMenu)
 {
@@ -92,25 +90,12 @@ TEST(Sov144MassaBench, DISABLED_Records30WordsAt9600Baud)
     tela->HScroll2->setValue(1);
     const QString caminho = sim.path("sov30.csv");
     dlg->answerFile(caminho, 2);
-    rusage antes{}, depois{};
-    getrusage(RUSAGE_SELF, &antes);
-    QElapsedTimer t;
-    t.start();
-    tela->Command5_Click();
-    const double ms = double(t.elapsed());
-    getrusage(RUSAGE_SELF, &depois);
-    auto segundos = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
-    const double cpu = segundos(depois.ru_utime) - segundos(antes.ru_utime) + segundos(depois.ru_stime)
-        - segundos(antes.ru_stime);
+    const MedidaExportacao m = medirExportacao(*tela);
     const int registros = 2046;
-    // 9 request bytes and 66 reply bytes of 11 bits each (start, 8 data, 2
-    // stop); the simulator answers after 4 ms of silence and 1 ms of turnaround.
-    const double linhaMs = 75 * 11 * 1000.0 / 9600;
-    const double permitidoMs = linhaMs + 5;
-    std::printf("records %d, %.1f s, %.2f ms a record (line %.2f ms: %.1f %%; line and simulator %.2f ms: %.1f %%), "
-                "CPU %.2f s (%.2f %% of one core)\n",
-                registros, ms / 1000, ms / registros, linhaMs, 100 * linhaMs * registros / ms, permitidoMs,
-                100 * permitidoMs * registros / ms, cpu, 100 * cpu * 1000 / ms);
+    // 9 request bytes and 66 reply bytes; the simulator answers after 4 ms of
+    // silence and 1 ms of turnaround.
+    const double linhaMs = linhaRegistroMs(75, 9600);
+    imprimirMedida(m, registros, linhaMs, linhaMs + 5);
     EXPECT_EQ(massatest::lerCsv(caminho, listSeparator()).linhas.size(), std::size_t(registros + 2));
     tela->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
