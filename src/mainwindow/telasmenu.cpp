@@ -68,6 +68,7 @@
 #include "kavsa/config/frmkavcnfsda.h"
 #include "kavsa/factory/frmkavg4cnf.h"
 #include "kavsa/factory/frmkavg4cnfms.h"
+#include "kavsa/factory/frmler_ms05.h"
 #include "roq300/calibration/frmroq300clb.h"
 #include "roq300/calibration/frmroq300rtc.h"
 #include "roq300/calibration/frmroq300tst.h"
@@ -260,7 +261,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuKAVRTC", "frmRTC", mostrar<frmRTC>},
         {"mnuCnfCampos", "frmKAVCnf_01", mostrar<frmKAVCnf_01>},
         {"mnuCnfSer", "frmKAVCnfSr", mostrar<frmKAVCnfSr>},
-        {"mnuKAVLerMM", "frmLer_MS_05", nullptr},
+        {"mnuKAVLerMM", "frmLer_MS_05", mostrar<frmLer_MS_05>},
         {"mnuKAVConfMM", "frmKAVG4CnfMS", mostrar<frmKAVG4CnfMS>},
         {"mnuKAVCnf_SdA", "frmKAVCnfSda", mostrar<frmKAVCnfSda>},
         {"mnuKAVSdOc1", "frmKAVSdOc1", mostrar<frmKAVSdOc1>},
