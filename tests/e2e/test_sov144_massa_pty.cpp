@@ -92,10 +92,11 @@ TEST(Sov144MassaBench, DISABLED_Records30WordsAt9600Baud)
     dlg->answerFile(caminho, 2);
     const MedidaExportacao m = medirExportacao(*tela);
     const int registros = 2046;
-    // 9 request bytes and 66 reply bytes; the simulator answers after 4 ms of
-    // silence and 1 ms of turnaround.
+    // 9 request bytes and 66 reply bytes on a real line. The pseudo-terminal
+    // hands the simulator the request at once, so what the simulator allows
+    // is the reply's time after 4 ms of silence and 1 ms of turnaround.
     const double linhaMs = linhaRegistroMs(75, 9600);
-    imprimirMedida(m, registros, linhaMs, linhaMs + 5);
+    imprimirMedida(m, registros, linhaMs, linhaRegistroMs(66, 9600) + 5);
     EXPECT_EQ(massatest::lerCsv(caminho, listSeparator()).linhas.size(), std::size_t(registros + 2));
     tela->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
