@@ -32,7 +32,7 @@ enum class Exchange { Ok, Failed, Closed, NotSent };
 // One request of the window, sent up to `sendings` times while it gets no
 // reply. With more than one sending allowed, reaching the last ends the
 // operation without its reply being looked at.
-Exchange exchange(LinkSerial& link, const QString& text, int replyLen, int sendings)
+Exchange exchange(LinkSerial& link, const QString& text, int replyLen, int sendings, bool lastCounts = false)
 {
     for (int sending = 1;; ++sending) {
         const LinkSerial::TxResult tx = link.TxFr(text);
@@ -43,7 +43,7 @@ Exchange exchange(LinkSerial& link, const QString& text, int replyLen, int sendi
         const bool ok = link.RxFr(replyLen);
         if (link.fechando())
             return Exchange::Closed;
-        if (sendings > 1 && sending == sendings)
+        if (sendings > 1 && sending == sendings && !lastCounts)
             return Exchange::Failed;
         if (ok)
             return Exchange::Ok;
@@ -175,17 +175,26 @@ ResultadoJanela JanelaRegistros(LinkSerial& link, int endereco, const PedidoJane
     QString command = addr + QStringLiteral(",16,01,239,00,05,10,") + word(pedido.comando);
     for (int v : pedido.parametros)
         command += QLatin1Char(',') + word(v);
-    const LinkSerial::TxResult tx = link.TxFr(command);
-    if (tx == LinkSerial::TxResult::BadFrame || tx == LinkSerial::TxResult::Busy)
-        return r;
-    if (tx == LinkSerial::TxResult::Closing) {
-        r.fim = Fim::Closed;
-        return r;
-    }
-    r.comandoConfirmado = link.RxFr(kCommandReply);
-    if (link.fechando()) {
-        r.fim = Fim::Closed;
-        return r;
+    if (pedido.comandoRepetido) {
+        const Exchange e = exchange(link, command, kCommandReply, janela::kMaxEnvios, pedido.ultimaRespostaConta);
+        if (e != Exchange::Ok) {
+            r.fim = endOf(e);
+            return r;
+        }
+        r.comandoConfirmado = true;
+    } else {
+        const LinkSerial::TxResult tx = link.TxFr(command);
+        if (tx == LinkSerial::TxResult::BadFrame || tx == LinkSerial::TxResult::Busy)
+            return r;
+        if (tx == LinkSerial::TxResult::Closing) {
+            r.fim = Fim::Closed;
+            return r;
+        }
+        r.comandoConfirmado = link.RxFr(kCommandReply);
+        if (link.fechando()) {
+            r.fim = Fim::Closed;
+            return r;
+        }
     }
 
     // 2. Status polls until register 499 reads ready.
@@ -195,18 +204,24 @@ ResultadoJanela JanelaRegistros(LinkSerial& link, int endereco, const PedidoJane
         const QString poll = readRequest(addr, janela::kStatus, count);
         const int len = replyLenRegisters(count);
         for (;;) {
-            const Exchange e = exchange(link, poll, len, header ? 1 : janela::kMaxEnvios);
+            const Exchange e =
+                exchange(link, poll, len, header ? 1 : janela::kMaxEnvios, pedido.ultimaRespostaConta);
             if (e != Exchange::Ok) {
                 r.fim = endOf(e);
                 return r;
             }
-            if (++r.polls >= janela::kMaxPolls) {
+            ++r.polls;
+            if (r.polls >= janela::kMaxPolls && !pedido.quintoPollConta) {
                 r.fim = Fim::NotReady;   // the fifth reply is not looked at
                 return r;
             }
             r.status = link.resposta().left(len);
             if (std::uint8_t(r.status[4]) == 0)
                 break;
+            if (r.polls >= janela::kMaxPolls) {
+                r.fim = Fim::NotReady;
+                return r;
+            }
         }
         if (header)
             r.blocos.push_back({janela::kStatus, count, r.status});
@@ -218,12 +233,13 @@ ResultadoJanela JanelaRegistros(LinkSerial& link, int endereco, const PedidoJane
 
     // 3. The data, in blocks of at most 125 registers.
     const int sendings = pedido.repeticao == PedidoJanela::Repeticao::QuatroEnvios ? janela::kMaxEnvios : 1;
+    r.lendoDados = true;
     for (const BlocoRegistros& range : pedido.blocos) {
         for (int done = 0; done < range.quantidade; done += janela::kMaxBloco) {
             const int n = qMin(janela::kMaxBloco, range.quantidade - done);
             const int first = range.primeiro + done;
             const int len = replyLenRegisters(n);
-            const Exchange e = exchange(link, readRequest(addr, first, n), len, sendings);
+            const Exchange e = exchange(link, readRequest(addr, first, n), len, sendings, pedido.ultimaRespostaConta);
             if (e != Exchange::Ok) {
                 r.fim = endOf(e);
                 return r;

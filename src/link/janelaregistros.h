@@ -57,6 +57,13 @@ struct PedidoJanela {
     // than 125 registers is read as consecutive blocks of 125 and a rest.
     std::vector<BlocoRegistros> blocos;
     Repeticao repeticao = Repeticao::Nenhuma;
+    // The sag/swell reader over the window counts the reply to every sending
+    // (a good fourth reply goes on) and the status of the fifth poll too; with
+    // `comandoRepetido` its command write is sent like the data, and one that
+    // gets no reply ends the operation.
+    bool ultimaRespostaConta = false;
+    bool quintoPollConta = false;
+    bool comandoRepetido = false;
 
     // Waveform capture: `amostras` samples of each channel in `canais`
     // (1 to 6), channel c from register 500 + 256 * (c - 1).
@@ -105,6 +112,7 @@ struct ResultadoJanela {
     Fim fim = Fim::NotSent;
     bool comandoConfirmado = false;   // the 8-byte reply to the command write came
     int polls = 0;                    // status polls answered
+    bool lendoDados = false;          // the data reads had begun
     QByteArray status;                // the last poll reply looked at
     // What was read, in order, up to where the operation stopped. For the
     // oscillography header the poll reply with the status is the block

@@ -101,6 +101,9 @@
 #include "jeb/frmjebhrm.h"
 #include "jeb/frmjebhrmc.h"
 #include "roq300/memory/frmroq300ler_ms.h"
+#include "roq300/memory/frmroq300ler_sag.h"
+#include "roq300/memory/frmroq300ler_sag_02.h"
+#include "roq300/memory/frmroq300ler_sag_03.h"
 #include "roq300/memory/frmroq300ler_sag_04.h"
 #include "harmonics/frmformaonda.h"
 #include "roq300/oscillography/frmler_osc_02.h"
@@ -222,9 +225,9 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuCnfOsc", "frmROQ300CnfOsc", mostrar<frmROQ300CnfOsc>},
         {"mnuROQ300LerMs", "frmROQ300Ler_MS", mostrar<frmROQ300Ler_MS>},
         {"mnuROQ300CnfMemMs", "frmROQ300CnfMS", mostrar<frmROQ300CnfMS>},
-        {"mnuLSagSwell_03", "frmROQ300Ler_Sag_03", nullptr},
-        {"mnuLSagSwell", "frmROQ300Ler_Sag", nullptr},
-        {"mnuLSagSwell_02", "frmROQ300Ler_Sag_02", nullptr},
+        {"mnuLSagSwell_03", "frmROQ300Ler_Sag_03", mostrar<frmROQ300Ler_Sag_03>},
+        {"mnuLSagSwell", "frmROQ300Ler_Sag", mostrar<frmROQ300Ler_Sag>},
+        {"mnuLSagSwell_02", "frmROQ300Ler_Sag_02", mostrar<frmROQ300Ler_Sag_02>},
         {"mnuLSagSwell_04", "frmROQ300Ler_Sag_04", mostrar<frmROQ300Ler_Sag_04>},
         {"mnuSag", "frmROQ300Cnf_Sag", mostrar<frmROQ300Cnf_Sag>},
         {"mnuCnfSerial1", "frmROQ300CnfSr", [](ProgramState& st) { st.gNrSerial = 1; mostrar<frmROQ300CnfSr>(st); }},

@@ -10,20 +10,12 @@
 // instrument's file without events. A read-out that misses a reply stores
 // nothing; a file that does not open leaves the table and the listing as
 // they were.
-#include "app/screen.h"
-#include "roq300/memory/sagswell.h"
-#include "roq300/memory/sagswellfiles.h"
+#include "roq300/memory/sagswelltela.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <optional>
 
-class frmROQ300Ler_Sag_04 : public Screen {
+class frmROQ300Ler_Sag_04 : public SagSwellTelaFlash {
     Q_OBJECT
 public:
     explicit frmROQ300Ler_Sag_04(ProgramState& st);
@@ -39,39 +31,25 @@ public:
     QPushButton* Command5 = nullptr;   // "Abrir"
     QPushButton* cmdAtDd = nullptr;
     QCheckBox* Check1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QPushButton* Command3 = nullptr;   // "Ler Flash"
-    QPushButton* Command6 = nullptr;   // "Apagar Flash"
-    QLineEdit* Text5 = nullptr;
-    QLineEdit* Text6 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QPushButton* Command4 = nullptr;   // "Abrir Arquivo"
-    QComboBox* Combo1 = nullptr;
-    QPlainTextEdit* Text1 = nullptr;
-    QPushButton* cmdFch = nullptr;
 
-    enum class Fim { Feito, Falhou, Recusado, Cancelado, Fechada, Ocupado };
-    Fim Command3_Click();
-    Fim Command6_Click();
-    Fim Command4_Click();
     Fim cmdAbArq_Click();
     Fim Command2_Click();
     Fim Command8_Click();
     Fim Command1_Click();
     Fim Command5_Click();
 
-    int NrEventosSag() const { return int(eventos_.size()); }
-    QString PrefixoTensao() const { return prefixo_; }
     const SagSwellListFile::Lista& ListaInstSag() const { return lista_; }
 
 protected:
     void carregar() override;
-    void descarregar() override;
+    bool gravarLeitura(const QString& caminho, const QByteArray& escala, int palavras,
+                       const std::vector<QByteArray>& registros) override;
+    Fim abrirLeitura() override;
 
 private:
-    // The scale block into a new header (sent up to `envios` times) and the
-    // write pointer into Text5 and Text6; false when a reply did not come.
-    bool lerEscalaPonteiro(int envios);
+    // The scale and pointer for a new instrument's file (sent up to `envios`
+    // times), written to the file chosen in the save dialog.
+    Fim novoArquivo(int envios, QString* caminho);
     std::optional<int> enderecoDigitado();
     bool tagValida();
     QString caminhoLista();
@@ -79,16 +57,6 @@ private:
     bool gravarLista();
     void encherCombo2();
     void Slc_Inst();
-    void Sel_F();
-    std::optional<QString> dialogo(bool salvar);
-    void semResposta();
-    void atualizar();
 
-    QByteArray cabecalho_;
-    int registros_ = 0;
-    std::vector<SagSwell::Evento> eventos_;
-    QString prefixo_;
-    bool carregada_ = false;
     SagSwellListFile::Lista lista_;
-    bool ocupado_ = false;
 };

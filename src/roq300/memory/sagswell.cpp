@@ -58,6 +58,50 @@ Evento evento(const QByteArray& b, double fator)
     return e;
 }
 
+std::optional<double> fatorNominal(const QByteArray& cab)
+{
+    const int u = registro(cab, 83);
+    if (u >= 32768)
+        return std::nullopt;
+    return u / std::pow(10.0, byteCab(cab, 18)) / kContagensFundoEscala;
+}
+
+std::optional<double> fatorFundoEscala(const QByteArray& cab)
+{
+    const int r77 = registro(cab, 77);
+    const int r79 = registro(cab, 79);
+    const int r83 = registro(cab, 83);
+    if (r77 >= 32768 || r79 >= 32768 || r83 >= 32768 || r77 == 0)
+        return std::nullopt;
+    const double a = r77 / std::pow(10.0, byteCab(cab, 6));
+    const double u = r83 / std::pow(10.0, byteCab(cab, 18));
+    return r79 / a * u / kContagensFundoEscala;
+}
+
+std::optional<QString> prefixoUnidade(const QByteArray& cab, int sublinhado)
+{
+    const int b = byteCab(cab, 20);
+    if (b == sublinhado)
+        return QStringLiteral(" _");
+    if (b == 3)
+        return QStringLiteral(" k");
+    return std::nullopt;
+}
+
+QString linhaBruta(int endereco, const QByteArray& r, bool quintaComSinal)
+{
+    const auto num = [](qint64 v) { return v < 0 ? QString::number(v) : QLatin1Char(' ') + QString::number(v); };
+    const auto w = [&](int i) { return 256 * byteCab(r, 2 * i) + byteCab(r, 2 * i + 1); };
+    const QChar T(QLatin1Char('\t'));
+    QString l = num(endereco) + T;
+    for (int i = 0; i < 4; ++i)
+        l += num(w(i)) + T;
+    l += QStringLiteral(" - ") + num(byteCab(r, 8)) + T + num(byteCab(r, 9)) + T;
+    const int w5 = w(5);
+    l += num(quintaComSinal && w5 >= 32768 ? w5 - 65536 : w5) + T + QStringLiteral("\r\n");
+    return l;
+}
+
 QString textoInicio(const std::array<quint16, 4>& tempo)
 {
     const TempoMs1970::DataHora d = TempoMs1970::decodificar(TempoMs1970::Palavras(tempo));

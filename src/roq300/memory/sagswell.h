@@ -60,6 +60,22 @@ inline int registrosDePalavras(int palavras) { return palavras / kPalavrasRegist
 // One record of 12 bytes, its voltage count times `fator` rounded to 2 decimals.
 Evento evento(const QByteArray& registro12, double fator);
 
+// The factor from a record's voltage count to volts in the unit of the
+// nominal, or nothing when the header cannot give one (a register it needs at
+// 32768 or more, a divisor 0). fatorNominal: 18543 counts are the nominal,
+// register 83 over 10 to the power of byte 18. fatorFundoEscala: 18543 counts
+// are register 79 x the nominal / (register 77 over 10 to the power of byte 6).
+std::optional<double> fatorNominal(const QByteArray& cab);
+std::optional<double> fatorFundoEscala(const QByteArray& cab);
+// The unit prefix of a header: " _" when byte 20 is `sublinhado`, " k" when it
+// is 3, nothing (the prefix in use stays) otherwise.
+std::optional<QString> prefixoUnidade(const QByteArray& cab, int sublinhado);
+
+// A raw record line of the block readers: the word address, the words 0 to 3,
+// " - ", the two bytes of word 4 and word 5 (signed when `quintaComSinal`),
+// each number with a leading blank unless negative, TAB after each, CR LF.
+QString linhaBruta(int endereco, const QByteArray& registro12, bool quintaComSinal);
+
 // The listing of `indice` (0 sags, 1 swells, 2 to 5 inputs 1 to 4).
 QString listagem(const std::vector<Evento>& eventos, int indice, const QString& prefixo, QChar separadorDecimal);
 
