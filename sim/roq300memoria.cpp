@@ -67,10 +67,22 @@ std::vector<std::uint16_t> eventosSag()
     return m;
 }
 
+namespace {
+// Word w of the ring of 65536 words; 0 past the records.
+std::uint16_t palavraSag(SimInstrument& in, int w)
+{
+    const std::size_t i = std::size_t(w & 0xFFFF);
+    return i < in.sagSwell().size() ? in.sagSwell()[i] : 0;
+}
+} // namespace
+
 std::shared_ptr<SagSwellSim> memoriaSagSwell(SimInstrument& inst)
 {
     auto s = std::make_shared<SagSwellSim>();
     inst.sagSwell() = eventosSag();
+    // The voltage reference 1.000 (77, 78) and the factor 1 (79): the full
+    // scale of the sag/swell values is the nominal, register 83.
+    inst.setRegs(77, {1000, 3, 1});
     inst.addAccessHook([s](SimInstrument& in, std::uint8_t fn, int start, int count, bool write) {
         if (fn == 3 && !write && start <= 269 && 269 < start + count)
             in.setReg(269, std::uint16_t(s->ponteiro.value_or(int(qMin<size_t>(in.sagSwell().size(), 65535)))));
@@ -87,8 +99,7 @@ std::shared_ptr<SagSwellSim> memoriaSagSwell(SimInstrument& inst)
             const int n = std::uint8_t(f[6]);
             r.append(char(n));
             for (int i = 0; i < n; ++i) {
-                const size_t w = size_t(primeira + i);
-                const std::uint16_t v = w < in.sagSwell().size() ? in.sagSwell()[w] : 0;
+                const std::uint16_t v = palavraSag(in, primeira + i);
                 r.append(char(v >> 8));
                 r.append(char(v & 0xFF));
             }
@@ -100,6 +111,17 @@ std::shared_ptr<SagSwellSim> memoriaSagSwell(SimInstrument& inst)
             return withCrc(r);
         }
         return antes ? antes(in, f) : std::nullopt;
+    });
+    const SimInstrument::WindowHook janelaAntes = inst.windowHook();
+    inst.setWindowHook([janelaAntes](SimInstrument& in, std::uint16_t cmd, const SimInstrument::WindowParams& p) {
+        if (cmd == 40) {
+            for (int k = 0; k < p[1] && SimInstrument::kWindowResult + k < SimInstrument::kRegisters; ++k)
+                in.setReg(SimInstrument::kWindowResult + k, palavraSag(in, p[0] + k));
+        } else if (cmd == 41) {
+            in.sagSwell().clear();
+        } else if (janelaAntes) {
+            janelaAntes(in, cmd, p);
+        }
     });
     return s;
 }

@@ -29,12 +29,15 @@ void memoriaMassa(SimInstrument& inst, const QDateTime& recente);
 std::array<std::uint16_t, 4> tempoMassa(const QDateTime& recente, int k);
 
 // The sag/swell memory (SimInstrument::sagSwell(), 6 words a record) as the
-// ROQ300 keeps it: register 269 is its write pointer in words (the memory's
+// ROQ300 keeps it: registers 77 to 79 are 1000, 3, 1 (a voltage reference of
+// 1.000 and the factor 1, so the values' full scale is the nominal, register
+// 83); register 269 is its write pointer in words (the memory's
 // size unless `ponteiro` says otherwise); function 65 sub-code 11 reads words
 // from a word address ([a, 65, 11, hi, lo, 0, count], reply [a, 65, 11,
-// count, the words, CRC], 0 past the records) and sub-code 12 empties it, as
-// command 41 of the register window does. Other commands go to the hook set
-// before. The seeded records (kEventosSag):
+// count, the words, CRC], 0 past the records) and sub-code 12 empties it;
+// the register window's command 40 copies words p1 .. p1 + p2 - 1 to
+// registers 500 on and command 41 empties it. The words form a ring of 65536:
+// word 65536 is word 0. Other commands go to the hooks set before. The seeded records (kEventosSag):
 //   sag on phase 1 from 29/02/2000 10:00:00.000, 250 ms, counts 9000 and 15000
 //   swell on phase 2 from 01/03/2100 08:00:00.500, 1.5 s, 21000 and 18543
 //   input 3 from 29/02/2000 11:00:00.000, 2 s

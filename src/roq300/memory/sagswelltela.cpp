@@ -2,6 +2,7 @@
 
 #include "app/controles.h"
 #include "core/valor.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
 
@@ -190,6 +191,15 @@ std::optional<QByteArray> SagSwellTela::lerPalavras(int inicio, int n)
     return link()->resposta().left(2 * n + 6);
 }
 
+bool SagSwellTela::andamentoDevido(bool ultimo)
+{
+    const qint64 agora = Clock::instance().nowMs();
+    if (!ultimo && ultimoAndamento_ >= 0 && agora - ultimoAndamento_ < kIntervaloAndamentoMs)
+        return false;
+    ultimoAndamento_ = agora;
+    return true;
+}
+
 SagSwellTela::Fim SagSwellTela::apagarMemoria()
 {
     if (!comecar())
@@ -301,6 +311,7 @@ SagSwellTela::Fim SagSwellTelaFlash::Command3_Click()
         return fim(Fim::Recusado);
     }
     const int palavras = registros_ * kPalavrasRegistro;
+    ultimoAndamento_ = -1;
     std::vector<QByteArray> regs;
     regs.reserve(std::size_t(registros_));
     for (int endereco = 0; endereco < palavras;) {
@@ -314,12 +325,14 @@ SagSwellTela::Fim SagSwellTelaFlash::Command3_Click()
                 MsgButtons::OK, MsgIcon::Critical, estado().texto(QStringLiteral("Msg082")), this);
             return fim(Fim::Falhou);
         }
-        ProgressBar1->setRange(0, n / kPalavrasRegistro);
-        for (int k = 0; k < n / kPalavrasRegistro; ++k) {
+        for (int k = 0; k < n / kPalavrasRegistro; ++k)
             regs.push_back(r->mid(4 + kBytesRegistro * k, kBytesRegistro));
-            ProgressBar1->setValue(k + 1);
-        }
         endereco += n;
+        // The bar shows the records of the chunk read, when it is time to.
+        if (andamentoDevido(endereco >= palavras)) {
+            ProgressBar1->setRange(0, n / kPalavrasRegistro);
+            ProgressBar1->setValue(n / kPalavrasRegistro);
+        }
     }
     const auto caminho = dialogo(true);
     if (!caminho)

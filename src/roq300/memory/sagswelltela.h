@@ -98,6 +98,13 @@ protected:
 
     void Sel_F();
 
+    // The progress of a read-out follows it at most five times a second (and
+    // at its end): true when it is time to show it. A read-out starts with
+    // ultimoAndamento_ = -1.
+    bool andamentoDevido(bool ultimo);
+    static constexpr qint64 kIntervaloAndamentoMs = 200;
+    qint64 ultimoAndamento_ = -1;
+
 private:
     void atualizar();
 

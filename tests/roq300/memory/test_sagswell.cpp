@@ -277,3 +277,55 @@ TEST(SagSwellFiles, InstrumentList)
     EXPECT_EQ(de->itens[0].endereco, 17);
     EXPECT_EQ(de->itens[0].tag, QStringLiteral("Alimentador, 2"));
 }
+
+TEST(SagSwell, FullScaleAndPrefixRules)
+{
+    // A header with registers 77, 78, 79, 83, 84 and the unit byte (85 low).
+    const auto cab = [](int r77, int r78, int r79, int r83, int r84, int u) {
+        QByteArray r = respostaEscala(r83, r84, u);
+        r[3] = char(r77 >> 8), r[4] = char(r77 & 0xFF);
+        r[5] = char(r78 >> 8), r[6] = char(r78 & 0xFF);
+        r[7] = char(r79 >> 8), r[8] = char(r79 & 0xFF);
+        return cabecalho(r, 12, true);
+    };
+    struct Caso {
+        int r77, r78, r79, r83, r84;
+        std::optional<double> nominal, fundo;   // volts for 18543 counts
+    } casos[] = {
+        {1000, 3, 1, 220, 0, 220.0, 220.0},
+        {500, 3, 1, 220, 0, 220.0, 440.0},
+        {4400, 3, 2, 2300, 1, 230.0, 2 * 230.0 / 4.4},
+        {0, 0, 1, 220, 0, 220.0, std::nullopt},          // reference 0
+        {40000, 0, 1, 220, 0, 220.0, std::nullopt},      // register 77 above a signed word
+        {1000, 3, 40000, 220, 0, 220.0, std::nullopt},   // register 79
+        {1000, 3, 1, 40000, 0, std::nullopt, std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.r77 * 1000 + c.r79);
+        const QByteArray h = cab(c.r77, c.r78, c.r79, c.r83, c.r84, 0);
+        const auto n = fatorNominal(h);
+        const auto f = fatorFundoEscala(h);
+        ASSERT_EQ(n.has_value(), c.nominal.has_value());
+        ASSERT_EQ(f.has_value(), c.fundo.has_value());
+        if (n)
+            EXPECT_NEAR(*n * 18543, *c.nominal, 1e-9);
+        if (f)
+            EXPECT_NEAR(*f * 18543, *c.fundo, 1e-9);
+    }
+    // 18543 counts with 2300 and one decimal are 230.00.
+    EXPECT_EQ(evento(registro(t0, 1, 1, 18543), *fatorNominal(cab(1000, 3, 1, 2300, 1, 0))).valor, 230.0);
+
+    EXPECT_EQ(prefixoUnidade(cab(1000, 3, 1, 220, 0, 0), 0), QStringLiteral(" _"));
+    EXPECT_EQ(prefixoUnidade(cab(1000, 3, 1, 220, 0, 0), 1), std::nullopt);
+    EXPECT_EQ(prefixoUnidade(cab(1000, 3, 1, 220, 0, 1), 1), QStringLiteral(" _"));
+    EXPECT_EQ(prefixoUnidade(cab(1000, 3, 1, 220, 0, 3), 0), QStringLiteral(" k"));
+    EXPECT_EQ(prefixoUnidade(cab(1000, 3, 1, 220, 0, 2), 1), std::nullopt);
+}
+
+TEST(SagSwell, RawLines)
+{
+    const QByteArray r = QByteArray::fromHex("0001 0002 ffff 0004 0203 ff9c");
+    EXPECT_EQ(linhaBruta(6, r, true),
+              " 6" + T + " 1" + T + " 2" + T + " 65535" + T + " 4" + T + " -  2" + T + " 3" + T + "-100" + T + "\r\n");
+    EXPECT_EQ(linhaBruta(6, r, false).section(T, 7, 7), QStringLiteral(" 65436"));
+}
