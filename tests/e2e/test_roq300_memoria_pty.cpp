@@ -8,6 +8,7 @@
 #include "platform/scripteddialogs.h"
 #include "platform/serialport.h"
 #include "roq300/memory/frmroq300ler_ms.h"
+#include "roq300/memory/frmroq300ler_sag_03.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -20,31 +21,46 @@ rows = list(csv.reader(open(sys.argv[1], newline='', encoding='cp1252'), delimit
 for r in rows:
     print('|'.join(r))
 )PY";
+
 } // namespace
 
-TEST(Roq300MemoriaOverPty, ExportNineRecordsFromTheMenu)
-{
-    QTemporaryDir fx;
-    SimProcess sim({"--instrument", "1:@roq300-memoria", "--baud", "115200"});
-    ASSERT_TRUE(sim.ready()) << sim.output().constData();
-    const QString previousDir = portStartDir();
-    setPortStartDir(sim.dir());
-    UserLocaleScope br{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+// quep-sim with the ROQ300's recorded memories at 115200 baud, and the
+// program's state for it.
+class Roq300MemoriaOverPty : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.ready()) << sim.output().constData();
+        previousDir = portStartDir();
+        setPortStartDir(sim.dir());
+        for (int i = 1; i <= 218; ++i) {
+            const QString k = QStringLiteral("Msg%1").arg(i, 3, 10, QLatin1Char('0'));
+            st.textos[k] = k;
+        }
+        st.gPorta = 1;
+        st.gParCom = "115200,n,8,2";
+        st.gEndereco = 1;
+        st.gDirInicial = fx.path();
+    }
+    void TearDown() override { setPortStartDir(previousDir); }
+    void abrirMenu(const char* item)
+    {
+        for (const TelaMenu& t : telasMenu())
+            if (QLatin1String(t.item) == QLatin1String(item))
+                t.abrir(st);
+    }
 
+    QTemporaryDir fx;
+    SimProcess sim{{"--instrument", "1:@roq300-memoria", "--baud", "115200"}};
+    QString previousDir;
+    UserLocaleScope br{QLocale(QLocale::Portuguese, QLocale::Brazil)};
     ScriptedDialogScope dlg;
     ProgramState st;
-    for (int i = 1; i <= 218; ++i) {
-        const QString k = QStringLiteral("Msg%1").arg(i, 3, 10, QLatin1Char('0'));
-        st.textos[k] = k;
-    }
-    st.gPorta = 1;
-    st.gParCom = "115200,n,8,2";
-    st.gEndereco = 1;
-    st.gDirInicial = fx.path();
+};
 
-    for (const TelaMenu& t : telasMenu())
-        if (QLatin1String(t.item) == QLatin1String("mnuROQ300LerMs"))
-            t.abrir(st);
+TEST_F(Roq300MemoriaOverPty, ExportNineRecordsFromTheMenu)
+{
+    abrirMenu("mnuROQ300LerMs");
     QPointer<frmROQ300Ler_MS> tela = qobject_cast<frmROQ300Ler_MS*>(st.telas.value(QStringLiteral("frmROQ300Ler_MS")));
     ASSERT_TRUE(tela);
     ASSERT_EQ(tela->Command2_Click(), frmROQ300Ler_MS::Fim::Feito) << tela->statusPanel(1).toStdString();
@@ -66,5 +82,29 @@ TEST(Roq300MemoriaOverPty, ExportNineRecordsFromTheMenu)
     EXPECT_EQ(linhas[1], QStringLiteral("_|            _|V|A|MWh| % |"));
     EXPECT_EQ(linhas[2], QStringLiteral("01/06/2025|10:00:00|220|2,503|12345,687|10,0|"));
     EXPECT_EQ(linhas[10], QStringLiteral("01/06/2025|12:00:00|220|2,500|12345,679|10,0|"));
-    setPortStartDir(previousDir);
+}
+
+// "Ler Sag Swell" from its menu item: "Ler Flash" into an ".adc" file, then
+// "Abrir Arquivo" lists the simulator's two sags.
+TEST_F(Roq300MemoriaOverPty, SagSwellReadIntoAFileAndListed)
+{
+    abrirMenu("mnuLSagSwell_03");
+    QPointer<frmROQ300Ler_Sag_03> tela =
+        qobject_cast<frmROQ300Ler_Sag_03*>(st.telas.value(QStringLiteral("frmROQ300Ler_Sag_03")));
+    ASSERT_TRUE(tela);
+    const QString arquivo = fx.filePath("sag.adc");
+    dlg->answerFile(arquivo, 2);
+    ASSERT_EQ(tela->Command3_Click(), SagSwellTela::Fim::Feito) << tela->statusPanel(1).toStdString();
+    EXPECT_EQ(tela->Text5->text(), QStringLiteral("48"));
+    EXPECT_EQ(tela->Text6->text(), QStringLiteral("8"));
+    EXPECT_TRUE(tela->Text1->toPlainText().isEmpty());
+    dlg->answerFile(arquivo, 2);
+    ASSERT_EQ(tela->Command4_Click(), SagSwellTela::Fim::Feito);
+    const QString T(QLatin1Char('\t'));
+    EXPECT_EQ(tela->Text1->toPlainText(),
+              "29/02/2000" + T + "10:00:00" + T + "000" + T + " Sag" + T + " 1" + T + "106,8V" + T + T + "178,0V" + T + T
+                  + "0,250 s\n" + "29/02/2000" + T + "12:00:00" + T + "000" + T + " Sag" + T + " 3" + T + "59,3V" + T
+                  + T + "189,8V" + T + T + "0,100 s\n");
+    tela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -313,7 +313,7 @@ frmLer_Ev::Fim frmLer_Ev::Command6_Click()
     BufFlash = antigo_ ? QByteArray() : QByteArray(kBytesRegistro * linhasRegistros + 1, '\0');
     int indice = 0;
     int lidos = 0;
-    ultimoAndamento_ = -1;
+    andamento_.reiniciar();
     do {
         --PosLeitura;
         if (!Ler_Flash(textoFaixa, indice)) {

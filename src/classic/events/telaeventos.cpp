@@ -344,15 +344,6 @@ void TelaEventos::mostrarAndamento(bool on)
 
 void TelaEventos::andamentoRegistro(const RegistroEvento&) {}
 
-bool TelaEventos::andamentoDevido(bool ultimo)
-{
-    const qint64 agora = Clock::instance().nowMs();
-    if (!ultimo && ultimoAndamento_ >= 0 && agora - ultimoAndamento_ < kIntervaloAndamentoMs)
-        return false;
-    ultimoAndamento_ = agora;
-    return true;
-}
-
 TelaEventos::Fim TelaEventos::Command5_Click()
 {
     if (ocupado_)
@@ -397,7 +388,7 @@ TelaEventos::Fim TelaEventos::Command5_Click()
     ProgressBar1->setRange(0, int(PosInicio - PosFinal));
     ProgressBar1->setValue(0);
     linhasGravadas_ = 0;
-    ultimoAndamento_ = -1;
+    andamento_.reiniciar();
     if (!arquivo.campos(cabecalhoCsv()))
         return falhaArquivo(QStringLiteral("Não foi possível gravar o arquivo "));
     do {

@@ -22,6 +22,7 @@
 // the rows before it. While the save runs every control but "&Fechar" is
 // disabled; closing the screen ends it.
 #include "app/indicationhistoryfile.h"
+#include "app/ritmoandamento.h"
 #include "app/screen.h"
 #include "classic/events/eventoslogica.h"
 
@@ -153,12 +154,10 @@ protected:
         bool trava_;
     };
 
-    // The progress display of a range follows the records at most every
-    // kIntervaloAndamentoMs (and always shows the last one): redrawing it for
-    // every record would cost more than the exchanges themselves.
-    static constexpr int kIntervaloAndamentoMs = 200;
-    bool andamentoDevido(bool ultimo);
-    qint64 ultimoAndamento_ = -1;
+    // The progress display of a range follows the records at most five times
+    // a second (and always shows the last one).
+    bool andamentoDevido(bool ultimo) { return andamento_.devido(ultimo); }
+    RitmoAndamento andamento_;
 
     // The row counter of the running save.
     int linhasGravadas_ = 0;

@@ -2,7 +2,6 @@
 
 #include "app/controles.h"
 #include "core/valor.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
 
@@ -191,15 +190,6 @@ std::optional<QByteArray> SagSwellTela::lerPalavras(int inicio, int n)
     return link()->resposta().left(2 * n + 6);
 }
 
-bool SagSwellTela::andamentoDevido(bool ultimo)
-{
-    const qint64 agora = Clock::instance().nowMs();
-    if (!ultimo && ultimoAndamento_ >= 0 && agora - ultimoAndamento_ < kIntervaloAndamentoMs)
-        return false;
-    ultimoAndamento_ = agora;
-    return true;
-}
-
 SagSwellTela::Fim SagSwellTela::apagarMemoria()
 {
     if (!comecar())
@@ -311,7 +301,7 @@ SagSwellTela::Fim SagSwellTelaFlash::Command3_Click()
         return fim(Fim::Recusado);
     }
     const int palavras = registros_ * kPalavrasRegistro;
-    ultimoAndamento_ = -1;
+    andamento_.reiniciar();
     std::vector<QByteArray> regs;
     regs.reserve(std::size_t(registros_));
     for (int endereco = 0; endereco < palavras;) {
@@ -329,7 +319,7 @@ SagSwellTela::Fim SagSwellTelaFlash::Command3_Click()
             regs.push_back(r->mid(4 + kBytesRegistro * k, kBytesRegistro));
         endereco += n;
         // The bar shows the records of the chunk read, when it is time to.
-        if (andamentoDevido(endereco >= palavras)) {
+        if (andamento_.devido(endereco >= palavras)) {
             ProgressBar1->setRange(0, n / kPalavrasRegistro);
             ProgressBar1->setValue(n / kPalavrasRegistro);
         }

@@ -16,6 +16,7 @@
 //
 // A file that does not open leaves the event table and the listing as they
 // were; a read-out that misses a reply stores nothing.
+#include "app/ritmoandamento.h"
 #include "app/screen.h"
 #include "roq300/memory/sagswell.h"
 #include "roq300/memory/sagswellfiles.h"
@@ -98,12 +99,8 @@ protected:
 
     void Sel_F();
 
-    // The progress of a read-out follows it at most five times a second (and
-    // at its end): true when it is time to show it. A read-out starts with
-    // ultimoAndamento_ = -1.
-    bool andamentoDevido(bool ultimo);
-    static constexpr qint64 kIntervaloAndamentoMs = 200;
-    qint64 ultimoAndamento_ = -1;
+    // The progress of a read-out follows it at most five times a second.
+    RitmoAndamento andamento_;
 
 private:
     void atualizar();

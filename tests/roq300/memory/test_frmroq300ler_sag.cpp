@@ -1,69 +1,20 @@
 // "Ler Sag Swell 2", the older sag/swell reader, against the simulated ROQ300:
 // function 65 sub-codes 11 and 12, the ".osc" file and "Decodificar".
-#include "../roq300teste.h"
+#include "sagswellteste.h"
 
-#include "platform/locale.h"
 #include "roq300/memory/frmroq300ler_sag.h"
-#include "sim/roq300memoria.h"
-
-#include <QFile>
 
 using namespace roq300teste;
 using Fim = SagSwellTela::Fim;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
-QT_END_NAMESPACE
-
-class LerSagTeste : public Roq300Teste {
+class LerSagTeste : public SagSwellTeste<frmROQ300Ler_Sag> {
 protected:
-    void SetUp() override
-    {
-        Roq300Teste::SetUp();
-        sag = Roq300Sim::memoriaSagSwell(inst());
-    }
-    frmROQ300Ler_Sag* abrirTela()
-    {
-        tela = abrir<frmROQ300Ler_Sag>();
-        return tela;
-    }
-    QString caminho(const char* nome) const { return dir.filePath(QString::fromLatin1(nome)); }
-    QStringList linhas(const QString& p) const
-    {
-        QFile f(p);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList l = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-        if (!l.isEmpty() && l.last().isEmpty())
-            l.removeLast();
-        return l;
-    }
-    void registros(int n)
-    {
-        inst().sagSwell().clear();
-        for (int k = 0; k < n; ++k)
-            for (int j = 0; j < 6; ++j)
-                inst().sagSwell().push_back(std::uint16_t(k * 16 + j));
-    }
-    std::vector<std::pair<int, int>> leituras()
-    {
-        std::vector<std::pair<int, int>> out;
-        for (const QByteArray& f : ouvidosFn(65))
-            if (f.size() == 9 && f[2] == 11)
-                out.push_back({(std::uint8_t(f[3]) << 8) | std::uint8_t(f[4]), std::uint8_t(f[6])});
-        return out;
-    }
     Fim lerRecentes(int n, const char* nome = "sag.osc")
     {
         tela->Text6->setText(QString::number(n));
         dlg->answerFile(caminho(nome), 2);
         return tela->Command3_Click();
     }
-
-    UserLocaleScope br{QLocale(QLocale::Portuguese, QLocale::Brazil)};
-    std::shared_ptr<Roq300Sim::SagSwellSim> sag;
-    QPointer<frmROQ300Ler_Sag> tela;
-    const QString T{QLatin1Char('\t')};
 };
 
 TEST_F(LerSagTeste, LoadingAndTheButtonThatDoesNothing)

@@ -1,22 +1,15 @@
 // "Ler Sag Swell 3" against the simulated ROQ300: the sag/swell memory read
 // through the register window (command 40), the ".osc" file, "Decodificar",
 // "Info" and the erase (command 41).
-#include "../roq300teste.h"
+#include "sagswellteste.h"
 
-#include "platform/locale.h"
 #include "roq300/memory/frmroq300ler_sag_02.h"
-#include "sim/roq300memoria.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 
 using namespace roq300teste;
 using Fim = SagSwellTela::Fim;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
-QT_END_NAMESPACE
 
 namespace {
 struct Comando {
@@ -29,37 +22,8 @@ inline void PrintTo(const Comando& c, std::ostream* os)
 }
 } // namespace
 
-class Sag02Teste : public Roq300Teste {
+class Sag02Teste : public SagSwellTeste<frmROQ300Ler_Sag_02> {
 protected:
-    void SetUp() override
-    {
-        Roq300Teste::SetUp();
-        sag = Roq300Sim::memoriaSagSwell(inst());
-    }
-    frmROQ300Ler_Sag_02* abrirTela()
-    {
-        tela = abrir<frmROQ300Ler_Sag_02>();
-        return tela;
-    }
-    QString caminho(const char* nome) const { return dir.filePath(QString::fromLatin1(nome)); }
-    QStringList linhas(const QString& p) const
-    {
-        QFile f(p);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList l = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-        if (!l.isEmpty() && l.last().isEmpty())
-            l.removeLast();
-        return l;
-    }
-    // n records; word j of record k is 16 k + j.
-    void registros(int n)
-    {
-        inst().sagSwell().clear();
-        for (int k = 0; k < n; ++k)
-            for (int j = 0; j < 6; ++j)
-                inst().sagSwell().push_back(std::uint16_t(k * 16 + j));
-    }
     std::vector<Comando> comandos()
     {
         std::vector<Comando> out;
@@ -103,11 +67,6 @@ protected:
         dlg->answerFile(caminho(nome), 2);
         return tela->Command3_Click();
     }
-
-    UserLocaleScope br{QLocale(QLocale::Portuguese, QLocale::Brazil)};
-    std::shared_ptr<Roq300Sim::SagSwellSim> sag;
-    QPointer<frmROQ300Ler_Sag_02> tela;
-    const QString T{QLatin1Char('\t')};
 };
 
 TEST_F(Sag02Teste, LoadingShowsTheDesignValues)
@@ -328,8 +287,7 @@ TEST_F(Sag02Teste, DecodingListsTheFileWithItsFullScale)
     // A raw read replaces the listing but not the table.
     ASSERT_EQ(tela->Command2_Click(), Fim::Feito);
     tela->Combo1->setCurrentIndex(4);
-    EXPECT_EQ(tela->Text1->toPlainText(),
-              "29/02/2000" + T + "11:00:00" + T + "000" + T + " DI " + T + " 3" + T + "2,000 s\n");
+    EXPECT_EQ(tela->Text1->toPlainText(), entrada3DoSimulador());
 }
 
 TEST_F(Sag02Teste, AFileThatDoesNotDecodeKeepsTheTable)
@@ -343,34 +301,15 @@ TEST_F(Sag02Teste, AFileThatDoesNotDecodeKeepsTheTable)
     const QString antes = tela->Text1->toPlainText();
     ASSERT_FALSE(antes.isEmpty());
 
-    const QStringList bom = linhas(caminho("sag.osc"));
-    const auto gravar = [&](const char* nome, int linha, int valor, const char* texto) {
-        QStringList l = bom;
-        QStringList v = l[linha].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        v[valor] = QString::fromLatin1(texto);
-        l[linha] = v.join(QLatin1Char(' '));
-        QFile f(caminho(nome));
-        f.open(QIODevice::WriteOnly);
-        f.write((l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
-        return caminho(nome);
-    };
+    const QString bom = caminho("sag.osc");
     const QString casos[] = {
-        gravar("r77zero.osc", 0, 3, "00"),    // register 77 = 0 (high byte 3 of 1000 cleared: 232)
-        gravar("r79.osc", 0, 7, "200"),       // register 79 = 51201
-        gravar("vazio.osc", 3, 9, "00"),      // no events
-        gravar("curto.osc", 3, 9, "66"),      // 11 announced, 8 held
+        // Register 77 = 0: both of its bytes (3, 232) cleared.
+        trocar(trocar(bom, "r77zero.osc", 0, 3, QStringLiteral("00")), "r77zero.osc", 0, 4, QStringLiteral("00")),
+        trocar(bom, "r79.osc", 0, 7, QStringLiteral("200")),   // register 79 = 51201
+        trocar(bom, "vazio.osc", 3, 9, QStringLiteral("00")),  // no events
+        trocar(bom, "curto.osc", 3, 9, QStringLiteral("66")),  // 11 announced, 8 held
         caminho("nao-existe.osc"),
     };
-    // Register 77 = 0: both of its bytes.
-    {
-        QStringList l = linhas(casos[0]);
-        QStringList v = l[0].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        v[4] = QStringLiteral("00");
-        l[0] = v.join(QLatin1Char(' '));
-        QFile f(casos[0]);
-        f.open(QIODevice::WriteOnly);
-        f.write((l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
-    }
     for (const QString& c : casos) {
         SCOPED_TRACE(c.toStdString());
         dlg->answerFile(c, 2);
