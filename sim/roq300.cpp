@@ -173,6 +173,13 @@ bool perfil(SimInstrument& inst, const QString& nome)
         memoriaSagSwell(inst);
         return true;
     }
+    if (nome == QLatin1String("roq300-sag-cheia")) {
+        persona(inst, 10);
+        servico(inst, QDateTime::currentDateTime());
+        memoriaSagSwell(inst);
+        encherSagSwell(inst);
+        return true;
+    }
     if (nome == QLatin1String("roq300-9")) {
         persona(inst, 9);
         servico(inst, QDateTime::currentDateTime())->espelho = true;

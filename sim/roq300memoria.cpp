@@ -76,6 +76,16 @@ std::uint16_t palavraSag(SimInstrument& in, int w)
 }
 } // namespace
 
+void encherSagSwell(SimInstrument& inst)
+{
+    const std::vector<std::uint16_t> seeds = eventosSag();
+    std::vector<std::uint16_t>& m = inst.sagSwell();
+    m.clear();
+    for (int k = 0; k < kEventosSagCheia; ++k)
+        for (int j = 0; j < 6; ++j)
+            m.push_back(seeds[std::size_t(6 * (k % kEventosSag) + j)]);
+}
+
 std::shared_ptr<SagSwellSim> memoriaSagSwell(SimInstrument& inst)
 {
     auto s = std::make_shared<SagSwellSim>();

@@ -48,5 +48,9 @@ struct SagSwellSim {
 inline constexpr int kEventosSag = 8;
 std::vector<std::uint16_t> eventosSag();
 std::shared_ptr<SagSwellSim> memoriaSagSwell(SimInstrument& inst);
+// The sag/swell memory full: 10922 records (65532 words), the seeded ones
+// over and over.
+inline constexpr int kEventosSagCheia = 10922;
+void encherSagSwell(SimInstrument& inst);
 
 } // namespace Roq300Sim
