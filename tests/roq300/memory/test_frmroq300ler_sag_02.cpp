@@ -333,8 +333,13 @@ TEST_F(Sag02Teste, InfoAndErase)
     EXPECT_EQ(tela->statusPanel(1), QStringLiteral("Msg044"));
     inst().setFaultHook(nullptr);
 
+    // The erase empties the sag/swell memory and nothing else.
+    const QByteArray eeprom = inst().eeprom();
+    const std::vector<std::uint16_t> massa = inst().massa();
     const int mensagens = dlg->count(DialogCall::Kind::Msg);
     ASSERT_EQ(tela->Command1_Click(), Fim::Feito);
+    EXPECT_EQ(inst().eeprom(), eeprom);
+    EXPECT_TRUE(inst().massa() == massa);
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), mensagens);
     const QByteArray escrita = ouvidosFn(16).back();
     EXPECT_EQ(hex(escrita.left(escrita.size() - 2)),

@@ -74,7 +74,12 @@ TYPED_TEST(SagSwellFlashTeste, ReadOutChunks)
 TYPED_TEST(SagSwellFlashTeste, AnEmptyMemoryGivesNoDialog)
 {
     auto* tela = this->abrirTela();
+    // The erase empties the sag/swell memory and nothing else.
+    const QByteArray eeprom = this->inst().eeprom();
+    const std::vector<std::uint16_t> massa = this->inst().massa();
     EXPECT_EQ(tela->Command6_Click(), Fim::Feito);
+    EXPECT_EQ(this->inst().eeprom(), eeprom);
+    EXPECT_TRUE(this->inst().massa() == massa);
     const QByteArray apagar = this->ouvidosFn(65).back();
     EXPECT_EQ(hex(apagar.left(5)), hex(bytes({1, 65, 12, 0, 0})));
     EXPECT_EQ(apagar.size(), 7);
