@@ -6,6 +6,7 @@
 #include "platform/locale.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QTextCursor>
@@ -44,7 +45,9 @@ SagSwellTela::SagSwellTela(ProgramState& st, const QString& nome, const QStringL
     Text1 = nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text1->setMinimumSize(640, 220);
+    // Tab stops of eight characters: a listed event or a raw record fits a line.
+    Text1->setTabStopDistance(QFontMetricsF(Text1->font()).horizontalAdvance(QLatin1Char(' ')) * 8);
+    Text1->setMinimumSize(760, 240);
     cmdFch = botao(QStringLiteral("cmdFch"), QStringLiteral("&Fechar"), central);
 
     topo_ = new QVBoxLayout;
@@ -247,6 +250,9 @@ SagSwellTelaFlash::SagSwellTelaFlash(ProgramState& st, const QString& nome, cons
     Text5 = nomear(new QLineEdit(Frame2), QStringLiteral("Text5"));
     Text6 = nomear(new QLineEdit(Frame2), QStringLiteral("Text6"));
     ProgressBar1 = nomear(new QProgressBar(Frame2), QStringLiteral("ProgressBar1"));
+    QSizePolicy guardaLugar = ProgressBar1->sizePolicy();
+    guardaLugar.setRetainSizeWhenHidden(true);
+    ProgressBar1->setSizePolicy(guardaLugar);
     ProgressBar1->setVisible(false);
     auto* g2 = new QGridLayout(Frame2);
     g2->addWidget(controles::rotulo(QStringLiteral("Label1"), QStringLiteral("Número de bloco de eventos"), Frame2), 0, 0);
@@ -364,6 +370,11 @@ SagSwellTelaBloco::SagSwellTelaBloco(ProgramState& st, const QString& nome, int 
     Text6 = caixa("Text6", "10");
     Text5 = caixa("Text5", "");
     Text7 = caixa("Text7", "");
+    Text2->setToolTip(QStringLiteral("Endereço inicial"));
+    Text4->setToolTip(QStringLiteral("Número de palavras"));
+    Text6->setToolTip(QStringLiteral("Número de registros"));
+    Text5->setToolTip(QStringLiteral("Último endereço"));
+    Text7->setToolTip(QStringLiteral("Último endereço"));
     Command2 = botao(QStringLiteral("Command2"), QStringLiteral("Ler Flash"), this);
     Command3 = botao(QStringLiteral("Command3"), QStringLiteral("Ler Flash"), this);
     Command5 = botao(QStringLiteral("Command5"), QStringLiteral("Info"), this);
