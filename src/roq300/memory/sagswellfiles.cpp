@@ -106,7 +106,8 @@ bool gravar(const QString& caminho, const QByteArray& cabecalho, const std::vect
 
 std::optional<Conteudo> lerTexto(const QByteArray& texto, bool exigirMarcador, QString* erro)
 {
-    const QList<QByteArray> partes = texto.simplified().split(' ');
+    // Numbers separated by blanks, commas or line ends.
+    const QList<QByteArray> partes = QByteArray(texto).replace(',', ' ').simplified().split(' ');
     std::vector<int> v;
     for (const QByteArray& p : partes) {
         if (p.isEmpty())

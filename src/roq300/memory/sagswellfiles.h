@@ -15,7 +15,8 @@
 // Sewll", "Rev 0.1", then address, file and tag per instrument.
 //
 // Files are written whole, to a temporary name put in place at the end.
-// Readers give the header and whole records, or the reason they cannot.
+// Readers give the header and whole records, or the reason they cannot; the
+// text files' values may also be separated by commas.
 #include <QByteArray>
 #include <QString>
 #include <optional>

@@ -208,6 +208,10 @@ TEST(SagSwellFiles, TextFileLayoutAndRoundTrip)
     ASSERT_TRUE(c);
     EXPECT_EQ(c->registros, regs);
     EXPECT_EQ(c->cabecalho, cab);
+    // The values may also stand between commas.
+    const auto v = SagSwellFile::lerTexto(SagSwellFile::texto(cab, regs).replace("            ", ","), true);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->registros, regs);
 }
 
 TEST(SagSwellFiles, TextReadersRefuse)
