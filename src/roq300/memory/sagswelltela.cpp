@@ -46,7 +46,7 @@ SagSwellTela::SagSwellTela(ProgramState& st, const QString& nome, const QStringL
     Text1->setReadOnly(true);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Tab stops of eight characters: a listed event or a raw record fits a line.
-    Text1->setTabStopDistance(QFontMetricsF(Text1->font()).horizontalAdvance(QLatin1Char(' ')) * 8);
+    Text1->setTabStopDistance(QFontMetricsF(Text1->font()).horizontalAdvance(QLatin1Char('0')) * 8);
     Text1->setMinimumSize(760, 240);
     cmdFch = botao(QStringLiteral("cmdFch"), QStringLiteral("&Fechar"), central);
 
