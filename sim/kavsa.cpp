@@ -101,6 +101,18 @@ void naoConfirmar(SimInstrument& inst, const std::shared_ptr<Estado>& e, int k)
     });
 }
 
+std::shared_ptr<Calibracao1kSim::Estado> calibracao(SimInstrument& inst)
+{
+    auto c = std::make_shared<Calibracao1kSim::Estado>();
+    c->srv = Roq300Sim::servico(inst, QDateTime::currentDateTime());
+    for (std::size_t k = 0; k < 4; ++k) {
+        c->ganhoSaida[k] = kGanhoSaida[k] / 16384.0;
+        c->erroSaida[k] = kZeroSaida[k];
+    }
+    Calibracao1kSim::instalar(inst, c);
+    return c;
+}
+
 bool perfil(SimInstrument& inst, const QString& nome)
 {
     int revisao = 10;
@@ -112,7 +124,7 @@ bool perfil(SimInstrument& inst, const QString& nome)
     else if (nome != QLatin1String("kavsa"))
         return false;
     persona(inst, revisao, tipo);
-    Roq300Sim::servico(inst, QDateTime::currentDateTime());
+    calibracao(inst);
     Roq300Sim::medicoes(inst);
     escala(inst);
     return true;

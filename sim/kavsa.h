@@ -30,6 +30,7 @@
 //   (5.000 A), 2200, 1, 0 (220.0 V), 1100, 0, 0 (1100 W), 1; 94 = 1 (two's
 //   complement; sinalModulo() makes it 0 and the scale sign-and-magnitude),
 //   97 = 5 (energy field); the others keep the default pattern.
+#include "sim/calibracao1k.h"
 #include "sim/roq300.h"
 
 #include <memory>
@@ -55,6 +56,13 @@ void sinalModulo(SimInstrument& inst);
 // The k-th function 70 request from now on (1 = the next) is taken into the
 // memory but not acknowledged. Replaces the instrument's fault hook.
 void naoConfirmar(SimInstrument& inst, const std::shared_ptr<Estado>& e, int k);
+
+// The calibration behaviour (sim/calibracao1k.h), with the service's clocks
+// and angles: the angle trims turn 139..141, and in test mode each output n
+// reports the count kZeroSaida[n] + kGanhoSaida[n] x forced / 16384.
+inline constexpr std::array<int, 4> kZeroSaida{30, 42, 18, 25};
+inline constexpr std::array<int, 4> kGanhoSaida{2504, 2480, 2530, 2511};
+std::shared_ptr<Calibracao1kSim::Estado> calibracao(SimInstrument& inst);
 
 // The profiles of quep-sim: "kavsa" (revision 10), "kavsa-9" and "kavsa-390".
 bool perfil(SimInstrument& inst, const QString& nome);

@@ -87,7 +87,7 @@ TelaCalibracao1k::TelaCalibracao1k(ProgramState& st, const QString& nome, const 
             const auto k = std::size_t(i);
             lblAng[k] = caixa(QStringLiteral("Label%1").arg(49 + i), QString(), this);
             HScroll[k] = nomear(new QScrollBar(Qt::Horizontal, this), QStringLiteral("HScroll%1").arg(i + 1));
-            HScroll[k]->setRange(0, 64);
+            HScroll[k]->setRange(0, opcoes.ajusteMaximo);
             HScroll[k]->setSingleStep(1);
             HScroll[k]->setPageStep(1);
             HScroll[k]->setMinimumWidth(160);
@@ -226,11 +226,28 @@ void TelaCalibracao1k::tomar(int modo)
     mModo_ = modo;
 }
 
-void TelaCalibracao1k::encerrar(int modoAntigo, int)
+void TelaCalibracao1k::encerrar(int modoAntigo, int modoNovo)
 {
-    if (modoAntigo == 2) {
+    switch (modoAntigo) {
+    case 2:
         correcao_.iniciar(opcoes_.correcaoFalhas);
         corrigindo_ = false;
+        break;
+    case 3:
+    case 4:
+        if (!Command4 || modoNovo == 3 || modoNovo == 4)
+            break;
+        if (modoAntigo == 3) {
+            if (!opcoes_.saidasEtapaMantida) {
+                mEtpSdA_ = 0;
+                Command4->setText(QStringLiteral("Iniciar"));
+            }
+        } else {
+            Command2->setText(QStringLiteral("Teste "));
+        }
+        break;
+    default:
+        break;
     }
 }
 

@@ -14,15 +14,23 @@
 // written. A write without reply stops the procedure, naming the word, and
 // no apply follows. A button that takes the step timer (tmrTimer5) over
 // ends the procedure that held it, which then writes nothing.
+//
+// The screens with pages (SOV144, KAV SA) also share the calibrator, angle
+// and serial-number frames, the identification read and the analog-output
+// page with its calibration run and test (criarMolduras, criarSaidas). The
+// outputs are not left forced: closing the screen after test mode was
+// switched on switches it off once.
 #include "app/screen.h"
 #include "platform/clock.h"
 #include "roq300/calibration/calibracao.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <array>
 #include <functional>
 #include <map>
@@ -58,6 +66,21 @@ public:
     QPushButton* cmdClbSA = nullptr;         // "Calibrar"
     QPushButton* Command5 = nullptr;         // "Pre Configurar"
     QPushButton* Command6 = nullptr;         // "Pre Cnf Sel"
+    // Analog outputs (criarSaidas).
+    QPushButton* Command4 = nullptr;         // "Iniciar"
+    QPushButton* Command2 = nullptr;         // "Teste"
+    std::array<QRadioButton*, 5> optSdA{};
+    std::array<QSlider*, 4> sliderSdA{};
+    std::array<QScrollBar*, 4> vscrollSdA{};
+    std::array<QLabel*, 4> lblMaxSdA{};
+    std::array<QLabel*, 4> lblMinSdA{};
+    std::array<QLabel*, 4> lblCMP_SA{};
+    QLabel* lblInfoSdA = nullptr;
+    // The frames of criarMolduras.
+    QGroupBox* Frame3 = nullptr;             // "Calibrador"
+    std::array<QRadioButton*, 4> Option1{};  // kept, used by no step
+    QGroupBox* Frame7 = nullptr;             // "Angulo"
+    QGroupBox* Frame2 = nullptr;             // the serial number
     // Serial number.
     QLabel* Label60 = nullptr;
     QPushButton* cmdFch = nullptr;
@@ -82,6 +105,19 @@ public:
     void Command5_Click();
     void Command6_Click();
     void tmrTimer6_Timer();
+    // The step timer's buttons on the screens with pages.
+    void Command1_Click();   // " Ler Angulo": starts or stops the reading
+    void Command3_Click();   // "Salvar"
+    void Option1_Click(int i) { mOpcao_ = i; }
+    // The analog-output page.
+    void Command4_Click();
+    void Command2_Click();
+    void vscrollSdA_Change(int j);   // 1..4
+    void sliderSdA_Scroll(int j);    // 1..4
+    int EtpSdA() const { return mEtpSdA_; }
+    const std::array<int, 4>& VlSdA() const { return mVlSdA_; }
+    const std::array<int, 4>& ClbISdA() const { return mClbISdA_; }
+    const std::array<int, 4>& ClbFSdA() const { return mClbFSdA_; }
 
     // What the screens of the family differ in.
     struct Opcoes {
@@ -113,6 +149,15 @@ public:
         int correcaoEndereco = 272;
         int correcaoFuncao = 69;
         int correcaoFalhas = Calibracao::CorrecaoLinha::kFalhasMax;
+        // The highest angle trim.
+        int ajusteMaximo = 64;
+        // The function that writes the output adjustments (69 or 70).
+        int saidasFuncao = 69;
+        // The last click of the output calibration switches test mode off.
+        bool saidasFimDesliga = false;
+        // Another procedure taking the step timer leaves the output
+        // calibration at its step (else the run starts again).
+        bool saidasEtapaMantida = false;
     };
 
 protected:
@@ -120,6 +165,18 @@ protected:
 
     // The correction's controls, for the screens that have it.
     void criarCorrecao(QWidget* pai);
+    // The calibrator frame with the option buttons, the angle frame and the
+    // serial-number frame.
+    void criarMolduras();
+    // The analog-output page's controls, laid out on `pagina`.
+    void criarSaidas(QWidget* pagina);
+    // The identification: the registers (not evaluated), then the header;
+    // without the header the serial number reads as zeros and the set points
+    // stay unset.
+    void lerConf(const QString& pedidoRegs, int nRegs, const QString& pedidoCab,
+                 Calibracao::Cabecalho (*ler)(const QByteArray&));
+    // A tick of the step timer in modes 1 to 4; false in another mode.
+    bool tickPasso();
     // The button that starts a procedure of mode `modo` takes the step
     // timer; encerrar() ends the procedure of the mode that held it.
     void tomar(int modo);
@@ -173,6 +230,7 @@ protected:
     };
 
     void descarregar() override;
+    void closeEvent(QCloseEvent* e) override;
 
     static const QColor kAmarelo;
     static const QColor kBranco;
@@ -188,8 +246,20 @@ protected:
     bool corrigindo_ = false;
     Calibracao::EntradasAnalogicas entradas_;
     int falhasEntradas_ = 0;
+    int mOpcao_ = 0;
+    int mEtpSdA_ = 0;
+    std::array<int, 4> mVlSdA_{};
+    std::array<int, 4> mClbISdA_{};
+    std::array<int, 4> mClbFSdA_{};
 
 private:
+    void tickSaidas();
+    bool gravarSaidas();
+    void posicionar(int j, int min, int max, int pos);
+    std::array<int, 4> lidoSdA_{};    // the counts on show
+    bool leituraSdAOk_ = false;       // a count read came since the step began
+    bool testeLigado_ = false;        // register 268 was last written 9
+
     void atualizarEntrada();
     bool ocupado_ = false;
     int geracao_ = 0;

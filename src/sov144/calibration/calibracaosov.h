@@ -1,8 +1,10 @@
 #pragma once
 // The SOV144's own calibration logic, without widgets: its identification
-// header, the Pt100 input steps and the analog-output calibration and test.
+// header and the Pt100 input steps; the analog outputs are the 1 KB
+// instruments' (common/saidascalibracao.h).
 // The wizard, the angle trims, the line-voltage correction and the analog
 // inputs are the 1 KB family's (roq300/calibration/calibracao.h).
+#include "common/saidascalibracao.h"
 #include "roq300/calibration/calibracao.h"
 
 #include <QString>
@@ -86,48 +88,24 @@ private:
     bool umaVez_ = false;
 };
 
-// ---- analog outputs
+// ---- analog outputs (common/saidascalibracao.h), memory words by function 69
 
-constexpr int kSaidas = 4;
-QString pedidoModoTeste(int endereco, bool ligado);   // register 268 := 9 or 0
-QString pedidoLerSaidas(int endereco);                // registers 264..268
-constexpr int kRespostaSaidas = 15;
-// The forced values at 260..263 (function 16); nullopt when one does not fit
-// a word.
-std::optional<QString> pedidoForcar(int endereco, const std::array<int, 4>& valores);
-// The low (384 + 2(j - 1)) and high (392 + 2(j - 1)) word of output j.
-int enderecoBaixa(int saida);
-int enderecoAlta(int saida);
-// A word at a memory address of 256 or more, "a,69,01,128,00,02,h,l";
-// nullopt outside -32768..65535.
+using CalibracaoSaidas::enderecoAlta;
+using CalibracaoSaidas::enderecoBaixa;
+using CalibracaoSaidas::Janela;
+using CalibracaoSaidas::janela;
+using CalibracaoSaidas::kAltaPadrao;
+using CalibracaoSaidas::kBaixaPadrao;
+using CalibracaoSaidas::kMaxTeste;
+using CalibracaoSaidas::kRespostaSaidas;
+using CalibracaoSaidas::kSaidas;
+using CalibracaoSaidas::palavraBaixa;
+using CalibracaoSaidas::passoSaida;
+using CalibracaoSaidas::PassoSaida;
+using CalibracaoSaidas::pedidoForcar;
+using CalibracaoSaidas::pedidoLerSaidas;
+using CalibracaoSaidas::pedidoModoTeste;
+using CalibracaoSaidas::valorForcado;
 std::optional<QString> pedidoPalavraSaida(int endereco, int enderecoMemoria, int valor);
-// The pre-configuration words.
-constexpr int kBaixaPadrao = 30;
-constexpr int kAltaPadrao = 2534;
-// The low word extrapolated to 0 % from the read-backs at 10 % and 100 %.
-int palavraBaixa(int leitura10, int leitura100);
-
-// The window of an output's slider for a scroll-bar value (0 counts as 1).
-struct Janela {
-    int valor = 1;       // the scroll-bar value it stands for
-    int topo = 0;
-    int base = 0;
-    int posicao = 0;     // the slider's position, the window's middle
-    QString maximo;      // "0%" of top / 4096
-    QString minimo;
-};
-Janela janela(int valorBarra);
-// The forced value of a slider position: 4 a position in the calibration,
-// a tenth of the range (0 % to 120 %) a position in the test.
-int valorForcado(int posicao, bool teste);
-constexpr int kMaxTeste = 12;
-
-// The calibration steps of "Iniciar": the text of the instruction line.
-struct PassoSaida {
-    QString texto;
-    QString textoFim;    // after the writes (step 1)
-    bool amarelo = true;
-};
-PassoSaida passoSaida(int etapa);
 
 } // namespace CalibracaoSov

@@ -27,54 +27,11 @@ TelaClbSov::TelaClbSov(ProgramState& st, const QString& nome, int timeoutMs)
 {
     setWindowTitle(QStringLiteral("Calibração SOV144"));
 
-    Frame3 = nomear(new QGroupBox(QStringLiteral("Calibrador"), this), QStringLiteral("Frame3"));
-    auto* gc = new QGridLayout(Frame3);
-    QLabel* capt[] = {Label1, Label2, Label7, Label8};
-    QLabel* vals[] = {Label9, Label10, Label11, Label12};
-    for (int i = 0; i < 4; ++i) {
-        gc->addWidget(capt[i], i, 0);
-        gc->addWidget(vals[i], i, 1);
-    }
-    const char* opcoes1[] = {"U e I", "U", "I", "Angulo"};
-    auto* grupo = new QButtonGroup(this);
-    for (int i = 0; i < 4; ++i) {
-        Option1[std::size_t(i)] = controles::opcao(QStringLiteral("Option1"), i, QString::fromUtf8(opcoes1[i]), this);
-        grupo->addButton(Option1[std::size_t(i)]);
-        connect(Option1[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
-    }
-    Option1[0]->setChecked(true);
-
-    Frame7 = nomear(new QGroupBox(QStringLiteral("Angulo"), this), QStringLiteral("Frame7"));
-    auto* ga = new QGridLayout(Frame7);
-    for (int i = 0; i < 3; ++i) {
-        ga->addWidget(lblAng[std::size_t(i)], i, 0);
-        ga->addWidget(HScroll[std::size_t(i)], i, 1);
-    }
-    ga->addWidget(Command1, 3, 0);
-    ga->addWidget(Command3, 3, 1);
+    criarMolduras();
 
     lblPt100 = caixa(QStringLiteral("lblPt100"), QString(), this);
     lblPt100->setMinimumWidth(260);
     Command7 = botao(QStringLiteral("Command7"), QStringLiteral("Calibrar"), this);
-
-    Frame2 = nomear(new QGroupBox(this), QStringLiteral("Frame2"));
-    (new QVBoxLayout(Frame2))->addWidget(Label60);
-}
-
-// ------------------------------------------------------------------ identification
-
-void TelaClbSov::lerConf(const QString& pedidoRegs, int nRegs, const QString& pedidoCab,
-                         Cabecalho (*ler)(const QByteArray&))
-{
-    Ocupa o(*this);
-    troca(pedidoRegs, nRegs);
-    if (fechando())
-        return;
-    // Without the header the serial number reads as zeros and the set points
-    // stay unset.
-    const Cabecalho c = troca(pedidoCab, kRespostaCabecalho) ? ler(link()->resposta()) : ler(QByteArray());
-    if (!fechando())
-        mostrarCabecalho(c, numeroSerie(c));
 }
 
 // ------------------------------------------------------------------ Pt100
