@@ -331,7 +331,8 @@ void TelaCalibracao1k::salvarAngulos()
     if (adiar([this] { salvarAngulos(); }))
         return;
     Ocupa o(*this);
-    escrever(pedidoSalvarAngulos(estado().endereco(), HScroll[0]->value(), HScroll[1]->value(), HScroll[2]->value()),
+    escrever(pedidoSalvarAngulos(estado().endereco(), HScroll[0]->value(), HScroll[1]->value(), HScroll[2]->value(),
+                                 opcoes_.funcaoMemoria),
              128, QStringLiteral("ângulos"));
 }
 
@@ -396,7 +397,7 @@ std::optional<TelaCalibracao1k::Fim> TelaCalibracao1k::passoCorrecao()
         for (int k = 0; k < 3; ++k)
             lblAngU[std::size_t(k)]->setText(conv::format(m[std::size_t(k)], QStringLiteral("0.00")));
         correcao_.iniciar(opcoes_.correcaoFalhas);
-        const auto escrita = escritaCorrecoes(end, opcoes_.correcaoEndereco, opcoes_.correcaoFuncao, cmpUL(m[1], m[2]));
+        const auto escrita = escritaCorrecoes(end, opcoes_.correcaoEndereco, opcoes_.funcaoMemoria, cmpUL(m[1], m[2]));
         if (!escrita) {
             correcaoInterrompida(true, 0);
             return Fim::Falhou;

@@ -144,15 +144,15 @@ public:
         // shows Msg044 with the memory place written, and the apply frame
         // is waited for until it has left the port.
         bool escrita1k = false;
-        // The line-voltage correction: where its three words go and by which
-        // function, and how many readings missed in a row end it.
+        // The function that writes the configuration memory (69 or 70): the
+        // angle trims, the line-voltage correction and the output adjustments.
+        int funcaoMemoria = 69;
+        // The line-voltage correction: where its three words go and how many
+        // readings missed in a row end it.
         int correcaoEndereco = 272;
-        int correcaoFuncao = 69;
         int correcaoFalhas = Calibracao::CorrecaoLinha::kFalhasMax;
         // The highest angle trim.
         int ajusteMaximo = 64;
-        // The function that writes the output adjustments (69 or 70).
-        int saidasFuncao = 69;
         // The last click of the output calibration switches test mode off.
         bool saidasFimDesliga = false;
         // Another procedure taking the step timer leaves the output
@@ -171,10 +171,10 @@ protected:
     // The analog-output page's controls, laid out on `pagina`.
     void criarSaidas(QWidget* pagina);
     // The identification: the registers (not evaluated), then the header;
-    // without the header the serial number reads as zeros and the set points
-    // stay unset.
+    // without the header the set points stay unset and the serial number
+    // reads as zeros (`semNumero`: stays empty).
     void lerConf(const QString& pedidoRegs, int nRegs, const QString& pedidoCab,
-                 Calibracao::Cabecalho (*ler)(const QByteArray&));
+                 Calibracao::Cabecalho (*ler)(const QByteArray&), bool semNumero = false);
     // A tick of the step timer in modes 1 to 4; false in another mode.
     bool tickPasso();
     // The button that starts a procedure of mode `modo` takes the step
@@ -257,7 +257,10 @@ private:
     bool gravarSaidas();
     void posicionar(int j, int min, int max, int pos);
     std::array<int, 4> lidoSdA_{};    // the counts on show
-    bool leituraSdAOk_ = false;       // a count read came since the step began
+    // A count was read since the step's forced values went out (the count
+    // of a read before them belongs to the forced values of the step before).
+    bool leituraSdAOk_ = false;
+    bool forcadoSdA_ = false;         // the forced values went out since the step began
     bool testeLigado_ = false;        // register 268 was last written 9
 
     void atualizarEntrada();

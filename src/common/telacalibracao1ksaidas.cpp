@@ -56,15 +56,20 @@ void TelaCalibracao1k::criarMolduras()
 }
 
 void TelaCalibracao1k::lerConf(const QString& pedidoRegs, int nRegs, const QString& pedidoCab,
-                               Cabecalho (*ler)(const QByteArray&))
+                               Cabecalho (*ler)(const QByteArray&), bool semNumero)
 {
     Ocupa o(*this);
     troca(pedidoRegs, nRegs);
     if (fechando())
         return;
-    const Cabecalho c = troca(pedidoCab, kRespostaCabecalho) ? ler(link()->resposta()) : ler(QByteArray());
+    const bool lido = troca(pedidoCab, kRespostaCabecalho);
+    const Cabecalho c = lido ? ler(link()->resposta()) : ler(QByteArray());
     if (fechando())
         return;
+    if (!lido && semNumero) {
+        mostrarCabecalho(c, QString());
+        return;
+    }
     mostrarCabecalho(c, conv::format(c.produto, QStringLiteral("000")) + conv::format(c.ano % 100, QStringLiteral("00"))
                             + conv::format(c.mes, QStringLiteral("00")) + conv::format(c.serie, QStringLiteral("0000")));
 }
@@ -208,14 +213,15 @@ void TelaCalibracao1k::tickSaidas()
     if (fechando() || g != geracao())
         return;
     if (ok) {
-        leituraSdAOk_ = true;
+        leituraSdAOk_ = forcadoSdA_;
         for (int j = 0; j < 4; ++j) {
             lidoSdA_[std::size_t(j)] = lerWord(link()->resposta(), j);
             lblCMP_SA[std::size_t(j)]->setText(conv::format(lidoSdA_[std::size_t(j)], QStringLiteral("0")));
         }
     }
     if (const auto texto = pedidoForcar(end, mVlSdA_))
-        troca(*texto, kRespostaEscrita);
+        if (troca(*texto, kRespostaEscrita))
+            forcadoSdA_ = true;
 }
 
 // The words of the outputs chosen, then the apply and its 3 s. False when a
@@ -223,7 +229,7 @@ void TelaCalibracao1k::tickSaidas()
 bool TelaCalibracao1k::gravarSaidas()
 {
     const int end = estado().endereco();
-    const int f = opcoes_.saidasFuncao;
+    const int f = opcoes_.funcaoMemoria;
     for (int j = 1; j <= 4; ++j) {
         if (!optSdA[std::size_t(j - 1)]->isChecked() && !optSdA[4]->isChecked())
             continue;
@@ -292,6 +298,7 @@ void TelaCalibracao1k::Command4_Click()
         }
         Command4->setText(QStringLiteral("Próximo"));
         leituraSdAOk_ = false;
+        forcadoSdA_ = false;
         tmrTimer5->start();
         mEtpSdA_ = 3;
         break;
@@ -310,6 +317,7 @@ void TelaCalibracao1k::Command4_Click()
             for (QScrollBar* v : vscrollSdA)
                 v->setValue(20);
             leituraSdAOk_ = false;
+            forcadoSdA_ = false;
             tmrTimer5->start();
             mEtpSdA_ = 4;
             break;

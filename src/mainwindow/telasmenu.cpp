@@ -66,6 +66,7 @@
 #include "kavsa/config/frmkavg4cfdsp01.h"
 #include "kavsa/config/frmkavsdoc1.h"
 #include "kavsa/config/frmkavcnfsda.h"
+#include "kavsa/factory/frmkavg4clb03.h"
 #include "kavsa/factory/frmkavg4cnf.h"
 #include "kavsa/factory/frmkavg4cnfms.h"
 #include "kavsa/factory/frmler_ms05.h"
@@ -270,7 +271,7 @@ const std::vector<TelaMenu>& telasMenu()
         {"mnuKAVSdOc1", "frmKAVSdOc1", mostrar<frmKAVSdOc1>},
         {"mnuSdPulso", "frmKAVCnfSP", mostrar<frmKAVCnfSP>},
         {"mnuKAVG4CnfVlr", "frmKAV_G4Cnf", mostrar<frmKAV_G4Cnf>},
-        {"mnuKAVSAClb", "frmKAVG4Clb_03", nullptr},
+        {"mnuKAVSAClb", "frmKAVG4Clb_03", mostrar<frmKAVG4Clb_03>},
         {"mnuPreLYS", "frmCnfLYSPre", mostrar<frmCnfLYSPre>},
         {"mnuLYSNrSr", "frmCnfLYSNrS", mostrar<frmCnfLYSNrS>},
         {"mnuRinLYS", "frmCnfLYSRinc", mostrar<frmCnfLYSRinc>},

@@ -122,6 +122,17 @@ protected:
         return out;
     }
 
+    // The frames heard with this function and 16-bit start, in hex.
+    std::vector<std::string> quadros(int fn, int inicio = -1)
+    {
+        std::vector<std::string> out;
+        for (const QByteArray& f : ouvidosFn(fn))
+            if (inicio < 0 || (f.size() >= 4 && ((std::uint8_t(f[2]) << 8) | std::uint8_t(f[3])) == inicio))
+                out.push_back(testbytes::hex(f));
+        return out;
+    }
+    void passar(int ms) { vc.clock.advance(ms); }
+
     // Requests with this function (and, when given, this 16-bit start) get f.
     void falhar(int fn, int inicio, SimFaults f)
     {

@@ -24,7 +24,7 @@ TelaCalibracao1k::Opcoes opcoesPux()
     o.repetePasso = false;
     o.escrita1k = true;
     o.correcaoEndereco = kCorrecao;
-    o.correcaoFuncao = MapaEe1K::kEscrita70;
+    o.funcaoMemoria = MapaEe1K::kEscrita70;
     o.correcaoFalhas = 1;
     return o;
 }

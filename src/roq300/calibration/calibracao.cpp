@@ -175,9 +175,9 @@ QString pedidoAjusteAngulo(int endereco, int fase, int valor)
     return end(endereco) + QStringLiteral(",65,30,04,") + conv::str(fase) + QLatin1Char(',') + conv::str(valor);
 }
 
-QString pedidoSalvarAngulos(int endereco, int t1, int t2, int t3)
+QString pedidoSalvarAngulos(int endereco, int t1, int t2, int t3, int funcao)
 {
-    return end(endereco) + QStringLiteral(",69,00,128,00,06,00,") + conv::str(t1) + QStringLiteral(",00,")
+    return end(endereco) + QStringLiteral(",%1,00,128,00,06,00,").arg(funcao) + conv::str(t1) + QStringLiteral(",00,")
            + conv::str(t2) + QStringLiteral(",00,") + conv::str(t3);
 }
 

@@ -87,8 +87,8 @@ QString pedidoAngulosTensao(int endereco);  // registers 149 to 152
 double graus(int palavra);
 // "a,65,30,04,phase,trim".
 QString pedidoAjusteAngulo(int endereco, int fase, int valor);
-// "Salvar": the three trims at 0x080 (high byte 0).
-QString pedidoSalvarAngulos(int endereco, int t1, int t2, int t3);
+// "Salvar": the three trims at 0x080 (high byte 0), by function 69 or 70.
+QString pedidoSalvarAngulos(int endereco, int t1, int t2, int t3, int funcao = 69);
 constexpr int kRespostaEscrita = 8;
 
 // The trim waiting to be sent at the next reading tick.

@@ -11,15 +11,5 @@ protected:
         SovTeste::SetUp();
         cal = Sov144Sim::calibracao(inst());
     }
-    void passar(int ms) { vc.clock.advance(ms); }
-    // The frames heard with this function and 16-bit start, in hex.
-    std::vector<std::string> quadros(int fn, int inicio = -1)
-    {
-        std::vector<std::string> out;
-        for (const QByteArray& f : ouvidosFn(fn))
-            if (inicio < 0 || (f.size() >= 4 && ((std::uint8_t(f[2]) << 8) | std::uint8_t(f[3])) == inicio))
-                out.push_back(testbytes::hex(f));
-        return out;
-    }
     std::shared_ptr<Sov144Sim::Calibracao> cal;
 };
