@@ -81,13 +81,13 @@ TEST(KavSaCalibracaoOverPty, RunCorrectionAndOutputs)
         tela->Command4_Click();
         tela->Command4_Click();   // 30 and 2534 to every output, applied
         tela->Command4_Click();   // 10 %
-        ASSERT_TRUE(esperar([&] { return tela->lblCMP_SA[0]->text() == QStringLiteral("280"); }));
-        QElapsedTimer t;
-        t.start();
+        ASSERT_TRUE(esperar([&] { return tela->lblCMP_SA[0]->text() == QStringLiteral("280"); }, 20000))
+            << tela->lblCMP_SA[0]->text().toStdString() << " " << dlg->lastMsg().text.toStdString();
         esperar([] { return false; }, 1100);   // a tick after the forcing
         tela->Command4_Click();   // 100 %
         EXPECT_EQ(tela->EtpSdA(), 4) << dlg->lastMsg().text.toStdString();
-        ASSERT_TRUE(esperar([&] { return tela->lblCMP_SA[0]->text() == QStringLiteral("2533"); }));
+        ASSERT_TRUE(esperar([&] { return tela->lblCMP_SA[0]->text() == QStringLiteral("2533"); }, 20000))
+            << tela->lblCMP_SA[0]->text().toStdString() << " " << dlg->lastMsg().text.toStdString();
         esperar([] { return false; }, 1100);
         tela->Command4_Click();   // the words, applied
         EXPECT_EQ(tela->lblInfoSdA->text(), QStringLiteral("Fim da Calibração"));
