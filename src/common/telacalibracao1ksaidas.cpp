@@ -351,8 +351,11 @@ void TelaCalibracao1k::Command2_Click()
     if (adiar([this] { Command2_Click(); }))
         return;
     tomar(4);
-    for (int j = 1; j <= 4; ++j)
+    // The test starts every output at 0 %, whatever was forced before.
+    for (int j = 1; j <= 4; ++j) {
         posicionar(j, 0, kMaxTeste, 0);
+        sliderSdA_Scroll(j);
+    }
     Ocupa o(*this);
     const int end = estado().endereco();
     if (!tmrTimer5->isActive()) {

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <cstdio>
+#include <functional>
 #include <sys/resource.h>
 
 struct MedidaExportacao {
@@ -13,7 +14,8 @@ struct MedidaExportacao {
     double cpu = 0;
 };
 
-inline MedidaExportacao medirExportacao(LeitorMassa& tela)
+// One operation on the wall clock and in the process's CPU time.
+inline MedidaExportacao medirOperacao(const std::function<void()>& operacao)
 {
     auto cpu = [] {
         rusage u{};
@@ -24,8 +26,13 @@ inline MedidaExportacao medirExportacao(LeitorMassa& tela)
     const double c0 = cpu();
     QElapsedTimer t;
     t.start();
-    tela.Command5_Click();
+    operacao();
     return {double(t.elapsed()), cpu() - c0};
+}
+
+inline MedidaExportacao medirExportacao(LeitorMassa& tela)
+{
+    return medirOperacao([&tela] { tela.Command5_Click(); });
 }
 
 // Request and reply bytes of a record of S words, 11 bits each on the line

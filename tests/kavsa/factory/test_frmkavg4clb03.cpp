@@ -486,7 +486,11 @@ TEST_F(KavClb03, OutputTestForcesTenthsAndClosingSwitchesItOff)
 {
     auto* s = abrirTela();
     s->TabStrip1_Click(2);
+    // Forced values left by a calibration step: the test starts from 0 all the same.
+    s->vscrollSdA[3]->setValue(20);
+    EXPECT_EQ(s->VlSdA()[3], 16380);
     s->Command2_Click();
+    EXPECT_EQ(s->VlSdA(), (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(s->Command2->text(), QStringLiteral("Fim Teste"));
     EXPECT_EQ(s->Modo(), 4);
     EXPECT_EQ(s->sliderSdA[0]->maximum(), 12);
