@@ -31,10 +31,12 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTabBar>
 #include <array>
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 class TelaCalibracao1k : public Screen {
     Q_OBJECT
@@ -76,6 +78,11 @@ public:
     std::array<QLabel*, 4> lblMinSdA{};
     std::array<QLabel*, 4> lblCMP_SA{};
     QLabel* lblInfoSdA = nullptr;
+    // The screens with pages (montarAbas): the tab strip, one frame a page
+    // and the line-voltage correction's frame.
+    QTabBar* TabStrip1 = nullptr;
+    std::vector<QGroupBox*> Frame6;
+    QGroupBox* Frame9 = nullptr;             // "Correção de Tensão Linha"
     // The frames of criarMolduras.
     QGroupBox* Frame3 = nullptr;             // "Calibrador"
     std::array<QRadioButton*, 4> Option1{};  // kept, used by no step
@@ -108,6 +115,9 @@ public:
     // The step timer's buttons on the screens with pages.
     void Command1_Click();   // " Ler Angulo": starts or stops the reading
     void Command3_Click();   // "Salvar"
+    void Command8_Click() { iniciarCorrecao(); }   // "Corrigir"
+    // Shows page `tab` (1..), hides the others; nothing else changes.
+    void TabStrip1_Click(int tab);
     void Option1_Click(int i) { mOpcao_ = i; }
     // The analog-output page.
     void Command4_Click();
@@ -170,6 +180,15 @@ protected:
     void criarMolduras();
     // The analog-output page's controls, laid out on `pagina`.
     void criarSaidas(QWidget* pagina);
+    // The screens with pages: the tab strip over `quadros` page frames
+    // (Frame6; those past the tabs stay hidden, captioned `legendaExtra`),
+    // the first page with the calibrator and the run, the second with the
+    // analog outputs, and below them the angle and correction frames, the
+    // serial number and "&Fechar". The screen lays its further pages out.
+    void montarAbas(const QStringList& abas, int quadros, const QString& legendaExtra = QString());
+    // Their loading: the first page, the port, address 1 on an RS232 link,
+    // and the identification with the header at 44 (lerConf).
+    void carregarAbas(bool semNumero);
     // The identification: the registers (not evaluated), then the header;
     // without the header the set points stay unset and the serial number
     // reads as zeros (`semNumero`: stays empty).

@@ -8,7 +8,9 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -72,6 +74,91 @@ void TelaCalibracao1k::lerConf(const QString& pedidoRegs, int nRegs, const QStri
     }
     mostrarCabecalho(c, conv::format(c.produto, QStringLiteral("000")) + conv::format(c.ano % 100, QStringLiteral("00"))
                             + conv::format(c.mes, QStringLiteral("00")) + conv::format(c.serie, QStringLiteral("0000")));
+}
+
+void TelaCalibracao1k::montarAbas(const QStringList& abas, int quadros, const QString& legendaExtra)
+{
+    if (!Frame3)
+        criarMolduras();
+    auto* central = new QWidget(this);
+    TabStrip1 = nomear(new QTabBar(central), QStringLiteral("TabStrip1"));
+    for (const QString& t : abas)
+        TabStrip1->addTab(t);
+    auto* paginas = new QWidget(central);
+    auto* lp = new QVBoxLayout(paginas);
+    lp->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < quadros; ++i) {
+        auto* f = nomear(new QGroupBox(i >= abas.size() ? legendaExtra : QString(), paginas),
+                         controles::elemento(QStringLiteral("Frame6"), i));
+        f->hide();
+        lp->addWidget(f);
+        Frame6.push_back(f);
+    }
+
+    // Page 1: voltage and current.
+    {
+        auto* g = new QGridLayout(Frame6[0]);
+        g->addWidget(Frame3, 0, 0, 4, 1);
+        auto* opcoes = new QVBoxLayout;
+        for (QRadioButton* b : Option1)
+            opcoes->addWidget(b);
+        g->addLayout(opcoes, 0, 1, 2, 1);
+        g->addWidget(cmdClb, 0, 2);
+        g->addWidget(Label3, 4, 0, 1, 3);
+        g->addWidget(ProgressBar1, 5, 0, 1, 3);
+        g->setColumnStretch(1, 1);
+        g->setRowStretch(6, 1);
+    }
+    // Page 2: analog outputs.
+    criarSaidas(Frame6[1]);
+
+    Frame9 = nomear(new QGroupBox(QStringLiteral("Correção de Tensão Linha"), central), QStringLiteral("Frame9"));
+    {
+        criarCorrecao(Frame9);
+        auto* g = new QHBoxLayout(Frame9);
+        for (QLabel* l : lblAngU)
+            g->addWidget(l);
+        g->addWidget(Command8);
+    }
+
+    auto* lay = new QGridLayout(central);
+    lay->addWidget(TabStrip1, 0, 0, 1, 2);
+    lay->addWidget(paginas, 1, 0, 1, 2);
+    lay->addWidget(Frame7, 2, 0);
+    lay->addWidget(Frame9, 2, 1, Qt::AlignTop);
+    lay->addWidget(Frame2, 3, 0);
+    lay->addWidget(cmdFch, 3, 1, Qt::AlignRight);
+    lay->setRowStretch(1, 1);
+    setCentralWidget(central);
+
+    connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) { TabStrip1_Click(i + 1); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+}
+
+void TelaCalibracao1k::carregarAbas(bool semNumero)
+{
+    if (!estado().gDirInicial.isEmpty())
+        QDir::setCurrent(estado().gDirInicial);
+    Frame6[0]->show();
+    TabStrip1->setCurrentIndex(0);
+    if (!abrirPorta())
+        return;
+    if (estado().gTpCmn.toInt() == 232)
+        estado().gEndereco = Valor(1);
+    const int a = estado().endereco();
+    lerConf(pedidoRevisao(a), kRespostaRevisao, pedidoCabecalho(a, 10),
+            [](const QByteArray& r) { return cabecalho(r, 10); }, semNumero);
+}
+
+void TelaCalibracao1k::TabStrip1_Click(int tab)
+{
+    if (!TabStrip1 || tab < 1 || tab > TabStrip1->count())
+        return;
+    TabStrip1->setCurrentIndex(tab - 1);
+    for (std::size_t i = 0; i < Frame6.size(); ++i)
+        Frame6[i]->setVisible(int(i) == tab - 1);
 }
 
 // ------------------------------------------------------------------ step timer

@@ -13,24 +13,16 @@
 // without reply ends it with a box and nothing written.
 //
 // One step timer (tmrTimer5, 500 ms) serves the angle reading (mode 1), the
-// correction (2) and the analog outputs' calibration (3) and test (4); the
-// last page's controls are the 1 KB family's (common/telacalibracao1k.h),
-// with memory writes by function 70.
+// correction (2) and the analog outputs' calibration (3) and test (4). The
+// screen is the 1 KB family's calibration screen with pages
+// (common/telacalibracao1k.h), with memory writes by function 70.
 #include "common/telacalibracao1k.h"
-
-#include <QTabBar>
 
 class frmKAVG4Clb_03 : public TelaCalibracao1k {
     Q_OBJECT
 public:
     explicit frmKAVG4Clb_03(ProgramState& st);
 
-    QTabBar* TabStrip1 = nullptr;
-    std::array<QGroupBox*, 2> Frame6{};
-    QGroupBox* Frame9 = nullptr;   // "Correção de Tensão Linha"
-
-    void TabStrip1_Click(int tab);   // 1 or 2
-    void Command8_Click();
     void tmrTimer5_Timer();
 
 protected:

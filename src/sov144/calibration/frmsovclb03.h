@@ -9,21 +9,13 @@
 // it over and ends the procedure that held it, which then writes nothing.
 #include "sov144/calibration/telaclbsov.h"
 
-#include <QTabBar>
-
 class frmSOVClb_03 : public TelaClbSov {
     Q_OBJECT
 public:
     explicit frmSOVClb_03(ProgramState& st);
 
-    QTabBar* TabStrip1 = nullptr;
-    std::array<QGroupBox*, 6> Frame6{};
     QLabel* Label15 = nullptr;
-    // Line-voltage correction.
-    QGroupBox* Frame9 = nullptr;
 
-    void TabStrip1_Click(int tab);   // 1..4
-    void Command8_Click();
     void Command7_Click();
     void tmrTimer5_Timer();
 
