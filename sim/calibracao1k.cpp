@@ -11,16 +11,6 @@ namespace {
 constexpr int kAngulos = 139;
 constexpr int kForcados = 260;
 constexpr int kLidos = 264;
-
-bool cobre(int start, int count, int primeiro, int n)
-{
-    return start < primeiro + n && primeiro < start + count;
-}
-
-std::uint16_t palavra(long long v)
-{
-    return std::uint16_t(v & 0xFFFF);
-}
 } // namespace
 
 void instalar(SimInstrument& inst, const std::shared_ptr<Estado>& c)

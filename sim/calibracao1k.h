@@ -30,6 +30,17 @@ struct Estado {
     static bool modoTeste(const SimInstrument& inst) { return inst.reg(268) == 9; }
 };
 
+// Whether a request of count registers from start covers any of n from primeiro.
+inline bool cobre(int start, int count, int primeiro, int n)
+{
+    return start < primeiro + n && primeiro < start + count;
+}
+// The register word of a value, two's complement.
+inline std::uint16_t palavra(long long v)
+{
+    return std::uint16_t(v & 0xFFFF);
+}
+
 // Adds the behaviour above to an instrument with the service behaviour
 // (c->srv); registers 260..268 start at 0.
 void instalar(SimInstrument& inst, const std::shared_ptr<Estado>& c);

@@ -13,19 +13,12 @@
 
 namespace Sov144Sim {
 
+using Calibracao1kSim::cobre;
+using Calibracao1kSim::palavra;
+
 namespace {
 constexpr int kPt100 = 168;
 constexpr int kEntradas = 177;
-
-bool cobre(int start, int count, int primeiro, int n)
-{
-    return start < primeiro + n && primeiro < start + count;
-}
-
-std::uint16_t palavra(long long v)
-{
-    return std::uint16_t(v & 0xFFFF);
-}
 
 void gravarPalavras(SimInstrument& inst, int inicio, std::initializer_list<int> ws)
 {

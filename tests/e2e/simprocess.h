@@ -1,6 +1,8 @@
 #pragma once
 // Runs quep-sim on a pseudo-terminal linked as COMn in a temporary start
 // directory, for end-to-end tests over a real tty.
+#include "app/acessoteste.h"
+#include "app/programstate.h"
 #include "platform/clock.h"
 #include "platform/qtserialport.h"
 #include "platform/serialport.h"
@@ -94,6 +96,24 @@ inline bool esperarCondicao(const std::function<bool()>& cond, int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return cond();
+}
+
+// The program state of a test against quep-sim: every message text its own
+// name, COM1 at parCom on an RS485 link to address 1, the start directory
+// with the test access words.
+inline void estadoSim(ProgramState& st, const QString& dir, const QString& parCom)
+{
+    for (int i = 1; i <= 218; ++i) {
+        const QString k = QStringLiteral("Msg%1").arg(i, 3, 10, QLatin1Char('0'));
+        st.textos[k] = k;
+    }
+    st.gPorta = 1;
+    st.gParCom = parCom;
+    st.gPrtCnf = 1;
+    st.gTpCmn = 485;
+    st.gEndereco = 1;
+    st.gDirInicial = dir;
+    gravarAcessoTeste(dir);
 }
 
 inline SimEstado lerEstadoSim(const QString& path, int endereco)

@@ -124,8 +124,9 @@ TEST(EventosOverPty, StartMoveBothBarsAndSave200Records)
             EXPECT_EQ(row[4].toString(), "I1   [ A ] ") << k;
             EXPECT_EQ(row[5].toString(), conv::format(w[3] * 5.0 / 16384, "0.000", dec)) << k;
         }
-        if (evento == 60)
+        if (evento == 60) {
             EXPECT_EQ(row[6].toString(), " Instrumento foi energizado") << k;
+        }
     }
 }
 

@@ -5,7 +5,6 @@
 // request and reply byte, 11 bits each.
 #include "simprocess.h"
 
-#include "app/acessoteste.h"
 #include "app/massmemory/massatest.h"
 #include "common/eepromimagefile.h"
 #include "kavsa/factory/frmkavg4cnf.h"
@@ -44,18 +43,8 @@ qint64 tamanho(const QString& arquivo)
 
 void preparar(ProgramState& st, const QString& dir)
 {
-    for (int i = 1; i <= 218; ++i) {
-        const QString k = QStringLiteral("Msg%1").arg(i, 3, 10, QLatin1Char('0'));
-        st.textos[k] = k;
-    }
-    st.gPorta = 1;
-    st.gParCom = "9600,n,8,2";
-    st.gPrtCnf = 1;
-    st.gTpCmn = 485;
-    st.gEndereco = 1;
+    estadoSim(st, dir, QStringLiteral("9600,n,8,2"));
     st.gTipoInstr = KavSaSim::kTipo;
-    st.gDirInicial = dir;
-    gravarAcessoTeste(dir);
     st.gSenha = palavraTeste(QStringLiteral("fabrica"));
 }
 } // namespace

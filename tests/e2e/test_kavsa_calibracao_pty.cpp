@@ -6,7 +6,6 @@
 // each pause lasting only until the simulator has taken the frames before it.
 #include "simprocess.h"
 
-#include "app/acessoteste.h"
 #include "kavsa/factory/frmkavg4clb03.h"
 #include "mainwindow/frmecnf.h"
 #include "platform/clock.h"
@@ -15,20 +14,9 @@
 #include "sim/kavsa.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 
-namespace {
-bool esperar(const std::function<bool()>& pronto, int ms = 8000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pronto() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return pronto();
-}
-} // namespace
 
 TEST(KavSaCalibracaoOverPty, RunCorrectionAndOutputs)
 {
@@ -44,18 +32,8 @@ TEST(KavSaCalibracaoOverPty, RunCorrectionAndOutputs)
 
     ScriptedDialogScope dlg;
     ProgramState st;
-    for (int i = 1; i <= 218; ++i) {
-        const QString k = QStringLiteral("Msg%1").arg(i, 3, 10, QLatin1Char('0'));
-        st.textos[k] = k;
-    }
-    st.gPorta = 1;
-    st.gParCom = QStringLiteral("115200,n,8,2");
-    st.gPrtCnf = 1;
-    st.gTpCmn = 485;
-    st.gEndereco = 1;
+    estadoSim(st, fx.path(), QStringLiteral("115200,n,8,2"));
     st.gTipoInstr = KavSaSim::kTipo;
-    st.gDirInicial = fx.path();
-    gravarAcessoTeste(fx.path());
     st.gSenha = palavraTeste(QStringLiteral("fabrica"));   // typed in the access dialog
     {
         frmEcnf principal(st);
@@ -74,21 +52,21 @@ TEST(KavSaCalibracaoOverPty, RunCorrectionAndOutputs)
         EXPECT_EQ(tela->Label3->text(), QStringLiteral("Ganho AC "));
 
         tela->Command8_Click();
-        ASSERT_TRUE(esperar([&] { return tela->Label3->text() == QStringLiteral("Fim da correção da Tensão de Linha"); }));
+        ASSERT_TRUE(esperarCondicao([&] { return tela->Label3->text() == QStringLiteral("Fim da correção da Tensão de Linha"); }, 20000));
 
         tela->TabStrip1_Click(2);
         tela->optSdA[4]->setChecked(true);
         tela->Command4_Click();
         tela->Command4_Click();   // 30 and 2534 to every output, applied
         tela->Command4_Click();   // 10 %
-        ASSERT_TRUE(esperar([&] { return tela->lblCMP_SA[0]->text() == QStringLiteral("280"); }, 20000))
+        ASSERT_TRUE(esperarCondicao([&] { return tela->lblCMP_SA[0]->text() == QStringLiteral("280"); }, 20000))
             << tela->lblCMP_SA[0]->text().toStdString() << " " << dlg->lastMsg().text.toStdString();
-        esperar([] { return false; }, 1100);   // a tick after the forcing
+        esperarCondicao([] { return false; }, 1100);   // a tick after the forcing
         tela->Command4_Click();   // 100 %
         EXPECT_EQ(tela->EtpSdA(), 4) << dlg->lastMsg().text.toStdString();
-        ASSERT_TRUE(esperar([&] { return tela->lblCMP_SA[0]->text() == QStringLiteral("2533"); }, 20000))
+        ASSERT_TRUE(esperarCondicao([&] { return tela->lblCMP_SA[0]->text() == QStringLiteral("2533"); }, 20000))
             << tela->lblCMP_SA[0]->text().toStdString() << " " << dlg->lastMsg().text.toStdString();
-        esperar([] { return false; }, 1100);
+        esperarCondicao([] { return false; }, 1100);
         tela->Command4_Click();   // the words, applied
         EXPECT_EQ(tela->lblInfoSdA->text(), QStringLiteral("Fim da Calibração"));
         tela->Command4_Click();
