@@ -99,7 +99,9 @@ TEST(KavSaBench, DISABLED_ExportOfTheWholeRing)
     ASSERT_TRUE(tela);
     tela->Command2_Click();
     ASSERT_TRUE(tela->Command5->isEnabled()) << tela->statusPanel(1).toStdString();
-    tela->HScroll1->setValue(tela->HScroll1->maximum());
+    // QUEP_BENCH_REGISTROS=N exports from record N down (else the whole ring).
+    const int n = qEnvironmentVariableIntValue("QUEP_BENCH_REGISTROS");
+    tela->HScroll1->setValue(n > 0 ? n : tela->HScroll1->maximum());
     tela->HScroll2->setValue(tela->HScroll2->minimum());
     const QString caminho = fx.filePath(QStringLiteral("kav.csv"));
     dlg->answerFile(caminho, 2);

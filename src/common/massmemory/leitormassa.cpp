@@ -1,5 +1,7 @@
 #include "common/massmemory/leitormassa.h"
 
+#include "app/ritmoandamento.h"
+
 #include "app/controles.h"
 #include "core/conv.h"
 #include "platform/dialogs.h"
@@ -300,6 +302,7 @@ void LeitorMassa::Command5_Click()
         ProgressBar1->setRange(0, Inicio - Final);
         ProgressBar1->setValue(0);
         int salvos = 0;
+        RitmoAndamento ritmo;
         do {
             --R;
             const auto r = lerRegistro(R, true);
@@ -319,9 +322,11 @@ void LeitorMassa::Command5_Click()
                 break;
             }
             ++salvos;
-            ProgressBar1->setValue(salvos);
-            Label1->setText(textoData(*r));
-            Label2->setText(textoHora(*r));
+            if (ritmo.devido(R <= Final)) {
+                ProgressBar1->setValue(salvos);
+                Label1->setText(textoData(*r));
+                Label2->setText(textoHora(*r));
+            }
         } while (R > Final);
     }
     if (arquivo_.aberto() && !arquivo_.fechar(&erro))
