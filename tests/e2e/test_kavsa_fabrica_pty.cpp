@@ -24,18 +24,8 @@ TEST(KavSaFabricaOverPty, ReadSaveThenANewSerialNumber)
 
     ScriptedDialogScope dlg;
     ProgramState st;
-    for (int i = 1; i <= 218; ++i) {
-        const QString k = QStringLiteral("Msg%1").arg(i, 3, 10, QLatin1Char('0'));
-        st.textos[k] = k;
-    }
-    st.gPorta = 1;
-    st.gParCom = "115200,n,8,2";
-    st.gPrtCnf = 1;
-    st.gTpCmn = 485;
-    st.gEndereco = 1;
+    estadoSim(st, fx.path(), QStringLiteral("115200,n,8,2"));
     st.gTipoInstr = KavSaSim::kTipo;
-    st.gDirInicial = fx.path();
-    gravarAcessoTeste(fx.path());
     st.gSenha = palavraTeste(QStringLiteral("fabrica"));
 
     const QByteArray imagem = KavSaSim::imagem(10);

@@ -36,18 +36,8 @@ TEST(KavSaOverPty, FieldValuesThenTheDisplayLoop)
 
     ScriptedDialogScope dlg;
     ProgramState st;
-    for (int i = 1; i <= 218; ++i) {
-        const QString k = QStringLiteral("Msg%1").arg(i, 3, 10, QLatin1Char('0'));
-        st.textos[k] = k;
-    }
-    st.gPorta = 1;
-    st.gParCom = "115200,n,8,2";
-    st.gPrtCnf = 1;
-    st.gTpCmn = 485;
-    st.gEndereco = 1;
+    estadoSim(st, fx.path(), QStringLiteral("115200,n,8,2"));
     st.gTipoInstr = KavSaSim::kTipo;
-    st.gDirInicial = fx.path();
-    gravarAcessoTeste(fx.path());
     st.gSenha = palavraTeste(QStringLiteral("fabrica"));   // as typed in the access dialog
 
     QByteArray esperada = KavSaSim::imagem(10);

@@ -48,17 +48,7 @@ TEST(Sov144CalibracaoOverPty, WizardCorrectionAndPt100)
 
     ScriptedDialogScope dlg;
     ProgramState st;
-    for (int i = 1; i <= 218; ++i) {
-        const QString k = QStringLiteral("Msg%1").arg(i, 3, 10, QLatin1Char('0'));
-        st.textos[k] = k;
-    }
-    st.gPorta = 1;
-    st.gParCom = QStringLiteral("115200,n,8,2");
-    st.gPrtCnf = 1;
-    st.gTpCmn = 485;
-    st.gEndereco = 1;
-    st.gDirInicial = fx.path();
-    gravarAcessoTeste(fx.path());
+    estadoSim(st, fx.path(), QStringLiteral("115200,n,8,2"));
     st.gSenha = palavraTeste(QStringLiteral("fabrica"));   // typed in the access dialog
     {
         frmEcnf principal(st);
