@@ -179,7 +179,8 @@ inline SimEstado esperarEstado(const QString& path, int endereco, const std::fun
 // The real clock for a screen's run against quep-sim started with --log FILE.
 // A pause of half a second or more (between frames that get no reply) lasts
 // until the simulator has taken every frame the program has written, and
-// then a little more, instead of a fixed time: on a busy machine the
+// then a little more, instead of a fixed time; a shorter one lasts its time
+// once the simulator has taken those frames: on a busy machine the
 // simulator may not run for a while, and two frames it reads together would
 // be one frame to it. A reply is awaited for up to 20 s (it comes as soon as
 // the simulator runs); the program's own time-outs are tested elsewhere.
@@ -193,13 +194,14 @@ public:
 
     WaitEnd yieldWait(int timeoutMs, const std::function<bool()>& done) override
     {
-        if (timeoutMs < 500)
-            return RealClock::yieldWait(timeoutMs, done);
         QElapsedTimer t;
         t.start();
         while (!done() && tomados() < escritos_ && t.elapsed() < kLimiteMs)
             RealClock::yieldWait(5, done);
-        return RealClock::yieldWait(5, done);
+        // A short pause (the silence after a frame that gets no reply) is
+        // kept in full once the simulator has taken that frame, so that the
+        // next one is never read together with it.
+        return RealClock::yieldWait(timeoutMs < 500 ? timeoutMs : 5, done);
     }
     WaitEnd portWait(int timeoutMs, const std::function<bool()>& done,
                      const std::function<bool(int)>& blockOnce) override
