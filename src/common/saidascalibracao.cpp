@@ -1,7 +1,7 @@
 #include "common/saidascalibracao.h"
 
 #include "core/conv.h"
-#include "roq300/calibration/calibracao.h"
+#include "common/calibracao.h"
 
 #include <algorithm>
 #include <cmath>

@@ -22,7 +22,7 @@
 // switched on switches it off once.
 #include "app/screen.h"
 #include "platform/clock.h"
-#include "roq300/calibration/calibracao.h"
+#include "common/calibracao.h"
 
 #include <QGroupBox>
 #include <QLabel>

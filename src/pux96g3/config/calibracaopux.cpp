@@ -1,7 +1,7 @@
 #include "pux96g3/config/calibracaopux.h"
 
 #include "common/mapaee1k.h"
-#include "roq300/calibration/calibracao.h"
+#include "common/calibracao.h"
 
 namespace CalibracaoPux {
 

@@ -3,9 +3,9 @@
 // header and the Pt100 input steps; the analog outputs are the 1 KB
 // instruments' (common/saidascalibracao.h).
 // The wizard, the angle trims, the line-voltage correction and the analog
-// inputs are the 1 KB family's (roq300/calibration/calibracao.h).
+// inputs are the 1 KB family's (common/calibracao.h).
 #include "common/saidascalibracao.h"
-#include "roq300/calibration/calibracao.h"
+#include "common/calibracao.h"
 
 #include <QString>
 #include <array>

@@ -1,4 +1,4 @@
-#include "roq300/calibration/calibracao.h"
+#include "common/calibracao.h"
 #include "roq300/calibration/oscilografia.h"
 
 #include "../roq300teste.h"

@@ -2,8 +2,8 @@
 // The calibration logic of the 1 KB family, without widgets: the header and
 // the calibrator set points, the voltage and current wizard's steps, the
 // angle trims and the line-voltage correction, and the analog-input steps.
-// The ROQ300 calibration screen runs them; the other 1 KB families' screens
-// take them from here.
+// The calibration screens of the 1 KB instruments (ROQ300, SOV144, PUX96 G3,
+// KAV SA) run them.
 #include <QByteArray>
 #include <QString>
 #include <array>

@@ -1,4 +1,4 @@
-#include "roq300/calibration/calibracao.h"
+#include "common/calibracao.h"
 
 #include "common/mapaee1k.h"
 #include "core/conv.h"
