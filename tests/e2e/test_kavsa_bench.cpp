@@ -108,10 +108,12 @@ TEST(KavSaBench, DISABLED_ExportOfTheWholeRing)
     const MedidaExportacao m = medirExportacao(*tela);
     const massatest::CsvLido csv = massatest::lerCsv(caminho, QChar(','));
     const int registros = int(csv.linhas.size()) - 2;
-    // A record of S = 10 words: a request of 8 bytes (9 with the trailing 0
-    // byte the KAV SA screens send) and a reply of 5 + 2 S bytes.
-    const double linhaMs = linhaRegistroMs(9 + 5 + 2 * tela->S, 9600);
-    imprimirMedida(m, registros, linhaMs, linhaRegistroMs(5 + 2 * tela->S, 9600) + 5);
+    // A record of S = 10 words: a request of 9 bytes (function 65, sub-code
+    // 3, address and count) and a reply of 6 + 2 S bytes (address, 65, 3,
+    // count, the words, CRC). The simulator takes the request at once, then
+    // 4 ms of end-of-frame silence and 1 ms of turnaround.
+    const double linhaMs = linhaRegistroMs(9 + 6 + 2 * tela->S, 9600);
+    imprimirMedida(m, registros, linhaMs, linhaRegistroMs(6 + 2 * tela->S, 9600) + 5);
     tela->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setPortStartDir(antes);
