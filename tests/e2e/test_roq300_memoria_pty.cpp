@@ -3,6 +3,8 @@
 // to 10, "Salvar"; Python's csv module reads the 9 rows back.
 #include "simprocess.h"
 
+#include "medidaexportacao.h"
+
 #include "mainwindow/telasmenu.h"
 #include "platform/locale.h"
 #include "platform/scripteddialogs.h"
@@ -107,4 +109,48 @@ TEST_F(Roq300MemoriaOverPty, SagSwellReadIntoAFileAndListed)
                   + T + "189,8V" + T + T + "0,100 s\n");
     tela->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Not a timed test: run by hand with --gtest_also_run_disabled_tests
+// (QUEP_BENCH_REGISTROS=N exports from position N down, else the whole
+// memory). Exports the load profile at 9600 baud and prints the time a
+// record takes against the line time of its request and reply bytes, as the
+// simulator's log shows them, and the CPU time spent.
+TEST(Roq300MemoriaBench, DISABLED_WholeLoadProfileAt9600Baud)
+{
+    QTemporaryDir fx;
+    const QString log = fx.filePath("log.txt");
+    SimProcess sim({"--instrument", "1:@roq300-memoria", "--baud", "9600", "--log", log});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    const QString previousDir = portStartDir();
+    setPortStartDir(sim.dir());
+    ScriptedDialogScope dlg;
+    ProgramState st;
+    estadoSim(st, fx.path(), QStringLiteral("9600,n,8,2"));
+    QPointer<frmROQ300Ler_MS> tela = Screen::mostrar<frmROQ300Ler_MS>(st);
+    ASSERT_TRUE(tela);
+    ASSERT_EQ(tela->Command2_Click(), frmROQ300Ler_MS::Fim::Feito) << tela->statusPanel(1).toStdString();
+    const int n = qEnvironmentVariableIntValue("QUEP_BENCH_REGISTROS");
+    tela->HScroll1->setValue(n > 0 ? n : tela->HScroll1->maximum());
+    tela->HScroll2->setValue(tela->HScroll2->minimum());
+    const int registros = tela->PosInicio() - tela->PosFinal();
+    dlg->answerFile(fx.filePath("perfil.csv"), 2);
+    const qint64 inicio = QFileInfo(log).size();
+    MedidaExportacao m;
+    m = medirOperacao([&] { ASSERT_EQ(tela->Command5_Click(), frmROQ300Ler_MS::Fim::Feito); });
+    // Every byte of the export's exchanges (the scale and the list included),
+    // spread over the records.
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly) && f.seek(inicio));
+    qint64 bytes = 0;
+    for (const QByteArray& linha : f.readAll().split('\n')) {
+        const QList<QByteArray> w = linha.simplified().split(' ');
+        if (w.size() > 2 && (w[1] == "req" || w[1] == "rep"))
+            bytes += w.size() - 2;
+    }
+    std::printf("L = %d words, ", tela->TamRegMS());
+    imprimirMedida(m, registros, linhaRegistroMs(int(bytes / qMax(1, registros)), 9600));
+    tela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setPortStartDir(previousDir);
 }

@@ -1,5 +1,7 @@
 #include "roq300/memory/frmroq300ler_ms.h"
 
+#include "app/ritmoandamento.h"
+
 #include "app/controles.h"
 #include "app/massmemory/massmemoryfile.h"
 #include "platform/dialogs.h"
@@ -261,6 +263,7 @@ frmROQ300Ler_MS::Fim frmROQ300Ler_MS::Command5_Click()
         ProgressBar1->setValue(0);
         ProgressBar1->setVisible(true);
         int contador = 0;
+        RitmoAndamento ritmo;
         for (int k = posInicio_ - 1; k >= posFinal_; --k) {
             const auto r = lerRegistro(k);
             if (fechando())
@@ -275,9 +278,12 @@ frmROQ300Ler_MS::Fim frmROQ300Ler_MS::Command5_Click()
             }
             const QStringList campos = linha(*cols, *r, escala_, sepDecimal);
             arquivo.registro(campos);
-            ProgressBar1->setValue(++contador);
-            Label1->setText(campos.value(0));
-            Label2->setText(campos.value(1));
+            ++contador;
+            if (ritmo.devido(k == posFinal_)) {
+                ProgressBar1->setValue(contador);
+                Label1->setText(campos.value(0));
+                Label2->setText(campos.value(1));
+            }
         }
     }
     if (!arquivo.fechar(&erro)) {
