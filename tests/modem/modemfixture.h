@@ -49,7 +49,9 @@ protected:
 
     ~ModemFixture() override
     {
-        // Screens still open go before the state they refer to.
+        // Screens go before the state they refer to: those closed and
+        // waiting for deletion, then those still open.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const auto telas = st.telas;
         for (const auto& s : telas)
             delete s.data();

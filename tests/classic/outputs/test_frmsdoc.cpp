@@ -47,8 +47,9 @@ protected:
     void SetUp() override
     {
         // Run again under a comma locale by SaidaTelaVirgula.
-        if (qEnvironmentVariableIsSet("QUEP_TESTE_VIRGULA"))
+        if (qEnvironmentVariableIsSet("QUEP_TESTE_VIRGULA")) {
             ASSERT_EQ(conv::decimalSeparator(), QLatin1Char(','));
+        }
         for (int i = 1; i <= 218; ++i) {
             const QString k = QStringLiteral("Msg%1").arg(i, 3, 10, QLatin1Char('0'));
             st.textos[k] = k;
@@ -513,8 +514,9 @@ TEST_F(SaidaTela, OutputFourScalesItsCurrentRowsOnFive)
         EXPECT_EQ(tela->txtSpMxE->text(), dec(c.e50));
         EXPECT_EQ(tela->lblGdEnt[0]->text(), QString::fromLatin1(c.rotulo));
         EXPECT_EQ(m().mVr, 112);
-        if (c.saida == 4)
+        if (c.saida == 4) {
             EXPECT_DOUBLE_EQ(escala(), 3276.8);
+        }
         fechar();
     }
     // Typed in the unit box: 2.5 A is 50 % on output 4 and 2.5 % on output 3.
@@ -614,8 +616,9 @@ TEST_F(SaidaTela, PercentAndUnitBoxesRewriteEachOther)
         const auto& [membro, unidade] = estado.at(c.caixa);
         EXPECT_DOUBLE_EQ((m().*membro).toNumber(), c.valor);
         EXPECT_EQ(c.caixa->text().isEmpty(), !c.aceito);
-        if (unidade && !c.aceito)
+        if (unidade && !c.aceito) {
             EXPECT_EQ(unidade->text(), "0");
+        }
     }
 }
 
@@ -748,8 +751,9 @@ TEST_F(SaidaTela, EachOutputWritesItsOwnBlocks)
         ASSERT_EQ(w.size(), c.pulso ? 3u : 2u);
         EXPECT_EQ(w[0].function, 68);
         EXPECT_EQ(w[1].function, 69);
-        if (c.pulso)
+        if (c.pulso) {
             EXPECT_EQ(w[2].start, 103);
+        }
         EXPECT_EQ(registro(c.saida == 1 ? 2 : 1), outros);
         EXPECT_EQ(registro(c.saida)[4], "-12.5");
     }
@@ -912,6 +916,8 @@ TEST(SaidaTelaVirgula, ShowingAndBoxesUnderACommaLocale)
     env.insert(QStringLiteral("QUEP_TESTE_VIRGULA"), QStringLiteral("1"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
+    // Not the current directory: an earlier test's start directory may be gone.
+    p.setWorkingDirectory(QCoreApplication::applicationDirPath());
     p.start(QCoreApplication::applicationFilePath(),
             {QStringLiteral("--gtest_filter=SaidaTela.ShowsTheStoredRecord:SaidaTela.PulseValueShownInTheUnitThatFitsIt"
                             ":SaidaTela.PercentAndUnitBoxesRewriteEachOther")});
