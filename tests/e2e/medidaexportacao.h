@@ -5,6 +5,8 @@
 #include "common/massmemory/leitormassa.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
@@ -49,4 +51,41 @@ inline void imprimirMedida(const MedidaExportacao& m, int registros, double linh
     if (permitidoMs > 0)
         std::printf("; line and simulator %.2f ms, %.1f %%", permitidoMs, 100 * permitidoMs * registros / m.ms);
     std::printf("), CPU %.2f s (%.2f %% of one core)\n", m.cpu, 100 * m.cpu * 1000 / m.ms);
+}
+
+// The size of the simulator's log now: where the next operation's lines begin.
+inline qint64 fimDoLog(const QString& log)
+{
+    return QFileInfo(log).size();
+}
+
+// Bytes of the requests and replies the simulator's log (--log) holds from
+// byte `desde` on.
+inline qint64 bytesDoLog(const QString& log, qint64 desde)
+{
+    QFile f(log);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(desde))
+        return 0;
+    qint64 n = 0;
+    for (const QByteArray& linha : f.readAll().split('\n')) {
+        const QList<QByteArray> w = linha.simplified().split(' ');
+        if (w.size() > 2 && (w[1] == "req" || w[1] == "rep"))
+            n += w.size() - 2;
+    }
+    return n;
+}
+
+// Requests the simulator's log holds from byte `desde` on.
+inline int pedidosDoLog(const QString& log, qint64 desde)
+{
+    QFile f(log);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(desde))
+        return 0;
+    int n = 0;
+    for (const QByteArray& linha : f.readAll().split('\n')) {
+        const QList<QByteArray> w = linha.simplified().split(' ');
+        if (w.size() > 2 && w[1] == "req")
+            ++n;
+    }
+    return n;
 }

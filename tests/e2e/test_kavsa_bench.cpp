@@ -21,26 +21,6 @@
 #include <cstdio>
 
 namespace {
-// Bytes of the requests and replies the log holds from byte `desde` on.
-qint64 bytesNoLog(const QString& log, qint64 desde)
-{
-    QFile f(log);
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(desde))
-        return 0;
-    qint64 n = 0;
-    for (const QByteArray& linha : f.readAll().split('\n')) {
-        const QList<QByteArray> w = linha.simplified().split(' ');
-        if (w.size() > 2 && (w[1] == "req" || w[1] == "rep"))
-            n += w.size() - 2;
-    }
-    return n;
-}
-
-qint64 tamanho(const QString& arquivo)
-{
-    return QFileInfo(arquivo).size();
-}
-
 void preparar(ProgramState& st, const QString& dir)
 {
     estadoSim(st, dir, QStringLiteral("9600,n,8,2"));
@@ -63,9 +43,9 @@ TEST(KavSaBench, DISABLED_WholeMemoryReadAndConfigureFromFile)
     QPointer<frmKAV_G4Cnf> tela = Screen::mostrar<frmKAV_G4Cnf>(st);
     ASSERT_TRUE(tela);
     for (int i = 0; i < 3; ++i) {
-        const qint64 inicio = tamanho(log);
+        const qint64 inicio = fimDoLog(log);
         const MedidaExportacao m = medirOperacao([&] { ASSERT_EQ(tela->Command1_Click(), frmROQ300Cnf_03::Fim::Feito); });
-        const double l = linhaRegistroMs(int(bytesNoLog(log, inicio)), 9600);
+        const double l = linhaRegistroMs(int(bytesDoLog(log, inicio)), 9600);
         std::printf("whole-memory read: %.0f ms, line %.0f ms (%+.1f %%), CPU %.0f ms\n", m.ms, l, 100 * (m.ms - l) / l,
                     1000 * m.cpu);
     }
@@ -73,9 +53,9 @@ TEST(KavSaBench, DISABLED_WholeMemoryReadAndConfigureFromFile)
     ASSERT_TRUE(EepromImageFile::gravar(p, KavSaSim::imagem(10)));
     dlg->answerFile(p, 2);
     ASSERT_EQ(tela->Command4_Click(), frmROQ300Cnf_03::Fim::Feito);
-    const qint64 inicio = tamanho(log);
+    const qint64 inicio = fimDoLog(log);
     const MedidaExportacao m = medirOperacao([&] { ASSERT_EQ(tela->Command5_Click(), frmROQ300Cnf_03::Fim::Feito); });
-    const double l = linhaRegistroMs(int(bytesNoLog(log, inicio)), 9600);
+    const double l = linhaRegistroMs(int(bytesDoLog(log, inicio)), 9600);
     const double alvo = l + 128 * 100;
     std::printf("configure from file: %.0f ms, line %.0f ms + 128 x 100 ms = %.0f ms (%+.1f %%), CPU %.0f ms\n", m.ms, l,
                 alvo, 100 * (m.ms - alvo) / alvo, 1000 * m.cpu);

@@ -4,6 +4,9 @@
 // CSV export (read back by Python's csv module).
 #include "simprocess.h"
 
+#include "medidaexportacao.h"
+#include "roq300/oscillography/frmler_osc_01.h"
+
 #include "mainwindow/telasmenu.h"
 #include "platform/locale.h"
 #include "platform/scripteddialogs.h"
@@ -82,5 +85,48 @@ TEST(OscilografiaOverPty, ListaLeMostraEExporta)
               csv, QString(listSeparator())});
     ASSERT_TRUE(py.waitForFinished(20000));
     EXPECT_EQ(py.readAllStandardOutput().trimmed(), QByteArray("6404 7 7")) << py.readAllStandardError().constData();
+    setPortStartDir(previous);
+}
+
+// Not a timed test: run by hand with --gtest_also_run_disabled_tests. The
+// 6400-sample read-outs of both readers at 9600 baud against the line time of
+// their request and reply bytes as the simulator's log shows them (the
+// simulator does not pace the request bytes), with the CPU time spent.
+TEST(OscilografiaBench, DISABLED_ReadOutsAt9600Baud)
+{
+    QTemporaryDir fx;
+    const QString log = fx.filePath("log.txt");
+    SimProcess sim({"--baud", "9600", "--instrument", "1:@roq300", "--log", log});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    const QString previous = portStartDir();
+    setPortStartDir(sim.dir());
+    ScriptedDialogScope dlg;
+    ProgramState st;
+    estadoSim(st, fx.path(), QStringLiteral("9600,n,8,2"));
+    auto medir = [&](const char* nome, const std::function<void()>& leitura) {
+        const qint64 inicio = fimDoLog(log);
+        const MedidaExportacao m = medirOperacao(leitura);
+        const double l = linhaRegistroMs(int(bytesDoLog(log, inicio)), 9600);
+        std::printf("%s: %d exchanges, %.0f ms, line %.0f ms (%.1f %% of the line rate), CPU %.0f ms (%.2f %% of a "
+                    "core)\n",
+                    nome, pedidosDoLog(log, inicio), m.ms, l, 100 * l / m.ms, 1000 * m.cpu, 100 * m.cpu * 1000 / m.ms);
+    };
+
+    QPointer<frmLer_Osc_02> ler = Screen::mostrar<frmLer_Osc_02>(st);
+    ASSERT_TRUE(ler);
+    ASSERT_EQ(ler->Combo1->count(), 6) << ler->statusPanel(1).toStdString();
+    ler->Combo1->setCurrentIndex(1);
+    dlg->answerFile(fx.filePath(QStringLiteral("rec2.adc")), 2);
+    medir("frmLer_Osc_02, record 2", [&] { ler->Command5->click(); });
+    EXPECT_EQ(ler->Label3->text(), QStringLiteral(" Fim")) << ler->statusPanel(1).toStdString();
+    ler->close();
+
+    QPointer<frmLer_Osc_01> ler1 = Screen::mostrar<frmLer_Osc_01>(st);
+    ASSERT_TRUE(ler1);
+    ler1->Text3->setText(QStringLiteral("1"));
+    dlg->answerFile(fx.filePath(QStringLiteral("slot1.adc")), 2);
+    medir("frmLer_Osc_01, slot 1", [&] { EXPECT_TRUE(ler1->Command1_Click()); });
+    ler1->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setPortStartDir(previous);
 }

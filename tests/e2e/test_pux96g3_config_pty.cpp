@@ -4,6 +4,9 @@
 // compared with what it held.
 #include "simprocess.h"
 
+#include "medidaexportacao.h"
+#include "pux96g3/config/frmpuxg3cnf.h"
+
 #include "platform/scripteddialogs.h"
 #include "platform/serialport.h"
 #include "pux96g3/config/frmpuxg3cnf01.h"
@@ -59,5 +62,36 @@ TEST(Pux96G3OverPty, FieldsReadChangedWrittenAndApplied)
     const QByteArray l = f.readAll().toLower();
     EXPECT_TRUE(l.contains("01 46 00 16 00 06 00 fa 00 00 00 00 00")) << l.constData();   // words 22 to 27
     EXPECT_TRUE(l.contains("01 48 00 00")) << l.constData();                              // the apply frame
+    setPortStartDir(previousDir);
+}
+
+// Not a timed test: run by hand with --gtest_also_run_disabled_tests. The
+// whole-memory read of "Configurar PUX96 G3" at 9600 baud, three times,
+// against the line time of its request and reply bytes as the simulator's
+// log shows them, with the CPU time spent.
+TEST(Pux96G3Bench, DISABLED_WholeMemoryReadAt9600Baud)
+{
+    QTemporaryDir fx;
+    const QString log = fx.filePath("log.txt");
+    SimProcess sim({"--instrument", "1:@pux96g3", "--log", log, "--baud", "9600"});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    const QString previousDir = portStartDir();
+    setPortStartDir(sim.dir());
+    ScriptedDialogScope dlg;
+    ProgramState st;
+    estadoSim(st, fx.path(), QStringLiteral("9600,n,8,2"));
+    st.gSenha = palavraTeste(QStringLiteral("fabrica"));
+    QPointer<frmPUXG3Cnf> tela = Screen::mostrar<frmPUXG3Cnf>(st);
+    ASSERT_TRUE(tela);
+    for (int i = 0; i < 3; ++i) {
+        const qint64 inicio = fimDoLog(log);
+        const MedidaExportacao m =
+            medirOperacao([&] { ASSERT_EQ(tela->Command1_Click(), frmROQ300Cnf_03::Fim::Feito); });
+        const double l = linhaRegistroMs(int(bytesDoLog(log, inicio)), 9600);
+        std::printf("whole-memory read: %.0f ms, line %.0f ms (%.1f %% of the line rate), CPU %.0f ms\n", m.ms, l,
+                    100 * l / m.ms, 1000 * m.cpu);
+    }
+    tela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setPortStartDir(previousDir);
 }

@@ -135,19 +135,12 @@ TEST(Roq300MemoriaBench, DISABLED_WholeLoadProfileAt9600Baud)
     tela->HScroll2->setValue(tela->HScroll2->minimum());
     const int registros = tela->PosInicio() - tela->PosFinal();
     dlg->answerFile(fx.filePath("perfil.csv"), 2);
-    const qint64 inicio = QFileInfo(log).size();
+    const qint64 inicio = fimDoLog(log);
     MedidaExportacao m;
     m = medirOperacao([&] { ASSERT_EQ(tela->Command5_Click(), frmROQ300Ler_MS::Fim::Feito); });
     // Every byte of the export's exchanges (the scale and the list included),
     // spread over the records.
-    QFile f(log);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly) && f.seek(inicio));
-    qint64 bytes = 0;
-    for (const QByteArray& linha : f.readAll().split('\n')) {
-        const QList<QByteArray> w = linha.simplified().split(' ');
-        if (w.size() > 2 && (w[1] == "req" || w[1] == "rep"))
-            bytes += w.size() - 2;
-    }
+    const qint64 bytes = bytesDoLog(log, inicio);
     std::printf("L = %d words, ", tela->TamRegMS());
     imprimirMedida(m, registros, linhaRegistroMs(int(bytes / qMax(1, registros)), 9600));
     tela->close();
