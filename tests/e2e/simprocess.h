@@ -9,9 +9,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -92,8 +94,14 @@ inline bool esperarCondicao(const std::function<bool()>& cond, int ms)
 {
     QElapsedTimer t;
     t.start();
-    while (!cond() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!cond() && t.elapsed() < ms) {
+        // Sleeps until an event comes or 5 ms have passed, rather than
+        // asking for events without end (which keeps a core busy while the
+        // simulator needs it).
+        QEventLoop fatia;
+        QTimer::singleShot(5, &fatia, &QEventLoop::quit);
+        fatia.exec();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return cond();
 }
