@@ -2,6 +2,7 @@
 // Runs quep-sim on a pseudo-terminal linked as COMn in a temporary start
 // directory, for end-to-end tests over a real tty.
 #include "app/acessoteste.h"
+#include "fatiaespera.h"
 #include "app/programstate.h"
 #include "platform/clock.h"
 #include "platform/qtserialport.h"
@@ -94,14 +95,8 @@ inline bool esperarCondicao(const std::function<bool()>& cond, int ms)
 {
     QElapsedTimer t;
     t.start();
-    while (!cond() && t.elapsed() < ms) {
-        // Sleeps until an event comes or 5 ms have passed, rather than
-        // asking for events without end (which keeps a core busy while the
-        // simulator needs it).
-        QEventLoop fatia;
-        QTimer::singleShot(5, &fatia, &QEventLoop::quit);
-        fatia.exec();
-    }
+    while (!cond() && t.elapsed() < ms)
+        fatiaDeEspera();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return cond();
 }

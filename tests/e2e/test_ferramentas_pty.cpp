@@ -1,6 +1,7 @@
 // The frame tools over a real pseudo-terminal: against quep-sim (the frame
 // sender, the DNP3 test window and its outstation) and against a standard
 // Modbus peer, a pymodbus RTU server.
+#include "fatiaespera.h"
 #include "simprocess.h"
 
 #include "app/screen.h"
@@ -32,7 +33,7 @@ bool waitFor(const std::function<bool()>& cond, int ms)
 {
     QDeadlineTimer deadline(ms);
     while (!cond() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
     return cond();
 }
 

@@ -1,6 +1,7 @@
 // The harmonic chart and table and the waveform capture of a ROQ300 against
 // quep-sim over a real pseudo-terminal, on the real clock, opened through the
 // main menu's table.
+#include "fatiaespera.h"
 #include "simprocess.h"
 
 #include "core/conv.h"
@@ -30,7 +31,7 @@ bool esperar(F ok, int ms)
     QElapsedTimer t;
     t.start();
     while (!ok() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return ok();

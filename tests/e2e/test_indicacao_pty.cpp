@@ -2,6 +2,7 @@
 // the real serial port, on the real clock: the indication screen finds the
 // instrument on RS232 and shows its readings and maxima; the history screen
 // logs two rows, and Python's csv module reads the log back.
+#include "fatiaespera.h"
 #include "simprocess.h"
 
 #include "app/frmdvr.h"
@@ -26,7 +27,7 @@ bool esperar(const std::function<bool()>& cond, int ms)
     QElapsedTimer t;
     t.start();
     while (!cond() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return cond();
 }

@@ -1,5 +1,6 @@
 // The main window's modem link against quep-sim --modem over a real
 // pseudo-terminal: dial, connect, and read the remote indication through it.
+#include "fatiaespera.h"
 #include "simprocess.h"
 
 #include "modem/frmindmdm01.h"
@@ -30,7 +31,7 @@ bool waitFor(const std::function<bool()>& cond, int ms)
 {
     QDeadlineTimer deadline(ms);
     while (!cond() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
     return cond();
 }
 } // namespace

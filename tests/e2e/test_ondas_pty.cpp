@@ -1,6 +1,7 @@
 // The phasor diagram and the spectrum screen against quep-sim over a real
 // pseudo-terminal and the real serial port, on the real clock, opened through
 // the main menu's table.
+#include "fatiaespera.h"
 #include "simprocess.h"
 
 #include "common/fasorial.h"
@@ -33,7 +34,7 @@ bool esperar(F ok, int ms)
     QElapsedTimer t;
     t.start();
     while (!ok() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
     return ok();
 }
 

@@ -1,6 +1,7 @@
 // The clock screen against quep-sim over a real pseudo-terminal and the real
 // serial port, on the real clock: it shows the simulated clock, sets a typed
 // time with the 24-byte frame, and shows the new time when opened again.
+#include "fatiaespera.h"
 #include "simprocess.h"
 
 #include "classic/service/frmrtc.h"
@@ -19,7 +20,7 @@ bool esperar(const std::function<bool()>& cond, int ms)
     QElapsedTimer t;
     t.start();
     while (!cond() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
     return cond();
 }
 } // namespace

@@ -5,6 +5,7 @@
 // written; one report opened, shown and printed to PDF. The scan's ticks come
 // through the clock seam ten times faster; the line, the pause before each
 // request and the reply waits run in real time.
+#include "fatiaespera.h"
 #include "simprocess.h"
 
 #include "classic/calreport/frmabrrlt.h"
@@ -37,7 +38,7 @@ bool esperar(const std::function<bool()>& cond, int ms)
     QElapsedTimer t;
     t.start();
     while (!cond() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        fatiaDeEspera();
     return cond();
 }
 

@@ -2,6 +2,7 @@
 // pseudo-terminal, on the real clock: " PC Relógio  " and "Ajusta  Relógio"
 // set both simulated clocks to the PC's time, the screen shows them when
 // opened again, and the self-test then runs to its end with four "ok".
+#include "fatiaespera.h"
 #include "simprocess.h"
 
 #include "app/relogio.h"
@@ -20,7 +21,7 @@ bool esperar(const std::function<bool()>& cond, int ms)
     QElapsedTimer t;
     t.start();
     while (!cond() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
     return cond();
 }
 } // namespace

@@ -5,6 +5,7 @@
 // step timer, the replies and the wizard's fixed pauses (half a second each)
 // run on the real clock through the time seam, each pause lasting only until
 // the simulator has taken the frames before it.
+#include "fatiaespera.h"
 #include "simprocess.h"
 
 #include "app/acessoteste.h"
@@ -29,7 +30,7 @@ bool esperar(const std::function<bool()>& pronto, int ms = 8000)
     QElapsedTimer t;
     t.start();
     while (!pronto() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
     return pronto();
 }
 } // namespace

@@ -1,6 +1,7 @@
 // The SOV144 screens against quep-sim over a real pseudo-terminal: the
 // thermal image with a winding's alarm changed and applied, the log showing
 // the write and the apply frame, and the live indication polling.
+#include "fatiaespera.h"
 #include "simprocess.h"
 
 #include "core/conv.h"
@@ -94,7 +95,7 @@ TEST(Sov144OverPty, IndicationPollsTheInstrument)
     t.start();
     const QString alvo = QStringLiteral("80") + conv::decimalSeparator() + QStringLiteral("1");
     while (tela->rotulo(QStringLiteral("lblCl2Enr1(1)"))->text() != alvo && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        fatiaDeEspera();
     EXPECT_EQ(tela->rotulo(QStringLiteral("lblCl2Enr1(1)"))->text(), alvo);
     EXPECT_EQ(tela->rotulo(QStringLiteral("lblCl2Enr3(7)"))->text(),
               QStringLiteral("100") + conv::decimalSeparator() + QStringLiteral("0"));

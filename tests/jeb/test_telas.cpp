@@ -1,6 +1,7 @@
 // The five JEB screens against the simulated controller in virtual time:
 // what each sends and shows, what a failed poll leaves, the closing cases,
 // the resize polls of the voltage chart and the slow line.
+#include "fatiaespera.h"
 #include "jebteste.h"
 
 #include "platform/locale.h"
@@ -320,7 +321,7 @@ TEST_F(JebTeste, OFecharDaJanelaContaComoSairEAltFPressionaFechar)
     QElapsedTimer real;
     real.start();
     while (t2->mFechar == 0 && real.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
     EXPECT_EQ(t2->mFechar, 1);   // ...and released: a click
 }
 

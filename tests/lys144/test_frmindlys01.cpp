@@ -1,5 +1,6 @@
 // The slave indication of the LYS144: its decoder on its own, and the screen
 // polling a simulated master in virtual time.
+#include "fatiaespera.h"
 #include "lysteste.h"
 
 #include "core/conv.h"
@@ -256,7 +257,7 @@ TEST(IndicacaoRelogio, ClosingDuringARealWaitEndsAtOnce)
     t.start();
     QTimer::singleShot(300, tela, [&tela] { tela->close(); });
     while (tela && t.elapsed() < 3000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_FALSE(tela);

@@ -1,6 +1,7 @@
 // The network check on the real clock: the scan's ticks, the 20 ms pause
 // before each request and the blocking reply wait, and closing between two
 // ticks, which ends the scan at once.
+#include "fatiaespera.h"
 #include "classic/calreport/frmrltrd01.h"
 #include "platform/scripteddialogs.h"
 #include "sim/redecalib.h"
@@ -33,19 +34,19 @@ TEST(RltRdRelogio, ScanRunsOnTheRealClockAndStopsWhenClosed)
     // The type check and the ratings: two requests, each after its pause.
     EXPECT_GE(t.elapsed(), 40);
     while (tela && !tela->Command1->isEnabled() && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        fatiaDeEspera();
     ASSERT_TRUE(tela->Command1->isEnabled());
     EXPECT_EQ(tela->lblNrSr[0]->text(), "11010101");
     // The measure pass runs every 450 ms; closing between two ticks ends it.
     tela->Command1->click();
     while (tela && tela->mNrMed[0] < 1 && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        fatiaDeEspera();
     const std::size_t ouvidos = bus->exchanges().size();
     tela->close();
     QElapsedTimer depois;
     depois.start();
     while (depois.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        fatiaDeEspera();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tela);
     EXPECT_EQ(bus->exchanges().size(), ouvidos);

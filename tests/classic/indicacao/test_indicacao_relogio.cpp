@@ -1,6 +1,7 @@
 // The waits of the classic indication screens on the real clock: closing the
 // window during the fixed read's wait and during the address discovery ends
 // them, and the screen goes after its unload wait.
+#include "fatiaespera.h"
 #include "classic/indicacao/frmindc10.h"
 #include "common/frmindc9.h"
 #include "platform/clock.h"
@@ -34,7 +35,7 @@ protected:
         QElapsedTimer t;
         t.start();
         while (!cond() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            fatiaDeEspera();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return cond();
     }

@@ -1,6 +1,7 @@
 // The instrument clock: its frames, the range rules of the boxes, the clock
 // comparison of the self-test, and both clock screens against a simulated
 // instrument whose clock runs, in virtual time.
+#include "fatiaespera.h"
 #include "servicotest.h"
 
 #include "classic/service/frmrtc.h"
@@ -399,7 +400,7 @@ TEST_F(RelogioRemoto, ClosingDuringTheMainLinkWaitOnTheRealClock)
     QElapsedTimer t;
     t.start();
     while (!r.isNull() && t.elapsed() < 3000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
         flush();
     }
     EXPECT_TRUE(fechouEsperando);

@@ -1,5 +1,6 @@
 // The phasor diagram: decoding and geometry without widgets, and the screen
 // against a simulated instrument in virtual time.
+#include "fatiaespera.h"
 #include "ondatest.h"
 
 #include "common/fasorial.h"
@@ -394,7 +395,7 @@ TEST(Dfs1RelogioReal, FecharDuringTheReadWaitOnTheRealClock)
     QElapsedTimer t;
     t.start();
     while (tela && t.elapsed() < 4000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(tela.isNull());

@@ -1,5 +1,6 @@
 // "Indicação 3" of the KAV SA: the classic history indication at the shared
 // address without an address query.
+#include "fatiaespera.h"
 #include "kavindteste.h"
 
 #include "kavsa/indication/frmkavind3.h"
@@ -139,7 +140,7 @@ TEST_F(KavInd3, ClosingWhileNoInstrumentAnswersEndsTheWaitOnTheRealClock)
     QElapsedTimer total;
     total.start();
     while (!tela.isNull() && total.elapsed() < 6000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
         flush();
     }
     EXPECT_EQ(painel, QStringLiteral("T044"));

@@ -1,4 +1,5 @@
 // The ROQ300 variable table against the simulated ROQ300 in virtual time.
+#include "fatiaespera.h"
 #include "app/frmdvr.h"
 #include "roq300/indication/frmindc15.h"
 #include "roq300/roq300teste.h"
@@ -236,7 +237,7 @@ TEST_F(Roq300TabelaVar, FecharDuranteAEsperaNoRelogioReal)
     QTimer::singleShot(700, t, [this] { t->close(); });
     QPointer<frmIndC15> p(t);
     while (p && rel.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
     flush();
     EXPECT_FALSE(p);
     EXPECT_LT(rel.elapsed(), 1200);

@@ -1,4 +1,5 @@
 // "Calibração SOV144" against the simulated SOV144, in virtual time.
+#include "fatiaespera.h"
 #include "sovclbteste.h"
 
 #include "sov144/calibration/frmsovclb03.h"
@@ -725,7 +726,7 @@ TEST_F(SovClb03, ClosingDuringAWaitOnTheRealClock)
     QElapsedTimer t;
     t.start();
     while (p && t.elapsed() < 3000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
         flush();
     }
     EXPECT_TRUE(p.isNull());

@@ -1,4 +1,5 @@
 // Indication screen 2 closed during its blocking wait, on the real clock.
+#include "fatiaespera.h"
 #include "../sovteste.h"
 
 #include "sov144/indicacao/frmsvoind.h"
@@ -26,7 +27,7 @@ TEST_F(SovTeste, Indicacao2FechadaDuranteAEsperaNoRelogioReal)
         tela->close();
     });
     while (tela && rel.elapsed() < 4000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
     flush();
     const qint64 fim = rel.elapsed();
     EXPECT_FALSE(tela);
@@ -37,7 +38,7 @@ TEST_F(SovTeste, Indicacao2FechadaDuranteAEsperaNoRelogioReal)
     QElapsedTimer depois;
     depois.start();
     while (depois.elapsed() < 700)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fatiaDeEspera();
     EXPECT_EQ(inst().requests().size(), 1u);
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
     EXPECT_TRUE(main.isEnabled());
