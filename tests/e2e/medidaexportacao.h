@@ -59,33 +59,29 @@ inline qint64 fimDoLog(const QString& log)
     return QFileInfo(log).size();
 }
 
-// Bytes of the requests and replies the simulator's log (--log) holds from
-// byte `desde` on.
-inline qint64 bytesDoLog(const QString& log, qint64 desde)
+// What the simulator's log (--log) holds from byte `desde` on: its requests
+// and the bytes of its requests and replies.
+struct TrafegoLog {
+    int pedidos = 0;
+    qint64 bytes = 0;
+};
+inline TrafegoLog trafegoDoLog(const QString& log, qint64 desde)
 {
+    TrafegoLog t;
     QFile f(log);
     if (!f.open(QIODevice::ReadOnly) || !f.seek(desde))
-        return 0;
-    qint64 n = 0;
+        return t;
     for (const QByteArray& linha : f.readAll().split('\n')) {
         const QList<QByteArray> w = linha.simplified().split(' ');
-        if (w.size() > 2 && (w[1] == "req" || w[1] == "rep"))
-            n += w.size() - 2;
+        if (w.size() > 2 && (w[1] == "req" || w[1] == "rep")) {
+            t.bytes += w.size() - 2;
+            t.pedidos += w[1] == "req" ? 1 : 0;
+        }
     }
-    return n;
+    return t;
 }
 
-// Requests the simulator's log holds from byte `desde` on.
-inline int pedidosDoLog(const QString& log, qint64 desde)
+inline qint64 bytesDoLog(const QString& log, qint64 desde)
 {
-    QFile f(log);
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(desde))
-        return 0;
-    int n = 0;
-    for (const QByteArray& linha : f.readAll().split('\n')) {
-        const QList<QByteArray> w = linha.simplified().split(' ');
-        if (w.size() > 2 && w[1] == "req")
-            ++n;
-    }
-    return n;
+    return trafegoDoLog(log, desde).bytes;
 }

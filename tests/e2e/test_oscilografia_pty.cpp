@@ -109,7 +109,7 @@ TEST(OscilografiaBench, DISABLED_ReadOutsAt9600Baud)
         const double l = linhaRegistroMs(int(bytesDoLog(log, inicio)), 9600);
         std::printf("%s: %d exchanges, %.0f ms, line %.0f ms (%.1f %% of the line rate), CPU %.0f ms (%.2f %% of a "
                     "core)\n",
-                    nome, pedidosDoLog(log, inicio), m.ms, l, 100 * l / m.ms, 1000 * m.cpu, 100 * m.cpu * 1000 / m.ms);
+                    nome, trafegoDoLog(log, inicio).pedidos, m.ms, l, 100 * l / m.ms, 1000 * m.cpu, 100 * m.cpu * 1000 / m.ms);
     };
 
     QPointer<frmLer_Osc_02> ler = Screen::mostrar<frmLer_Osc_02>(st);
