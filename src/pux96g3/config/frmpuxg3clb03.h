@@ -24,9 +24,8 @@ class frmPUXG3Clb_03 : public TelaCalibracao1k {
 public:
     explicit frmPUXG3Clb_03(ProgramState& st);
 
-    QGroupBox* Frame3 = nullptr;
-    QGroupBox* Frame9 = nullptr;
-    QGroupBox* Frame2 = nullptr;
+    // Frame3 (the calibrator), Frame9 (the correction) and Frame2 (the
+    // serial number) are the base's, laid out by this screen.
 
     // A press while a step, the correction or the loading runs is refused
     // (Ocupado), never kept for later.
