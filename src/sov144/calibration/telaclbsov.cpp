@@ -1,14 +1,7 @@
 #include "sov144/calibration/telaclbsov.h"
 
-#include "app/controles.h"
 #include "core/conv.h"
 
-#include <QButtonGroup>
-#include <QGridLayout>
-#include <QVBoxLayout>
-
-using controles::nomear;
-using controles::rotulo;
 using namespace Calibracao;
 using namespace CalibracaoSov;
 
