@@ -8,8 +8,6 @@
 #include "platform/dialogs.h"
 
 #include <QButtonGroup>
-#include <algorithm>
-#include <cmath>
 
 using controles::nomear;
 using controles::rotulo;
@@ -202,13 +200,7 @@ bool TelaCalibracao1k::aplicar()
     if (opcoes_.escrita1k)
         return Escrita1K::semResposta(*this, MapaEe1K::aplicar(estado().endereco(), 2)) == Escrita1K::Passo::Feito;
     link()->TxFr(pedidoAplicar(estado().endereco()));
-    if (fechando())
-        return false;
-    // No reply comes: the line stays quiet for a frame gap (3.5 characters,
-    // at least 2 ms) after the frame, so that the next request is not taken
-    // as part of it.
-    const double gap = link()->porta() ? link()->porta()->lineSettings().msFor(4) : 0;
-    return link()->pausaDesdeEnvio(std::max(2, int(std::ceil(gap))));
+    return !fechando();
 }
 
 void TelaCalibracao1k::descarregar()

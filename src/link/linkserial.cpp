@@ -5,6 +5,8 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QThread>
@@ -122,6 +124,21 @@ void LinkSerial::finishWait()
 
 // ------------------------------------------------------------------ sending
 
+bool LinkSerial::silencioAposQuadro()
+{
+    if (!semEspera_ || !port_)
+        return !closing();
+    semEspera_ = false;
+    Clock& clock = Clock::instance();
+    const int gap = std::max(2, int(std::ceil(port_->lineSettings().msFor(4))));
+    const qint64 resto = txEndMs_ + gap - clock.nowMs();
+    if (resto > 0 && !closing()) {
+        WaitScope scope(waitDepth_, this, [this] { finishWait(); });
+        clock.yieldWait(int(resto), [this] { return closing(); });
+    }
+    return !closing();
+}
+
 bool LinkSerial::guard()
 {
     switch (opt_.guardaEnvio) {
@@ -199,10 +216,13 @@ LinkSerial::TxResult LinkSerial::send(const QByteArray& frame, const QString& te
     TxResult result = TxResult::NotSent;
     const bool write = !opt_.modoOffline || shared_.gPrtCnf == 1;
     if (write && portaAberta()) {
+        if (!silencioAposQuadro())
+            return TxResult::Closing;
         if (opt_.esvaziaAoEnviar)
             port_->clearInput();
         port_->write(frame);
         txEndMs_ = Clock::instance().nowMs() + qint64(port_->lineSettings().msFor(frame.size()) + 0.999);
+        semEspera_ = true;
         result = TxResult::Sent;
         if (opt_.variantePrincipal && host_)
             host_->setStatusPanel(1, QStringLiteral(" TX - ") + conv::str(frame.size()) + QStringLiteral(" Bytes"));
@@ -358,6 +378,7 @@ bool LinkSerial::mayBeEcho(const QByteArray& request, int n)
 // event is handled meanwhile.
 LinkSerial::FimEspera LinkSerial::awaitReply(int n, int timeoutMs, bool blocking)
 {
+    semEspera_ = false;   // a reply, or a whole time-out, follows this frame
     echoCheck_ = opt_.validaResposta && mayBeEcho(request_, n);
     auto complete = [this, n] { return closing() || bufferedReply() == n; };
     auto block = [this](int ms) { return port_ && port_->waitForReadyRead(ms); };
@@ -525,9 +546,12 @@ LinkSerial::Direto LinkSerial::TxRxDireto(const QByteArray& quadro, int n, bool 
         return done(1, 0, Direto::SemPorta);
 
     Clock& clock = Clock::instance();
+    if (!silencioAposQuadro())
+        return done(1, 0, Direto::Fechando);
     port_->clearInput();
     port_->write(quadro);
     txEndMs_ = clock.nowMs() + qint64(port_->lineSettings().msFor(int(quadro.size())) + 0.999);
+    semEspera_ = true;
     errorFlag_ = 0;
     if (aposEnvio) {
         WaitScope scope(waitDepth_, this, [this] { finishWait(); });
@@ -592,9 +616,12 @@ bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* pol
             failTimeout(0);
             continue;
         }
+        if (!silencioAposQuadro())
+            break;
         port_->clearInput();
         port_->write(req);
         txEndMs_ = Clock::instance().nowMs() + qint64(port_->lineSettings().msFor(int(req.size())) + 0.999);
+        semEspera_ = true;
         const FimEspera fim = awaitReply(n, timeout, false);
         if (fim == FimEspera::Fechando)
             break;

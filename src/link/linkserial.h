@@ -169,6 +169,11 @@ private:
     static bool mayBeEcho(const QByteArray& request, int n);
     bool closing() const;
     bool guard();
+    // A frame whose reply nobody waited for (an apply, a broadcast) is
+    // followed by a frame gap of 3.5 characters (at least 2 ms) before the
+    // next one goes out, so that the instrument never reads the two as one.
+    // False when the screen closed meanwhile.
+    bool silencioAposQuadro();
     void failTimeout(int count);
     void avisoTimeout(int count);
     void finishWait();
@@ -191,6 +196,7 @@ private:
     int waitDepth_ = 0;
     int exchangeDepth_ = 0;
     qint64 txEndMs_ = 0;
+    bool semEspera_ = false;   // the last frame sent has not been waited on
     bool echoCheck_ = false;   // the bytes received may still begin with an echo of the request
     int seen_ = 0;             // reply bytes buffered when the last wait ended
     QString lastText_;         // the last request text and its frame, parsed once

@@ -675,3 +675,33 @@ TEST_F(LinkTest, AReplyThatCameAfterItsTimeoutIsNeverTheNextOnesReply)
     EXPECT_EQ(ReplyReader(l->resposta()).Ler_Word(0), 2222);
     EXPECT_EQ(bus->exchanges().size(), 2u);
 }
+
+// A frame nobody waits a reply for (the apply) is followed by 3.5 characters
+// of silence before the next frame; an answered request is not.
+TEST_F(LinkTest, AFrameWithoutReplyIsFollowedByAFrameGap)
+{
+    bus->add(1);
+    struct Caso {
+        const char* linha;
+        qint64 apos;   // ms from the apply frame to the next request
+    };
+    // 9600: the 6-byte apply takes 6.9 ms, the gap 4.6 ms (5); 1200: 55 and 37.
+    const Caso casos[] = {{"9600,n,8,2", 12}, {"1200,n,8,2", 92}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linha);
+        bus->clearExchanges();
+        auto l = link({}, QString::fromLatin1(c.linha));
+        const qint64 t0 = now();
+        l->TxFr(QStringLiteral(" 1,72,00,"));
+        ASSERT_TRUE(l->TxRx(kRead69, kReply69));
+        const auto& ex = bus->exchanges();
+        ASSERT_EQ(ex.size(), 2u);
+        EXPECT_EQ(ex[0].atMs, t0);
+        EXPECT_GE(ex[1].atMs - ex[0].atMs, c.apos);
+        EXPECT_LE(ex[1].atMs - ex[0].atMs, c.apos + 1);
+        // The next request follows its answered one without a pause.
+        const qint64 t1 = now();
+        ASSERT_TRUE(l->TxRx(kRead69, kReply69));
+        EXPECT_EQ(bus->exchanges().back().atMs, t1);
+    }
+}
