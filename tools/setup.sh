@@ -30,4 +30,4 @@ export CCACHE_NOHASHDIR=1
 if [ ! -f "$BUILD/build.ninja" ]; then
   cmake -S "$ROOT" -B "$BUILD" -G Ninja >/dev/null
 fi
-cmake --build "$BUILD" -- -j"$(nproc)" ${QUEP_BUILD_TARGETS:-}
+cmake --build "$BUILD" -- -j"${QUEP_JOBS:-$(nproc)}" ${QUEP_BUILD_TARGETS:-}
