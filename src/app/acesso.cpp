@@ -23,7 +23,8 @@ struct Entrada {
 QHash<QString, Entrada> lerEntradas(const ProgramState& st)
 {
     QHash<QString, Entrada> entradas;
-    const auto bytes = readFileBytes(arquivoAcesso(st));
+    constexpr qint64 kMaxBytes = 64 * 1024;   // a few dozen lines of about 110 bytes
+    const auto bytes = readFileBytes(arquivoAcesso(st), nullptr, kMaxBytes);
     if (!bytes)
         return entradas;
     const QStringList linhas = splitLines(QString::fromLatin1(*bytes));

@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QString>
+#include <QStringList>
+
+class QComboBox;
 
 namespace controles {
 
@@ -33,5 +36,10 @@ inline QRadioButton* opcao(const QString& base, int i, const QString& texto, QWi
 {
     return nomear(new QRadioButton(texto, pai), elemento(base, i));
 }
+
+// Gives a list box at least the width that shows the widest of the texts
+// whole, so that none of the lists it may hold is cut off, whatever their
+// language.
+void larguraParaTextos(QComboBox* lista, const QStringList& textos);
 
 } // namespace controles

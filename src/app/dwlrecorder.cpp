@@ -1,6 +1,7 @@
 #include "app/dwlrecorder.h"
 
 #include "link/frame.h"
+#include "platform/textfile.h"
 
 #include <QFile>
 #include <QWidget>
@@ -64,6 +65,8 @@ std::optional<Conteudo> verificar(const QByteArray& arquivo, Erro* erro, int* re
     for (int i = 0; i < 4; ++i)
         if (u8(arquivo, i) != std::uint8_t(kMagica[i]))
             return falha(Erro::Magica, 0);
+    if (arquivo.size() < kTamanhoCabecalho)
+        return falha(Erro::Cabecalho, 0);
     Conteudo c;
     c.tipo = (u8(arquivo, kPosTipo) << 8) | u8(arquivo, kPosTipo + 1);
     c.contagem = (u8(arquivo, kPosContagem) << 8) | u8(arquivo, kPosContagem + 1);
@@ -95,6 +98,9 @@ std::optional<Conteudo> verificar(const QByteArray& arquivo, Erro* erro, int* re
     // The end lies right behind the last record, whose CRC high byte is there.
     if (pos != fim || (!c.quadros.empty() && fim > arquivo.size()))
         return falha(Erro::Fim, 0);
+    // The writer counts every record it appends, modulo 65536.
+    if (c.contagem != int(c.quadros.size() & 0xFFFF))
+        return falha(Erro::Contagem, 0);
     if (erro)
         *erro = Erro::Nenhum;
     return c;
@@ -158,10 +164,15 @@ bool DwlRecorder::iniciar(const QString& caminho, int tipo)
 {
     finalizar();
     auto f = std::make_unique<QFile>(caminho);
-    if (!f->open(QIODevice::ReadWrite | QIODevice::Truncate))
+    if (!f->open(QIODevice::ReadWrite))
         return false;
+    // An existing file keeps its bytes; its header area up to the first
+    // record is cleared, so no old count or end position survives.
+    QByteArray cab = cabecalho(tipo);
+    if (f->size() > cab.size())
+        cab.append(QByteArray(int(qMin<qint64>(f->size(), kPrimeiraPosicao - 1)) - cab.size(), '\0'));
     arq_ = std::move(f);
-    if (!escrever(1, cabecalho(tipo)) || !arq_->flush()) {
+    if (!escrever(1, cab) || !arq_->flush()) {
         finalizar();
         return false;
     }
@@ -172,13 +183,18 @@ bool DwlRecorder::iniciar(const QString& caminho, int tipo)
     return true;
 }
 
-DwlRecorder::Abertura DwlRecorder::abrir(const QString& caminho, Conteudo* conteudo)
+DwlRecorder::Abertura DwlRecorder::abrir(const QString& caminho, Conteudo* conteudo, Erro* erro)
 {
     finalizar();
     auto f = std::make_unique<QFile>(caminho);
     if (!f->open(QIODevice::ReadWrite))
         return Abertura::NaoAbriu;
-    const auto c = verificar(f->readAll());
+    const std::optional<QByteArray> bytes = readOpenFileUpTo(*f, kMaxArquivo);
+    if (!bytes) {
+        reportFileTooLarge(caminho, kMaxArquivo);
+        return Abertura::GrandeDemais;
+    }
+    const auto c = verificar(*bytes, erro);
     if (!c)
         return Abertura::Incompativel;
     arq_ = std::move(f);
@@ -198,7 +214,13 @@ std::optional<Conteudo> DwlRecorder::conteudo(Erro* erro, int* registroRuim) con
             *erro = Erro::Magica;
         return std::nullopt;
     }
-    return verificar(arq_->readAll(), erro, registroRuim);
+    const std::optional<QByteArray> bytes = readOpenFileUpTo(*arq_, kMaxArquivo);
+    if (!bytes) {
+        if (erro)
+            *erro = Erro::Fim;
+        return std::nullopt;
+    }
+    return verificar(*bytes, erro, registroRuim);
 }
 
 void DwlRecorder::Slv_Dd(const QByteArray& quadro)

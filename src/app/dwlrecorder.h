@@ -38,6 +38,8 @@ inline constexpr int kPosContagem = 49;
 inline constexpr int kPosFim = 59;
 inline constexpr int kPosTipo = 10;
 inline constexpr int kMaxQuadro = 254;         // frame bytes without CRC that a count byte can name
+// The largest file the layout can describe: 65535 records of the longest frame.
+inline constexpr qint64 kMaxArquivo = kPrimeiraPosicao + 65535LL * (kMaxQuadro + 2);
 
 // The header of a new file for an instrument type.
 QByteArray cabecalho(int tipo);
@@ -57,16 +59,19 @@ struct Conteudo {
 enum class Erro {
     Nenhum,
     Magica,      // not a download file
+    Cabecalho,   // the file ends inside its 51-byte header
     Fim,         // the end position lies outside the file or between records
-    Registro     // a record is cut short, not a configuration write, or its CRC byte is wrong
+    Registro,    // a record is cut short, not a configuration write, or its CRC byte is wrong
+    Contagem     // the header's record count differs from the records found
 };
 
-// Checks a whole file: the magic, every record (function 69, its byte-count
-// field matching the record's length, its CRC low byte) from position 100 up
-// to exactly the end position, and the end position inside the file. A file
-// without records may hold the end position 0 (a file started and finished
-// with nothing recorded). *registroRuim gets the 1-based number of the first
-// bad record.
+// Checks a whole file: the magic, the whole header, every record (function
+// 69, its byte-count field matching the record's length, its CRC low byte)
+// from position 100 up to exactly the end position, the end position inside
+// the file, and the header's record count (modulo 65536, as it is written)
+// against the records found. A file without records may hold the end
+// position 0 (a file started and finished with nothing recorded).
+// *registroRuim gets the 1-based number of the first bad record.
 std::optional<Conteudo> verificar(const QByteArray& arquivo, Erro* erro = nullptr, int* registroRuim = nullptr);
 
 // The model name of a type code ("LYS 144", "ROQ 300", ...); empty for a
@@ -86,14 +91,18 @@ public:
     DwlRecorder(const DwlRecorder&) = delete;
     DwlRecorder& operator=(const DwlRecorder&) = delete;
 
-    // Starts a file for recording: an existing file is emptied and gets a
-    // fresh header. False when the file cannot be opened or written.
+    // Starts a file for recording with a fresh header. An existing file is
+    // not emptied: its header area up to the first record is cleared, so its
+    // old count and end position are gone, and bytes behind the end position
+    // are never read. False when the file cannot be opened or written.
     bool iniciar(const QString& caminho, int tipo);
 
-    enum class Abertura { Aberto, NaoAbriu, Incompativel };
+    enum class Abertura { Aberto, NaoAbriu, Incompativel, GrandeDemais };
     // Opens an existing file, checked whole, to send it and to go on
-    // recording into it. A file already open is closed first.
-    Abertura abrir(const QString& caminho, ArquivoDwl::Conteudo* conteudo = nullptr);
+    // recording into it. A file already open is closed first. *erro gets why
+    // an incompatible file was refused.
+    Abertura abrir(const QString& caminho, ArquivoDwl::Conteudo* conteudo = nullptr,
+                   ArquivoDwl::Erro* erro = nullptr);
 
     // Closes the file; recording stops.
     void finalizar();

@@ -7,7 +7,9 @@ namespace FrameMemoryFile {
 
 std::optional<QStringList> ler(const QString& caminho, int n)
 {
-    const std::optional<QString> texto = readTextFile(caminho);
+    // A few frames' texts: far below this.
+    constexpr qint64 kMaxBytes = 256 * 1024;
+    const std::optional<QString> texto = readTextFile(caminho, nullptr, kMaxBytes);
     if (!texto)
         return std::nullopt;
     ItemReader r(*texto);

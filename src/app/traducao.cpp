@@ -43,7 +43,10 @@ void Traducao(ProgramState& st)
     // Any failure ends the reading at once and silently; what was stored stays.
     if (st.gDirInicial.isEmpty() || !QDir::setCurrent(st.gDirInicial))
         return;
-    const std::optional<QString> conteudo = readTextFile(QDir(st.gDirInicial).filePath(QStringLiteral("Idioma.trd")));
+    // Windows-1252 unless an editor saved it as UTF-8 with its byte-order mark.
+    constexpr qint64 kMaxBytes = 1 << 20;
+    const std::optional<QString> conteudo =
+        readTextFile(QDir(st.gDirInicial).filePath(QStringLiteral("Idioma.trd")), nullptr, kMaxBytes, true);
     if (!conteudo)
         return;
 

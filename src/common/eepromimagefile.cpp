@@ -87,10 +87,13 @@ Leitura lerConteudo(const QByteArray& bytes, const QString& nome)
 Leitura ler(const QString& caminho)
 {
     FileError e = FileError::None;
-    const auto bytes = readFileBytes(caminho, &e);
+    constexpr qint64 kMaxBytes = 1 << 20;   // 1024 values of a few characters each
+    const auto bytes = readFileBytes(caminho, &e, kMaxBytes);
     const QString nome = QFileInfo(caminho).fileName();
     if (!bytes) {
         Leitura r;
+        if (e == FileError::TooLarge)
+            return r;   // the user has been told
         r.erro = e == FileError::NotFound ? QStringLiteral("Arquivo \"%1\" não encontrado.").arg(nome)
                                           : QStringLiteral("Arquivo \"%1\" não pode ser lido.").arg(nome);
         return r;

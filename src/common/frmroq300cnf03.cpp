@@ -404,7 +404,8 @@ frmROQ300Cnf_03::Fim frmROQ300Cnf_03::Command4_Click()
     DialogService::instance().msgBox(escolha->path, MsgButtons::OK, MsgIcon::None, QString(), this);
     const EepromImageFile::Leitura l = EepromImageFile::ler(escolha->path);
     if (!l.imagem) {
-        DialogService::instance().msgBox(l.erro, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Erro"), this);
+        if (!l.erro.isEmpty())
+            DialogService::instance().msgBox(l.erro, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Erro"), this);
         return Fim::Falhou;
     }
     imgArq_ = *l.imagem;
@@ -504,7 +505,8 @@ frmROQ300Cnf_03::Fim frmROQ300Cnf_03::Command7_Click()
     setStatusPanel(1, QStringLiteral("Abir arquivo de configuração"));
     const EepromImageFile::Leitura l = EepromImageFile::ler(QDir(estado().gDirInicial).filePath(perfil_.arquivoFixo));
     if (!l.imagem) {
-        DialogService::instance().msgBox(l.erro, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Erro"), this);
+        if (!l.erro.isEmpty())
+            DialogService::instance().msgBox(l.erro, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Erro"), this);
         return fim(Fim::Falhou);
     }
     setStatusPanel(1, QStringLiteral("Ler configuração de campos e dados de hardware"));

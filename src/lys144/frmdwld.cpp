@@ -3,6 +3,7 @@
 #include "app/controles.h"
 #include "link/frame.h"
 #include "platform/dialogs.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -11,6 +12,15 @@
 namespace {
 const QString kFiltro = QStringLiteral("todos arquivos (*.*)|*.*|configuração (*.dwl)|*.dwl");
 const QString kTitulo = QStringLiteral("Arquivo de configuração para ");
+
+// The refusal of a file, with what is wrong in it and its name.
+QString textoIncompativel(ArquivoDwl::Erro e, const QString& caminho)
+{
+    QString t = QStringLiteral("Arquivo incompatível");
+    if (e != ArquivoDwl::Erro::Magica)
+        t += QStringLiteral(": o arquivo está incompleto ou danificado.");
+    return messageNamingFile(t, caminho);
+}
 } // namespace
 
 frmDwLd::frmDwLd(ProgramState& st) : Screen(st, QStringLiteral("frmDwLd")), gravador_(st, this)
@@ -121,10 +131,11 @@ bool frmDwLd::Command3_Click()
     if (!escolha || fechando())
         return false;   // cancelled: the file open (if any) stays open
     ArquivoDwl::Conteudo c;
-    const DwlRecorder::Abertura a = gravador_.abrir(escolha->path, &c);
+    ArquivoDwl::Erro erro = ArquivoDwl::Erro::Nenhum;
+    const DwlRecorder::Abertura a = gravador_.abrir(escolha->path, &c, &erro);
     atualizar();
     if (a == DwlRecorder::Abertura::Incompativel) {
-        DialogService::instance().msgBox(QStringLiteral("Arquivo incompatível"), MsgButtons::OK, MsgIcon::Critical,
+        DialogService::instance().msgBox(textoIncompativel(erro, escolha->path), MsgButtons::OK, MsgIcon::Critical,
                                          QStringLiteral("Erro"), this);
         return false;
     }
@@ -151,12 +162,14 @@ frmDwLd::Fim frmDwLd::Command4_Click()
         return Fim::Recusado;
     }
     // The whole file is checked before anything is sent.
-    const auto c = gravador_.conteudo();
+    ArquivoDwl::Erro erro = ArquivoDwl::Erro::Nenhum;
+    const auto c = gravador_.conteudo(&erro);
     if (!c) {
+        const QString caminho = gravador_.caminho();
         gravador_.finalizar();
         Label1->clear();
         atualizar();
-        DialogService::instance().msgBox(QStringLiteral("Arquivo incompatível"), MsgButtons::OK, MsgIcon::Critical,
+        DialogService::instance().msgBox(textoIncompativel(erro, caminho), MsgButtons::OK, MsgIcon::Critical,
                                          QStringLiteral("Erro"), this);
         return Fim::Recusado;
     }

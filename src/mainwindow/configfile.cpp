@@ -213,8 +213,11 @@ void abrirArquivoCnf(ProgramState& st, QWidget* parent)
     const QString caminho = QDir(pedido.initialDir).absoluteFilePath(escolha->path);
 
     FileError fe = FileError::None;
-    const std::optional<QByteArray> bytes = readFileBytes(caminho, &fe);
+    constexpr qint64 kMaxBytes = 1 << 20;   // a few hundred items
+    const std::optional<QByteArray> bytes = readFileBytes(caminho, &fe, kMaxBytes);
     if (!bytes) {
+        if (fe == FileError::TooLarge)
+            return;   // already said
         aviso(fe == FileError::NotFound ? kNaoEncontrado : kAcessoNegado, QStringLiteral("Warning"), parent);
         return;
     }

@@ -62,7 +62,8 @@ void lerQuepZQ(ProgramState& st)
     };
 
     FileError fe = FileError::None;
-    const auto texto = readTextFile(caminhoQuepZQ(st), &fe);
+    constexpr qint64 kMaxBytes = 64 * 1024;   // fourteen items
+    const auto texto = readTextFile(caminhoQuepZQ(st), &fe, kMaxBytes);
     if (!texto) {
         falha(fe == FileError::NotFound);
         return;

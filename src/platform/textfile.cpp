@@ -1,6 +1,7 @@
 #include "platform/textfile.h"
 
 #include "platform/cp1252.h"
+#include "platform/dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,28 +33,67 @@ void setErr(FileError* err, FileError e)
 
 }  // namespace
 
-std::optional<QByteArray> readFileBytes(const QString& path, FileError* err)
+std::optional<QByteArray> readFileBytes(const QString& path, FileError* err, qint64 maxBytes)
+{
+    FileError e = FileError::None;
+    auto data = readFileBytesUpTo(path, maxBytes, &e);
+    if (e == FileError::TooLarge)
+        reportFileTooLarge(path, maxBytes);
+    setErr(err, e);
+    return data;
+}
+
+std::optional<QByteArray> readFileBytesUpTo(const QString& path, qint64 maxBytes, FileError* err)
 {
     QFile f(path);
     if (QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly)) {
         setErr(err, classifyOpenFailure(path, f.error(), false));
         return std::nullopt;
     }
-    QByteArray data = f.readAll();
+    const std::optional<QByteArray> data =
+        maxBytes >= 0 ? readOpenFileUpTo(f, maxBytes) : std::optional<QByteArray>(f.readAll());
     if (f.error() != QFileDevice::NoError) {
         setErr(err, FileError::Other);
         return std::nullopt;
     }
-    setErr(err, FileError::None);
+    setErr(err, data ? FileError::None : FileError::TooLarge);
     return data;
 }
 
-std::optional<QString> readTextFile(const QString& path, FileError* err)
+std::optional<QByteArray> readOpenFileUpTo(QFile& file, qint64 maxBytes)
 {
-    auto bytes = readFileBytes(path, err);
+    if (!file.isSequential() && file.size() - file.pos() > maxBytes)
+        return std::nullopt;
+    QByteArray data = file.isSequential() || file.size() == 0 ? file.read(maxBytes + 1) : file.readAll();
+    if (data.size() > maxBytes)
+        return std::nullopt;
+    return data;
+}
+
+std::optional<QString> readTextFile(const QString& path, FileError* err, qint64 maxBytes, bool utf8WithMark)
+{
+    auto bytes = readFileBytes(path, err, maxBytes);
     if (!bytes)
         return std::nullopt;
+    if (utf8WithMark && bytes->startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes->constData() + 3, bytes->size() - 3);
     return cp1252::decode(*bytes);
+}
+
+QString fileTooLargeText(qint64 maxBytes)
+{
+    return QStringLiteral("O arquivo não foi lido: um arquivo deste tipo tem no máximo %1 bytes.").arg(maxBytes);
+}
+
+void reportFileTooLarge(const QString& path, qint64 maxBytes)
+{
+    DialogService::instance().msgBox(messageNamingFile(fileTooLargeText(maxBytes), path), MsgButtons::OK, MsgIcon::Critical,
+                                     QStringLiteral("Erro"));
+}
+
+QString messageNamingFile(const QString& message, const QString& path)
+{
+    return message + QLatin1Char('\n') + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 QStringList splitLines(const QString& text)

@@ -16,15 +16,42 @@ enum class FileError {
     None,
     NotFound,   // the file or its folder does not exist
     Access,     // the file exists but may not be opened (rights, a folder, locked)
-    Other       // anything else (a read or write that failed part-way)
+    Other,      // anything else (a read or write that failed part-way)
+    TooLarge    // larger than its kind of file can be; the user has been told
 };
 
+// No size limit: for files the program itself writes and reads back.
+inline constexpr qint64 kAnySize = -1;
+
 // The whole file as bytes; nullopt on failure, with the reason in *err.
-std::optional<QByteArray> readFileBytes(const QString& path, FileError* err = nullptr);
+// A reader of a file that the user or another program may hand it gives the
+// largest size its format allows as maxBytes: a larger file is not read (at
+// most maxBytes + 1 bytes are), the user is told in a box that names the
+// file, and *err is TooLarge.
+std::optional<QByteArray> readFileBytes(const QString& path, FileError* err = nullptr, qint64 maxBytes = kAnySize);
 
 // The whole file decoded from Windows-1252; nullopt on failure, with the
-// reason in *err.
-std::optional<QString> readTextFile(const QString& path, FileError* err = nullptr);
+// reason in *err. A file that starts with the UTF-8 byte-order mark is
+// decoded as UTF-8 (without the mark) when utf8WithMark is set.
+std::optional<QString> readTextFile(const QString& path, FileError* err = nullptr, qint64 maxBytes = kAnySize,
+                                    bool utf8WithMark = false);
+
+// As readFileBytes, but a file larger than maxBytes is left to the caller to
+// report (*err TooLarge, nothing said).
+std::optional<QByteArray> readFileBytesUpTo(const QString& path, qint64 maxBytes, FileError* err = nullptr);
+
+// The rest of an open file, from its position; none when it holds more than
+// maxBytes (the size on the disk refuses a large file unread; a device or a
+// file still growing is read no further than one byte past the limit).
+std::optional<QByteArray> readOpenFileUpTo(QFile& file, qint64 maxBytes);
+
+// Why a file larger than maxBytes was not read.
+QString fileTooLargeText(qint64 maxBytes);
+// Tells the user so in a box that names the file.
+void reportFileTooLarge(const QString& path, qint64 maxBytes);
+
+// A message about a file with the file's full name on a line of its own.
+QString messageNamingFile(const QString& message, const QString& path);
 
 // The lines of a text. CR LF, LF and CR each end a line; an end at the very
 // end of the text starts no further line, so "a\r\nb\r\n" is {"a", "b"} and

@@ -37,7 +37,8 @@ std::array<QStringList, kColunas> valores(const QByteArray& resposta, int n, boo
 
 std::optional<std::pair<QString, QString>> lerAjustes(const QString& caminho)
 {
-    const std::optional<QString> texto = readTextFile(caminho);
+    constexpr qint64 kMaxBytes = 64 * 1024;   // two items
+    const std::optional<QString> texto = readTextFile(caminho, nullptr, kMaxBytes);
     if (!texto)
         return std::nullopt;
     ItemReader r(*texto);

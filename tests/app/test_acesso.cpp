@@ -1,7 +1,11 @@
 #include "acessoteste.h"
 #include "app/acesso.h"
 #include "app/programstate.h"
+#include "platform/scripteddialogs.h"
 #include "platform/textfile.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QRegularExpression>
 #include <QSet>
@@ -76,6 +80,22 @@ TEST_F(AcessoTest, WithoutTheFileOrItsLineNoWordMatches)
     st.gSenha = palavraTeste("word");
     EXPECT_EQ(colunaSenha(st), kSemPalavra);
     EXPECT_FALSE(senhaE(st, "word"));
+}
+
+TEST_F(AcessoTest, AFileFarLargerThanAnyWordListIsRefusedUnreadWithABox)
+{
+    ScriptedDialogService dlg;
+    DialogService::install(&dlg);
+    // The valid words, then 100 MB more: nothing of it is read.
+    {
+        QFile f(arquivoAcesso(st));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(100 << 20));
+    }
+    EXPECT_EQ(colunaAcesso(st, palavraTeste("word")), kSemPalavra);
+    ASSERT_EQ(dlg.count(DialogCall::Kind::Msg), 1);
+    EXPECT_TRUE(dlg.lastMsg().text.endsWith(QDir::toNativeSeparators(arquivoAcesso(st))));
+    DialogService::install(nullptr);
 }
 
 TEST_F(AcessoTest, MalformedLinesArePassedOver)

@@ -120,32 +120,40 @@ TEST_F(TraducaoTest, ShippedFileIsReadFullyInEachOfItsFourLanguages)
     }
     ASSERT_EQ(colunas.size(), 213);
 
-    QFile::copy(f.fileName(), dir.filePath(QStringLiteral("Idioma.trd")));
-    for (int idioma = 1; idioma <= 4; ++idioma) {
-        SCOPED_TRACE(idioma);
-        st.textos.clear();
-        st.gIdioma = idioma;
-        Traducao(st);
-        ASSERT_EQ(st.textos.size(), 213);
-        for (const QString& k : chavesTraducao()) {
-            ASSERT_TRUE(colunas.contains(k)) << k.toStdString();
-            EXPECT_EQ(st.texto(k), colunas[k][idioma - 1]) << k.toStdString();
-            EXPECT_FALSE(st.texto(k).isEmpty()) << k.toStdString();
+    // As shipped, in Windows-1252, and as many editors save it: UTF-8 after
+    // the byte-order mark.
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8 with its mark" : "Windows-1252");
+        QFile u(dir.filePath(QStringLiteral("Idioma.trd")));
+        ASSERT_TRUE(u.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        u.write(utf8 ? "\xEF\xBB\xBF" + cp1252::decode(bytes).toUtf8() : bytes);
+        u.close();
+        for (int idioma = 1; idioma <= 4; ++idioma) {
+            SCOPED_TRACE(idioma);
+            st.textos.clear();
+            st.gIdioma = idioma;
+            Traducao(st);
+            ASSERT_EQ(st.textos.size(), 213);
+            for (const QString& k : chavesTraducao()) {
+                ASSERT_TRUE(colunas.contains(k)) << k.toStdString();
+                EXPECT_EQ(st.texto(k), colunas[k][idioma - 1]) << k.toStdString();
+                EXPECT_FALSE(st.texto(k).isEmpty()) << k.toStdString();
+            }
         }
+        // Decoded, blanks and commas inside quotes kept.
+        st.gIdioma = 1;
+        Traducao(st);
+        EXPECT_EQ(st.texto("Msg001"), QStringLiteral("Português"));
+        EXPECT_EQ(st.texto("Msg021"), QStringLiteral(" Ler Configuração"));
+        EXPECT_EQ(st.texto("Msg124") + " 01.31", QStringLiteral("Versão 01.31"));
+        EXPECT_TRUE(st.texto("Msg088").contains(QStringLiteral("7,5 GW")));
+        st.gIdioma = 2;
+        Traducao(st);
+        EXPECT_EQ(st.texto("Msg042"), QStringLiteral("&Schließen"));
+        st.gIdioma = 4;
+        Traducao(st);
+        EXPECT_EQ(st.texto("Msg004"), QStringLiteral("Español"));
     }
-    // Decoded from Windows-1252, blanks and commas inside quotes kept.
-    st.gIdioma = 1;
-    Traducao(st);
-    EXPECT_EQ(st.texto("Msg001"), QStringLiteral("Português"));
-    EXPECT_EQ(st.texto("Msg021"), QStringLiteral(" Ler Configuração"));
-    EXPECT_EQ(st.texto("Msg124") + " 01.31", QStringLiteral("Versão 01.31"));
-    EXPECT_TRUE(st.texto("Msg088").contains(QStringLiteral("7,5 GW")));
-    st.gIdioma = 2;
-    Traducao(st);
-    EXPECT_EQ(st.texto("Msg042"), QStringLiteral("&Schließen"));
-    st.gIdioma = 4;
-    Traducao(st);
-    EXPECT_EQ(st.texto("Msg004"), QStringLiteral("Español"));
 }
 
 TEST_F(TraducaoTest, LanguageNumberPicksTheColumnOrEmptiesEveryText)

@@ -124,7 +124,7 @@ TEST_F(ArquivoDwlTeste, TheLinkHandsEveryFrameToTheRecorderOffLine)
     EXPECT_EQ(g.contagem(), 1);
 }
 
-TEST_F(ArquivoDwlTeste, StartingAnExistingFileEmptiesIt)
+TEST_F(ArquivoDwlTeste, StartingAnExistingFileKeepsItsBytesButNoneOfItsOldHeader)
 {
     const QString p = arquivo("d.dwl");
     {
@@ -133,15 +133,34 @@ TEST_F(ArquivoDwlTeste, StartingAnExistingFileEmptiesIt)
         for (int i = 0; i < 5; ++i)
             g.Slv_Dd(withCrc(k12));
     }
+    const QByteArray antes = lerArquivo(p);
+    ASSERT_EQ(antes.size(), 99 + 5 * 14 + 1);
     DwlRecorder g(shared, nullptr);
     ASSERT_TRUE(g.iniciar(p, 402));
     g.finalizar();
-    const QByteArray f = lerArquivo(p);
-    EXPECT_EQ(f.size(), 51);
-    const auto c = ArquivoDwl::verificar(f);
+    QByteArray f = lerArquivo(p);
+    // Not emptied: the records stay, but the header area up to them is new.
+    ASSERT_EQ(f.size(), antes.size());
+    EXPECT_EQ(hex(f.mid(99)), hex(antes.mid(99)));
+    QByteArray cab(99, '\0');
+    cab.replace(0, 4, bytes({9, 2, 20, 6}));
+    cab.replace(10, 2, bytes({1, 146}));
+    EXPECT_EQ(hex(f.left(99)), hex(cab));
+    auto c = ArquivoDwl::verificar(f);
     ASSERT_TRUE(c);
     EXPECT_TRUE(c->quadros.empty());
     EXPECT_EQ(c->tipo, 402);
+
+    // Recorded into, it holds only its new records; the old tail is never read.
+    ASSERT_TRUE(g.iniciar(p, 397));
+    g.Slv_Dd(withCrc(k7));
+    g.finalizar();
+    f = lerArquivo(p);
+    EXPECT_EQ(f.size(), antes.size());
+    c = ArquivoDwl::verificar(f);
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->quadros.size(), 1u);
+    EXPECT_EQ(hex(c->quadros[0]), hex(k7));
 }
 
 TEST_F(ArquivoDwlTeste, OpeningGoesOnRecordingBehindTheLastRecord)
@@ -194,6 +213,11 @@ TEST_F(ArquivoDwlTeste, EachKindOfUnsoundFileIsRefused)
         {"end before the records", [](QByteArray& b) { b[62] = char(50); }, Erro::Fim},
         {"cut short", [](QByteArray& b) { b.chop(5); }, Erro::Registro},
         {"one byte short of the end", [](QByteArray& b) { b.chop(1); }, Erro::Fim},
+        {"cut inside the header", [](QByteArray& b) { b.truncate(30); }, Erro::Cabecalho},
+        {"cut behind the count", [](QByteArray& b) { b.truncate(55); }, Erro::Contagem},
+        {"cut inside the end position", [](QByteArray& b) { b.truncate(61); }, Erro::Contagem},
+        {"count above the records", [](QByteArray& b) { b[50] = char(3); }, Erro::Contagem},
+        {"count below the records", [](QByteArray& b) { b[50] = char(1); }, Erro::Contagem},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -4,6 +4,7 @@
 
 #include "lys144/frmdwld.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace lysteste;
@@ -165,9 +166,40 @@ TEST_F(DwLdTeste, AWrongFileIsRefusedWithItsMessage)
     dlg->answerFile(p, 2);
     EXPECT_FALSE(tela->Command3_Click());
     ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
-    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Arquivo incompatível"));
+    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Arquivo incompatível\n") + QDir::toNativeSeparators(p));
     EXPECT_EQ(dlg->lastMsg().title, QStringLiteral("Erro"));
     EXPECT_EQ(dlg->lastMsg().icon, MsgIcon::Critical);
+    EXPECT_EQ(st.gDwlGrv, 0);
+    EXPECT_FALSE(tela->Command4->isEnabled());
+}
+
+TEST_F(DwLdTeste, AFileCutShortIsRefusedWithItsName)
+{
+    const QString p = gravar();
+    QFile f(p);
+    ASSERT_TRUE(f.resize(60));   // inside the header: its count says 3, no record is left
+    abrirModo(2);
+    dlg->answerFile(p, 2);
+    EXPECT_FALSE(tela->Command3_Click());
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Arquivo incompatível: o arquivo está incompleto ou danificado.\n")
+                                       + QDir::toNativeSeparators(p));
+    EXPECT_EQ(st.gDwlGrv, 0);
+    EXPECT_FALSE(tela->Command4->isEnabled());
+}
+
+TEST_F(DwLdTeste, AFileFarLargerThanTheLayoutAllowsIsRefusedUnread)
+{
+    const QString p = gravar();
+    QFile f(p);
+    ASSERT_TRUE(f.resize(ArquivoDwl::kMaxArquivo + 1));
+    abrirModo(2);
+    dlg->answerFile(p, 2);
+    EXPECT_FALSE(tela->Command3_Click());
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("O arquivo não foi lido: um arquivo deste tipo tem no máximo %1 bytes.\n")
+                                           .arg(ArquivoDwl::kMaxArquivo)
+                                       + QDir::toNativeSeparators(p));
     EXPECT_EQ(st.gDwlGrv, 0);
     EXPECT_FALSE(tela->Command4->isEnabled());
 }

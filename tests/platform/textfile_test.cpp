@@ -1,5 +1,7 @@
 #include "platform/textfile.h"
 
+#include "platform/scripteddialogs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -74,6 +76,50 @@ TEST_F(TextFile, ReadReportsWhyItFailed)
     ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
     EXPECT_FALSE(readTextFile(path("sub"), &err));
     EXPECT_EQ(err, FileError::Access);
+}
+
+TEST_F(TextFile, AFileLargerThanItsLimitIsRefusedUnreadWithABoxNamingIt)
+{
+    ScriptedDialogService dlg;
+    DialogService::install(&dlg);
+    putFile(path("limite.txt"), QByteArray(100, 'a'));
+    putFile(path("grande.txt"), QByteArray(101, 'a'));
+    FileError err = FileError::Other;
+    ASSERT_TRUE(readFileBytes(path("limite.txt"), &err, 100));
+    EXPECT_EQ(err, FileError::None);
+    EXPECT_EQ(dlg.count(DialogCall::Kind::Msg), 0);
+
+    EXPECT_FALSE(readFileBytes(path("grande.txt"), &err, 100));
+    EXPECT_EQ(err, FileError::TooLarge);
+    EXPECT_FALSE(readTextFile(path("grande.txt"), &err, 100));
+    EXPECT_EQ(err, FileError::TooLarge);
+    ASSERT_EQ(dlg.count(DialogCall::Kind::Msg), 2);
+    EXPECT_EQ(dlg.lastMsg().text, QStringLiteral("O arquivo não foi lido: um arquivo deste tipo tem no máximo 100 bytes.\n")
+                                      + QDir::toNativeSeparators(path("grande.txt")));
+    EXPECT_EQ(dlg.lastMsg().title, QStringLiteral("Erro"));
+    // The caller that reports it itself is told, and nothing is shown.
+    EXPECT_FALSE(readFileBytesUpTo(path("grande.txt"), 100, &err));
+    EXPECT_EQ(err, FileError::TooLarge);
+    EXPECT_EQ(dlg.count(DialogCall::Kind::Msg), 2);
+    // A device that never ends is read no further than the limit.
+    if (QFile::exists(QStringLiteral("/dev/zero"))) {
+        EXPECT_FALSE(readFileBytes(QStringLiteral("/dev/zero"), &err, 1000));
+        EXPECT_EQ(err, FileError::TooLarge);
+    }
+    // Without a limit, the whole file.
+    EXPECT_EQ(readFileBytes(path("grande.txt"))->size(), 101);
+    DialogService::install(nullptr);
+}
+
+TEST_F(TextFile, UTF8WithItsMarkIsReadAsUTF8WhereTheReaderAllowsIt)
+{
+    putFile(path("bom.txt"), "\xEF\xBB\xBF" "Pre\xC3\xA7o \xE2\x82\xAC\r\n");
+    EXPECT_EQ(*readTextFile(path("bom.txt"), nullptr, kAnySize, true), QString::fromUtf8("Preço €\r\n"));
+    // Elsewhere the code page holds: the same bytes read as Windows-1252.
+    EXPECT_EQ(*readTextFile(path("bom.txt")), QString::fromUtf8("ï»¿PreÃ§o â‚¬\r\n"));
+    // Without the mark a file is Windows-1252 even where UTF-8 is allowed.
+    putFile(path("cp.txt"), "Pre\xE7o \x80\r\n");
+    EXPECT_EQ(*readTextFile(path("cp.txt"), nullptr, kAnySize, true), QString::fromUtf8("Preço €\r\n"));
 }
 
 TEST_F(TextFile, TextWriterWritesCodePageWithCrLf)

@@ -83,7 +83,8 @@ QString textoFolha(const Valor& v, int linha)
 ConfiguracaoLida lerConfiguracao(const QString& caminho)
 {
     ConfiguracaoLida lida;
-    const auto texto = readTextFile(caminho);
+    constexpr qint64 kMaxBytesConfiguracao = 64 * 1024;   // five items
+    const auto texto = readTextFile(caminho, nullptr, kMaxBytesConfiguracao);
     if (!texto)
         return lida;
     ItemReader r(*texto);

@@ -57,6 +57,9 @@ QByteArray conteudo(const Cabecalho& c, const Linhas& l);
 QString nomeProposto(const QString& nrSerie);
 extern const QString kFiltro;
 
+// The largest report file read: a report is a few thousand items.
+inline constexpr qint64 kMaxBytes = 1 << 20;
+
 // Reads a report by the reading rule; none when the text holds fewer items
 // than the record needs.
 std::optional<CalibReport> ler(const QString& texto);

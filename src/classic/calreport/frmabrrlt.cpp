@@ -65,9 +65,12 @@ void frmAbrRlt::mnuAbr_Click()
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<CalibReport> lido;
-    if (const auto texto = readTextFile(escolha->path))
+    FileError fe = FileError::None;
+    if (const auto texto = readTextFile(escolha->path, &fe, arquivorelatorio::kMaxBytes))
         lido = arquivorelatorio::ler(*texto);
     QApplication::restoreOverrideCursor();
+    if (fe == FileError::TooLarge)
+        return;   // already said
     if (!lido) {
         DialogService::instance().msgBox(QStringLiteral("Arquivo invalido "), MsgButtons::OK, MsgIcon::None,
                                          QStringLiteral("Aviso"), this);

@@ -426,6 +426,10 @@ void frmSdOc::LerConf()
         const auto linha = codigo ? linhaDoCodigo(*lista, OffsetVariavel(*codigo)) : std::nullopt;
         selecionarLinha(linha.value_or(-1));
     }
+    // The row's choice enables the alarm controls; an energy-pulse output
+    // keeps them all disabled, as choosing its option does.
+    if (optSd1[0]->isChecked())
+        optSd1_Click(0);
     // No row chosen: the set points are shown on a nominal of 100.
     if (m_.mEscala == 0 && cmbSdA1->currentIndex() < 0) {
         m_.mEscala = 16384.0 / 100;

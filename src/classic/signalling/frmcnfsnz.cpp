@@ -274,12 +274,19 @@ void EditorSinalizacao::carregar()
 
 void EditorSinalizacao::preencherVariaveis(bool trifasica)
 {
+    const auto traduzir = [this](const QString& k) { return text(k); };
+    // Wide enough for both lists, so that switching them never cuts a text.
+    QStringList textos;
+    for (const auto* l : {&listaCompleta(), &listaTrifasica()})
+        for (const EntradaVariavel& e : *l)
+            textos << e.texto(traduzir);
+    controles::larguraParaTextos(cmbVrVnc, textos);
     const auto& lista = trifasica ? listaTrifasica() : listaCompleta();
     {
         const QSignalBlocker b(cmbVrVnc);
         cmbVrVnc->clear();
         for (std::size_t i = 0; i < lista.size(); ++i) {
-            cmbVrVnc->addItem(lista[i].texto([this](const QString& k) { return text(k); }));
+            cmbVrVnc->addItem(lista[i].texto(traduzir));
             tabela_[i] = lista[i].codigo;
         }
         cmbVrVnc->setCurrentIndex(-1);

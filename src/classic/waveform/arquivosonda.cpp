@@ -5,6 +5,12 @@
 #include <QDir>
 #include <QRegularExpression>
 
+namespace {
+// Every work file holds a block of samples or a table: a few thousand lines
+// at most.
+constexpr qint64 kMaxBytes = 1 << 20;
+} // namespace
+
 namespace arquivosonda {
 
 QString caminho(const QString& dirInicial, const char* nome)
@@ -30,7 +36,7 @@ bool gravarDadosY(const QString& path, const std::vector<int>& amostras)
 
 std::optional<std::vector<int>> lerDadosY(const QString& path)
 {
-    const auto texto = readTextFile(path);
+    const auto texto = readTextFile(path, nullptr, kMaxBytes);
     if (!texto)
         return std::nullopt;
     std::vector<int> v;
@@ -46,7 +52,7 @@ std::optional<std::vector<int>> lerDadosY(const QString& path)
 
 std::optional<std::vector<fft64::Complexo>> lerVlrY(const QString& path)
 {
-    const auto texto = readTextFile(path);
+    const auto texto = readTextFile(path, nullptr, kMaxBytes);
     if (!texto)
         return std::nullopt;
     const std::vector<double> n = fft64::numeros(*texto);
@@ -60,7 +66,7 @@ std::optional<std::vector<fft64::Complexo>> lerVlrY(const QString& path)
 
 std::optional<std::vector<double>> lerFFT(const QString& path)
 {
-    const auto texto = readTextFile(path);
+    const auto texto = readTextFile(path, nullptr, kMaxBytes);
     if (!texto)
         return std::nullopt;
     static const QRegularExpression sep(QStringLiteral("[\\t, ]+"));
@@ -78,7 +84,7 @@ std::optional<std::vector<double>> lerFFT(const QString& path)
 
 std::optional<fft64::TabelaTwiddle> lerWP01(const QString& path)
 {
-    const auto texto = readTextFile(path);
+    const auto texto = readTextFile(path, nullptr, kMaxBytes);
     if (!texto)
         return std::nullopt;
     return fft64::lerTabela(*texto);

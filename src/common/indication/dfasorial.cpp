@@ -1,6 +1,7 @@
 #include "common/indication/dfasorial.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 #include <cmath>
 
 namespace Fasorial {
@@ -94,4 +95,38 @@ void DFasorial::paintEvent(QPaintEvent*)
         p.setPen(QPen(cor(i + 1), largura(i + 1)));
         p.drawLine(g.linhas[std::size_t(i)]);
     }
+}
+
+AreaQuadrada::AreaQuadrada(QWidget* parent) : QWidget(parent) {}
+
+void AreaQuadrada::definir(QWidget* diagrama)
+{
+    diagrama_ = diagrama;
+    diagrama_->setParent(this);
+    posicionar();
+    updateGeometry();
+}
+
+QSize AreaQuadrada::sizeHint() const
+{
+    return diagrama_ ? diagrama_->sizeHint() : QWidget::sizeHint();
+}
+
+QSize AreaQuadrada::minimumSizeHint() const
+{
+    return diagrama_ ? diagrama_->minimumSize() : QWidget::minimumSizeHint();
+}
+
+void AreaQuadrada::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    posicionar();
+}
+
+void AreaQuadrada::posicionar()
+{
+    if (!diagrama_)
+        return;
+    const int lado = qMin(width(), height());
+    diagrama_->setGeometry((width() - lado) / 2, (height() - lado) / 2, lado, lado);
 }

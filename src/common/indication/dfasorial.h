@@ -52,3 +52,22 @@ protected:
 private:
     std::array<double, 4> modU_{}, angU_{}, modI_{}, angI_{};
 };
+
+// The place of a diagram in a layout: it keeps the diagram square, the
+// largest square its own area holds, centred in it.
+class AreaQuadrada : public QWidget {
+public:
+    AreaQuadrada(QWidget* parent = nullptr);
+    // Takes the diagram as its child.
+    void definir(QWidget* diagrama);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void posicionar();
+    QWidget* diagrama_ = nullptr;
+};

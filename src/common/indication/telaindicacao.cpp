@@ -451,7 +451,10 @@ void TelaIndicacao::Command5_Click()
 TelaIndicacao1::TelaIndicacao1(ProgramState& st, const QString& nome, const OpcoesIndicacao& o)
     : TelaIndicacao(st, nome, false, o)
 {
-    Picture6 = controles::nomear(new DFasorial(central_), QStringLiteral("Picture6"));
+    // The diagram stays square whatever room the row gives it.
+    auto* areaFasorial = new AreaQuadrada(central_);
+    Picture6 = controles::nomear(new DFasorial(areaFasorial), QStringLiteral("Picture6"));
+    areaFasorial->definir(Picture6);
     MSChart1 = controles::nomear(new GraficoLinhas(central_), QStringLiteral("MSChart1"));
     MSChart1->setMinimumHeight(200);
     Picture5 = controles::nomear(new QFrame(central_), QStringLiteral("Picture5"));
@@ -466,7 +469,7 @@ TelaIndicacao1::TelaIndicacao1(ProgramState& st, const QString& nome, const Opco
         paineis->addWidget(p, 1);
     lay->addLayout(paineis);
     auto* meio = new QHBoxLayout;
-    meio->addWidget(Picture6, 1);
+    meio->addWidget(areaFasorial, 1);
     meio->addWidget(MSChart1, 3);
     lay->addLayout(meio, 1);
     linhaBaixo_ = new QHBoxLayout;

@@ -209,6 +209,15 @@ bool frmKAVSdOc1::lerPrograma()
 
 void frmKAVSdOc1::preencherVariaveis(const std::vector<Variavel>& lista, bool semNeutro)
 {
+    const auto textoDe = [this](const Variavel& v) {
+        return (v.chave ? text(QString::fromLatin1(v.chave)) : QString()) + QString::fromUtf8(v.sufixo);
+    };
+    // Wide enough for both lists, so that switching them never cuts a text.
+    QStringList textos;
+    for (const auto* l : {&listaMonofasica(), &listaTrifasica()})
+        for (const Variavel& v : *l)
+            textos << textoDe(v);
+    controles::larguraParaTextos(cmbVrVnc, textos);
     {
         const QSignalBlocker b(cmbVrVnc);
         cmbVrVnc->clear();
@@ -216,7 +225,7 @@ void frmKAVSdOc1::preencherVariaveis(const std::vector<Variavel>& lista, bool se
         for (const Variavel& v : lista) {
             if (semNeutro && v.codigo == 109)
                 continue;
-            cmbVrVnc->addItem((v.chave ? text(QString::fromLatin1(v.chave)) : QString()) + QString::fromUtf8(v.sufixo));
+            cmbVrVnc->addItem(textoDe(v));
             codVar_[std::size_t(p++)] = v.codigo;
         }
         cmbVrVnc->setCurrentIndex(0);

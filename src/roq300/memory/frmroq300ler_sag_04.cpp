@@ -111,7 +111,7 @@ bool frmROQ300Ler_Sag_04::lerLista()
     const auto l = SagSwellListFile::ler(caminhoLista(), &erro);
     if (!l) {
         if (erro.isEmpty())
-            erroAcesso();
+            erroAcesso(caminhoLista());
         else
             DialogService::instance().msgBox(erro, MsgButtons::OK, MsgIcon::None, QStringLiteral("Warning"), this);
         return false;

@@ -3,10 +3,13 @@
 #include "app/itemfile.h"
 #include "app/zonasimpressao.h"
 #include "platform/cp1252.h"
+#include "platform/textfile.h"
 #include "roq300/memory/sagswell.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <cmath>
+#include <limits>
 
 using namespace SagSwell;
 
@@ -24,15 +27,21 @@ bool gravarBytes(const QString& caminho, const QByteArray& b, QString* erro)
     return true;
 }
 
-std::optional<QByteArray> lerBytes(const QString& caminho, QString* erro)
+// The largest files: the text file of a full memory (10922 records) is about
+// 1.9 MB, its binary file 131 KB; a list holds a line per instrument.
+constexpr qint64 kMaxTexto = 8 << 20;
+constexpr qint64 kMaxBinario = 1 << 20;
+constexpr qint64 kMaxLista = 1 << 20;
+
+// The file's bytes; none with an empty *erro when it cannot be opened, or
+// with the reason when it is too large.
+std::optional<QByteArray> lerBytes(const QString& caminho, qint64 maxBytes, QString* erro)
 {
-    QFile f(caminho);
-    if (caminho.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-        if (erro)
-            *erro = QString();
-        return std::nullopt;
-    }
-    return f.readAll();
+    FileError fe = FileError::None;
+    auto b = caminho.isEmpty() ? std::nullopt : readFileBytesUpTo(caminho, maxBytes, &fe);
+    if (!b && erro)
+        *erro = fe == FileError::TooLarge ? fileTooLargeText(maxBytes) : QString();
+    return b;
 }
 
 std::optional<Conteudo> falha(QString* erro, const QString& motivo)
@@ -60,7 +69,7 @@ bool gravar(const QString& caminho, const QByteArray& cabecalho, const std::vect
 
 std::optional<Conteudo> ler(const QString& caminho, QString* erro)
 {
-    const auto b = lerBytes(caminho, erro);
+    const auto b = lerBytes(caminho, kMaxBinario, erro);
     if (!b)
         return std::nullopt;
     if (b->size() < 121)
@@ -142,7 +151,7 @@ std::optional<Conteudo> lerTexto(const QByteArray& texto, bool exigirMarcador, Q
 
 std::optional<Conteudo> ler(const QString& caminho, bool exigirMarcador, QString* erro)
 {
-    const auto b = lerBytes(caminho, erro);
+    const auto b = lerBytes(caminho, kMaxTexto, erro);
     if (!b)
         return std::nullopt;
     return lerTexto(*b, exigirMarcador, erro);
@@ -152,17 +161,33 @@ std::optional<Conteudo> ler(const QString& caminho, bool exigirMarcador, QString
 
 namespace SagSwellListFile {
 
+namespace {
+ItemWriter escritor(const Lista& l)
+{
+    ItemWriter w;
+    w.line({Valor(int(l.itens.size())), Valor(l.titulo), Valor(l.revisao)});
+    for (const Instrumento& i : l.itens)
+        w.line({Valor(i.endereco), Valor(i.arquivo), Valor(i.tag)});
+    return w;
+}
+} // namespace
+
 QByteArray texto(const Lista& l)
 {
-    QString t = itemfile::line({Valor(int(l.itens.size())), Valor(l.titulo), Valor(l.revisao)}) + QStringLiteral("\r\n");
-    for (const Instrumento& i : l.itens)
-        t += itemfile::line({Valor(i.endereco), Valor(i.arquivo), Valor(i.tag)}) + QStringLiteral("\r\n");
-    return cp1252::encode(t);
+    return escritor(l).bytes();
 }
 
 bool gravar(const QString& caminho, const Lista& l, QString* erro)
 {
-    return gravarBytes(caminho, texto(l), erro);
+    // An address that is not a finite number refuses the whole file rather
+    // than writing one that reads back differently.
+    const ItemWriter w = escritor(l);
+    if (!w.ok()) {
+        if (erro)
+            *erro = w.error();
+        return false;
+    }
+    return gravarBytes(caminho, w.bytes(), erro);
 }
 
 std::optional<Lista> ler(const QString& caminho, QString* erro)
@@ -173,25 +198,32 @@ std::optional<Lista> ler(const QString& caminho, QString* erro)
             return std::nullopt;
         return nova;
     }
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (erro)
-            *erro = f.errorString();
+    const auto b = lerBytes(caminho, kMaxLista, erro);
+    if (!b) {
+        if (erro && !erro->isEmpty())
+            *erro = messageNamingFile(*erro, caminho);
         return std::nullopt;
     }
-    const QList<Valor> v = itemfile::readAll(cp1252::decode(f.readAll()));
+    const QList<Valor> v = itemfile::readAll(cp1252::decode(*b));
     Lista l;
-    if (v.size() < 3 || !v[0].isNumber() || v[0].toNumber() < 0) {
+    if (v.size() < 3 || !v[0].isNumber() || !(v[0].toNumber() >= 0)) {
         if (erro)
             *erro = QStringLiteral("O arquivo %1 não é uma lista de instrumentos.").arg(caminho);
         return std::nullopt;
     }
     l.titulo = v[1].toText();
     l.revisao = v[2].toText();
-    const int n = int(v[0].toNumber());
-    for (int i = 0; i < n && 3 + 3 * i + 2 < v.size(); ++i) {
+    // The count bounds the entries read, and the entries present bound it.
+    const qsizetype presentes = (v.size() - 3) / 3;
+    const double contagem = v[0].toNumber();
+    const qsizetype n = contagem < double(presentes) ? qsizetype(contagem) : presentes;
+    for (qsizetype i = 0; i < n; ++i) {
         Instrumento it;
+        // An address given as a text reads leniently; one too large for a
+        // double reads as the largest double of its sign, as a bare number does.
         it.endereco = v[3 + 3 * i].toNumber();
+        if (!std::isfinite(it.endereco))
+            it.endereco = std::copysign(std::numeric_limits<double>::max(), it.endereco);
         it.arquivo = v[3 + 3 * i + 1].toText();
         it.tag = v[3 + 3 * i + 2].toText();
         l.itens.push_back(it);

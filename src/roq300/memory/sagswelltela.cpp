@@ -4,6 +4,7 @@
 #include "core/valor.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -126,9 +127,10 @@ void SagSwellTela::semResposta()
                                      estado().texto(QStringLiteral("Msg082")), this);
 }
 
-void SagSwellTela::erroAcesso()
+void SagSwellTela::erroAcesso(const QString& caminho)
 {
-    DialogService::instance().msgBox(kErroAcesso, MsgButtons::OK, MsgIcon::None, QStringLiteral("Warning"), this);
+    DialogService::instance().msgBox(caminho.isEmpty() ? kErroAcesso : messageNamingFile(kErroAcesso, caminho),
+                                     MsgButtons::OK, MsgIcon::None, QStringLiteral("Warning"), this);
 }
 
 void SagSwellTela::aviso(const QString& texto)
@@ -209,19 +211,24 @@ SagSwellTela::Fim SagSwellTela::abrirEventos(const Leitor& ler, Fator fator, int
     if (!caminho)
         return Fim::Cancelado;
     setStatusPanel(1, *caminho);
+    // Every refusal says why and names the file; the list shown stays.
+    const auto recusar = [&](const QString& motivo) {
+        DialogService::instance().msgBox(messageNamingFile(motivo, *caminho), MsgButtons::OK, MsgIcon::Critical,
+                                         QStringLiteral("Erro"), this);
+        return Fim::Falhou;
+    };
     QString erro;
     const auto c = ler(*caminho, &erro);
     if (!c) {
-        if (erro == QLatin1String("Arquivo invalido"))
-            DialogService::instance().msgBox(erro, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Erro"), this);
-        else if (erro.isEmpty())
-            erroAcesso();
-        // A file without events, or with fewer than it announces, lists nothing.
-        return Fim::Falhou;
+        if (erro.isEmpty()) {
+            erroAcesso(*caminho);
+            return Fim::Falhou;
+        }
+        return recusar(erro);
     }
     const auto f = fator(c->cabecalho);
     if (!f)
-        return Fim::Falhou;
+        return recusar(QStringLiteral("Arquivo invalido: a escala de tensão do arquivo não é válida."));
     if (const auto p = prefixoUnidade(c->cabecalho, sublinhado))
         prefixo_ = *p;
     eventos_.clear();

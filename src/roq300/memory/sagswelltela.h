@@ -71,7 +71,8 @@ protected:
 
     std::optional<QString> dialogo(bool salvar);
     void semResposta();
-    void erroAcesso();
+    // "Path/File acess error", naming the file when there is one.
+    void erroAcesso(const QString& caminho = QString());
     void aviso(const QString& texto);
 
     // Bytes 0 to 43 of the reply to the scale block (sent up to `envios`

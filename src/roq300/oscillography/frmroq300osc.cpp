@@ -124,18 +124,27 @@ void frmROQ300Osc::Abrir()
         return;   // a cancelled dialog changes nothing
     OscillographyFile::ErroLeitura erro = OscillographyFile::ErroLeitura::Nenhum;
     const auto lido = OscillographyFile::ler(escolha->path, &erro);
+    // Every refusal names the file; the record shown stays.
+    const auto recusar = [&](const QString& texto, MsgIcon icone, const QString& titulo) {
+        DialogService::instance().msgBox(messageNamingFile(texto, escolha->path), MsgButtons::OK, icone, titulo, this);
+    };
     if (!lido) {
         if (erro == OscillographyFile::ErroLeitura::Abrir)
-            DialogService::instance().msgBox(QStringLiteral("Path/File acess error"), MsgButtons::OK, MsgIcon::None,
-                                             QStringLiteral("Warning"), this);
-        return;   // the record shown stays
+            recusar(QStringLiteral("Path/File acess error"), MsgIcon::None, QStringLiteral("Warning"));
+        else if (erro == OscillographyFile::ErroLeitura::FimDoArquivo)
+            recusar(QStringLiteral("Arquivo invalido: o arquivo termina antes do fim do registro."), MsgIcon::Critical,
+                    QStringLiteral("Erro"));
+        return;
     }
     if (!lido->marcaValida())
-        DialogService::instance().msgBox(QStringLiteral("Arquivo invalido"), MsgButtons::OK, MsgIcon::Critical,
-                                         QStringLiteral("Erro"), this);
+        recusar(QStringLiteral("Arquivo invalido"), MsgIcon::Critical, QStringLiteral("Erro"));
     auto r = RegistroOsc::montar(*lido, unidades_);
-    if (!r)
-        return;   // a sample period of 0 gives no time axis
+    if (!r) {
+        // A sample period of 0 gives no time axis.
+        recusar(QStringLiteral("Arquivo invalido: o período de amostragem do registro é 0."), MsgIcon::Critical,
+                QStringLiteral("Erro"));
+        return;
+    }
     registro_ = std::move(r);
     unidades_ = registro_->escala;
     Carregado = 1;

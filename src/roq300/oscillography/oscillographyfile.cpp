@@ -77,10 +77,11 @@ std::optional<Lido> lerTexto(const QString& t)
 
 std::optional<Lido> ler(const QString& caminho, ErroLeitura* erro)
 {
-    const auto t = readTextFile(caminho);
+    FileError fe = FileError::None;
+    const auto t = readTextFile(caminho, &fe, kMaxBytes);
     if (!t) {
         if (erro)
-            *erro = ErroLeitura::Abrir;
+            *erro = fe == FileError::TooLarge ? ErroLeitura::GrandeDemais : ErroLeitura::Abrir;
         return std::nullopt;
     }
     auto l = lerTexto(*t);

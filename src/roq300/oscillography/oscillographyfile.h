@@ -17,6 +17,7 @@
 // A register of 0x8000 or more is written as a negative number; the reader
 // takes every header word as unsigned (a negative value plus 65536).
 #include <QString>
+#include <QtGlobal>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -54,7 +55,11 @@ struct Lido {
     std::vector<std::array<int, kCanais>> amostras;     // 6400 rows
     bool marcaValida() const { return cabecalho[kMarca1] == 20 && cabecalho[kMarca1 + 1] == 32; }
 };
-enum class ErroLeitura { Nenhum, Abrir, FimDoArquivo };
+// GrandeDemais: the file is far larger than a record can be; the user has
+// been told.
+enum class ErroLeitura { Nenhum, Abrir, FimDoArquivo, GrandeDemais };
+// A record is about 540 KB.
+constexpr qint64 kMaxBytes = 4 << 20;
 // Reads the values in order across line ends (blanks and commas separate
 // them): 60 header words, then exactly 6400 rows; anything after is ignored.
 std::optional<Lido> ler(const QString& caminho, ErroLeitura* erro = nullptr);

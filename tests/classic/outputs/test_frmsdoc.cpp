@@ -449,6 +449,29 @@ TEST_F(SaidaTela, OutputTwoFillsItsListOnlyWithAStoredRecord)
     EXPECT_EQ(tela->optSd1[0]->text(), "Msg055  Msg159");
 }
 
+TEST_F(SaidaTela, AStoredEnergyPulseRecordKeepsEveryAlarmControlDisabled)
+{
+    for (int saida : {1, 2}) {
+        SCOPED_TRACE(saida);
+        Registro r = exemplo();
+        r.md = 0;   // energy pulse, with a stored variable row
+        gravar(saida, r);
+        abrir(saida);
+        ASSERT_TRUE(tela->optSd1[0]->isChecked());
+        EXPECT_EQ(tela->cmbSdA1->currentIndex(), 0);
+        for (QWidget* w : std::initializer_list<QWidget*>{tela->Frame5, tela->Frame1, tela->Frame4, tela->Frame6,
+                                                          tela->chkMx, tela->chkMn, tela->optPrSnl[0],
+                                                          tela->optPrSnl[1], tela->txtSpMxP, tela->txtHst,
+                                                          tela->txtTpAts, tela->cmbSdA1})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_EQ(m().mMd, 0);
+        // Choosing the alarm option enables the variable, the row's set points.
+        tela->optSd1[1]->click();
+        EXPECT_TRUE(tela->cmbSdA1->isEnabled());
+        fechar();
+    }
+}
+
 // ------------------------------------------------------------- the variable
 
 TEST_F(SaidaTela, ChoosingARowSetsCodeScaleAndUnits)

@@ -1,6 +1,8 @@
 // The signalling program editors against a simulated KAV G3, in virtual time.
 #include "editortest.h"
 
+#include "app/larguralista.h"
+
 #include "classic/signalling/frmcnfsnz.h"
 #include "core/conv.h"
 #include "mainwindow/configfile.h"
@@ -99,6 +101,21 @@ TEST_F(SnzTest, Snz032OpensFromTheImageWithTheSharedScales)
     EXPECT_EQ(t->lblRgSP->text(), dec("0.000") + "  . . .  " + dec("5.000") + "  A");
     EXPECT_TRUE(t->Command1);
     EXPECT_TRUE(t->cmdCnf->isEnabled());
+}
+
+TEST_F(SnzTest, TheVariableListShowsEveryEntryWholeInEveryLanguage)
+{
+    QTemporaryDir dir;
+    QPointer<frmCnfSnz_032> t;
+    const auto abrirListas = [&] {
+        t = abrir<frmCnfSnz_032>();
+        return std::pair{t->cmbVrVnc, t->cmbFase};
+    };
+    const auto fechar = [&] {
+        t->close();
+        apagarFechadas();
+    };
+    EXPECT_EQ(cortadosEmCadaIdioma(st, dir.path(), abrirListas, fechar).join(QStringLiteral(" | ")).toStdString(), "");
 }
 
 TEST_F(SnzTest, StepListFromTheStoredCount)

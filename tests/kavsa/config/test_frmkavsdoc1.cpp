@@ -1,6 +1,7 @@
 // The KAV SA alarm program: its step coding, variable scales and
 // converters, and the alarm screen against the simulated KAV SA.
 #include "../kavsateste.h"
+#include "app/larguralista.h"
 
 #include "kavsa/config/frmkavsdoc1.h"
 #include "kavsa/config/programaalarme.h"
@@ -120,6 +121,19 @@ protected:
     }
     QPointer<frmKAVSdOc1> tela;
 };
+
+TEST_F(FrmKavSdOc1, TheVariableListShowsEveryEntryWholeInEveryLanguage)
+{
+    const auto abrirListas = [this] {
+        abrirTela();
+        return std::pair{tela->cmbVrVnc, tela->cmbFase};
+    };
+    const auto fechar = [this] {
+        tela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    EXPECT_EQ(cortadosEmCadaIdioma(st, dir.path(), abrirListas, fechar).join(QStringLiteral(" | ")).toStdString(), "");
+}
 
 TEST_F(FrmKavSdOc1, LoadingReadsTheScaleAndTheProgram)
 {

@@ -119,6 +119,28 @@ TEST_F(Roq300Indicacao, UmTickDaTela1QuadroAQuadro)
     EXPECT_GT(g.linhas[0].p2().x(), g.linhas[0].p1().x() + g.raio * 0.9);
 }
 
+TEST_F(Roq300Indicacao, ODiagramaFasorialFicaQuadradoEmQualquerTamanho)
+{
+    auto* t = abrir<frmROQ300Ind4>();
+    for (const QSize tamanho : {QSize(1000, 700), QSize(700, 1000), QSize(1400, 600), t->size()}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(tamanho.width()).arg(tamanho.height()).toStdString());
+        t->resize(tamanho);
+        QCoreApplication::processEvents();
+        QWidget* d = t->Picture6;
+        EXPECT_EQ(d->width(), d->height());
+        EXPECT_GE(d->width(), d->minimumWidth());
+        // The largest square of its place in the row, centred there: the
+        // axes run from edge to edge of the white area.
+        const QWidget* area = d->parentWidget();
+        EXPECT_EQ(d->width(), qMin(area->width(), area->height()));
+        EXPECT_LE(std::abs(d->geometry().center().x() - area->rect().center().x()), 1);
+        EXPECT_LE(std::abs(d->geometry().center().y() - area->rect().center().y()), 1);
+        const auto g = t->Picture6->geometria();
+        EXPECT_EQ(g.eixoH.length(), d->width());
+        EXPECT_EQ(g.eixoV.length(), d->height());
+    }
+}
+
 TEST_F(Roq300Indicacao, LeituraFalhaNaoMostraZeros)
 {
     auto* t = abrir<frmROQ300Ind4>();

@@ -8,6 +8,7 @@
 #include "roq300/memory/sagswelltela.h"
 #include "sim/roq300memoria.h"
 
+#include <QDir>
 #include <QFile>
 
 QT_BEGIN_NAMESPACE

@@ -312,12 +312,17 @@ TEST_F(Sag02Teste, AFileThatDoesNotDecodeKeepsTheTable)
     };
     for (const QString& c : casos) {
         SCOPED_TRACE(c.toStdString());
+        const int mensagens = dlg->count(DialogCall::Kind::Msg);
         dlg->answerFile(c, 2);
         EXPECT_EQ(tela->Command4_Click(), Fim::Falhou);
+        // Each refusal says so in one box that names the file.
+        EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), mensagens + 1);
+        EXPECT_TRUE(dlg->lastMsg().text.endsWith(QLatin1Char('\n') + QDir::toNativeSeparators(c)));
         EXPECT_EQ(tela->Text1->toPlainText(), antes);
         EXPECT_EQ(tela->NrEventosSag(), 8);
     }
-    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Path/File acess error"));
+    EXPECT_EQ(dlg->lastMsg().text,
+              QStringLiteral("Path/File acess error\n") + QDir::toNativeSeparators(caminho("nao-existe.osc")));
     EXPECT_EQ(dlg->lastMsg().title, QStringLiteral("Warning"));
 }
 

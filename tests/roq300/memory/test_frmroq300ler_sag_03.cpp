@@ -106,8 +106,8 @@ TEST_F(Sag03Teste, FilesTheReaderRefusesLeaveTheListing)
     const QString bom = caminho("sag.adc");
     escrever(caminho("curto.adc"), linhas(bom).mid(0, 15).join(QStringLiteral("\r\n")).toLatin1());
 
-    // Each a file the ".adc" reader does not take, and the message it gets
-    // (empty: none).
+    // Each a file the ".adc" reader does not take, and the message that
+    // refuses it, followed by the file's name.
     struct Caso {
         QString arquivo;
         QString mensagem;
@@ -117,28 +117,28 @@ TEST_F(Sag03Teste, FilesTheReaderRefusesLeaveTheListing)
         // An oscillography file: 20, 32.
         {trocar(bom, "oscilografia.adc", 4, 3, QStringLiteral("32")), QStringLiteral("Arquivo invalido")},
         // Register 83 = 40000 (156, 64).
-        {trocar(bom, "r83.adc", 1, 3, QStringLiteral("156")), QString()},
+        {trocar(bom, "r83.adc", 1, 3, QStringLiteral("156")),
+         QStringLiteral("Arquivo invalido: a escala de tensão do arquivo não é válida.")},
         // Fewer records than announced.
-        {caminho("curto.adc"), QString()},
-        {trocar(bom, "texto.adc", 10, 0, QStringLiteral("x")), QString()},
+        {caminho("curto.adc"), QStringLiteral("O arquivo tem menos eventos que os 8 anunciados.")},
+        {trocar(bom, "texto.adc", 10, 0, QStringLiteral("x")),
+         QStringLiteral("O arquivo tem um valor que não é um byte: \"x\".")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.arquivo.toStdString());
         const int mensagens = dlg->count(DialogCall::Kind::Msg);
         dlg->answerFile(c.arquivo, 2);
         EXPECT_EQ(tela->Command4_Click(), Fim::Falhou);
-        if (c.mensagem.isEmpty()) {
-            EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), mensagens);
-        } else {
-            EXPECT_EQ(dlg->lastMsg().text, c.mensagem);
-            EXPECT_EQ(dlg->lastMsg().title, QStringLiteral("Erro"));
-        }
+        EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), mensagens + 1);
+        EXPECT_EQ(dlg->lastMsg().text, c.mensagem + QLatin1Char('\n') + QDir::toNativeSeparators(c.arquivo));
+        EXPECT_EQ(dlg->lastMsg().title, QStringLiteral("Erro"));
         EXPECT_EQ(tela->Text1->toPlainText(), antes);
         EXPECT_EQ(tela->NrEventosSag(), 8);
     }
     dlg->answerFile(caminho("nao-existe.adc"), 2);
     EXPECT_EQ(tela->Command4_Click(), Fim::Falhou);
-    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Path/File acess error"));
+    EXPECT_EQ(dlg->lastMsg().text,
+              QStringLiteral("Path/File acess error\n") + QDir::toNativeSeparators(caminho("nao-existe.adc")));
     EXPECT_EQ(dlg->lastMsg().title, QStringLiteral("Warning"));
     EXPECT_EQ(tela->Text1->toPlainText(), antes);
 

@@ -77,17 +77,18 @@ TEST_F(Sag04Teste, AFileThatDoesNotOpenKeepsTheListing)
     f.close();
     dlg->answerFile(ruim, 2);
     EXPECT_EQ(tela->Command4_Click(), Fim::Falhou);
-    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Arquivo invalido"));
+    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Arquivo invalido\n") + QDir::toNativeSeparators(ruim));
     EXPECT_EQ(dlg->lastMsg().title, QStringLiteral("Erro"));
     EXPECT_EQ(tela->Text1->toPlainText(), antes);
     EXPECT_EQ(tela->NrEventosSag(), 8);
 
     dlg->answerFile(caminho("nao-existe.adc"), 2);
     EXPECT_EQ(tela->Command4_Click(), Fim::Falhou);
-    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Path/File acess error"));
+    EXPECT_EQ(dlg->lastMsg().text,
+              QStringLiteral("Path/File acess error\n") + QDir::toNativeSeparators(caminho("nao-existe.adc")));
     EXPECT_EQ(tela->Text1->toPlainText(), antes);
 
-    // A new instrument's file: nothing listed, no message.
+    // A new instrument's file: nothing to list, and the user is told so.
     tela->txtEndInst->setText(QStringLiteral("1"));
     dlg->answerFile(caminho("novo.adc"), 2);
     ASSERT_EQ(tela->cmdAbArq_Click(), Fim::Feito);
@@ -95,7 +96,9 @@ TEST_F(Sag04Teste, AFileThatDoesNotOpenKeepsTheListing)
     const int mensagens = dlg->count(DialogCall::Kind::Msg);
     dlg->answerFile(caminho("novo.adc"), 2);
     EXPECT_EQ(tela->Command4_Click(), Fim::Falhou);
-    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), mensagens);
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), mensagens + 1);
+    EXPECT_EQ(dlg->lastMsg().text,
+              QStringLiteral("O arquivo não tem eventos.\n") + QDir::toNativeSeparators(caminho("novo.adc")));
     EXPECT_EQ(tela->Text1->toPlainText(), antes);
 }
 

@@ -4,6 +4,7 @@
 
 #include "link/tempoms1970.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -280,6 +281,81 @@ TEST(SagSwellFiles, InstrumentList)
     ASSERT_EQ(de->itens.size(), 1u);
     EXPECT_EQ(de->itens[0].endereco, 17);
     EXPECT_EQ(de->itens[0].tag, QStringLiteral("Alimentador, 2"));
+}
+
+TEST(SagSwellFiles, WhatTheListReaderTakesItsWriterWritesBack)
+{
+    // Each a list file as another program or an editor may leave it, and the
+    // number of instruments read from it.
+    struct Caso {
+        const char* nome;
+        QByteArray texto;
+        std::size_t itens;
+    } casos[] = {
+        {"address too large for a double, quoted",
+         "1,\"t\",\"r\"\r\n\"1e999\",\"f\",\"g\"\r\n", 1},
+        {"negative address too large, as a text", "1,\"t\",\"r\"\r\n\"-1D400\",f,g\r\n", 1},
+        {"count too large for an int", "1e300,\"t\",\"r\"\r\n5,\"f\",\"g\"\r\n", 1},
+        {"count above the entries", "9,\"t\",\"r\"\r\n5,\"f\",\"g\"\r\n", 1},
+        {"count below the entries", "1,\"t\",\"r\"\r\n5,\"f\",\"g\"\r\n6,\"h\",\"i\"\r\n", 1},
+        {"trailing spaces", "1 , \"t\" ,\"r\"  \r\n 5 ,\"f \", g  \r\n", 1},
+        {"empty fields", "1,,\r\n,,\r\n", 1},
+        {"quotes", "1,\"a\"\"b\",\"r\"\r\n5,\"x\"\"\",\"\"\"\"\r\n", 1},
+        {"separators inside quotes", "1,\"t\",\"r\"\r\n5,\"a,b\",\"c\r\nd\"\r\n", 1},
+        {"CR without LF", "1,\"t\",\"r\"\r5,\"f\",\"g\"\r", 1},
+        {"address as a text", "1,\"t\",\"r\"\r\n&H10,007,12.50\r\n", 1},
+        {"no line end at the end", "1,\"t\",\"r\"\r\n5,\"f\",\"g\"", 1},
+    };
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QString::fromLatin1(SagSwellListFile::kNome));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        {
+            QFile f(p);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.texto);
+        }
+        const auto lida = SagSwellListFile::ler(p);
+        ASSERT_TRUE(lida);
+        EXPECT_EQ(lida->itens.size(), c.itens);
+        QString erro;
+        ASSERT_TRUE(SagSwellListFile::gravar(p, *lida, &erro)) << erro.toStdString();
+        const auto relida = SagSwellListFile::ler(p);
+        ASSERT_TRUE(relida);
+        EXPECT_EQ(relida->titulo, lida->titulo);
+        EXPECT_EQ(relida->revisao, lida->revisao);
+        ASSERT_EQ(relida->itens.size(), lida->itens.size());
+        for (std::size_t i = 0; i < lida->itens.size(); ++i) {
+            EXPECT_EQ(relida->itens[i].endereco, lida->itens[i].endereco);
+            EXPECT_EQ(relida->itens[i].arquivo, lida->itens[i].arquivo);
+            EXPECT_EQ(relida->itens[i].tag, lida->itens[i].tag);
+        }
+        EXPECT_EQ(SagSwellListFile::texto(*relida), SagSwellListFile::texto(*lida));
+    }
+}
+
+TEST(SagSwellFiles, AListFarTooLargeIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QString::fromLatin1(SagSwellListFile::kNome));
+    {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(8 << 20));
+    }
+    QString erro;
+    EXPECT_FALSE(SagSwellListFile::ler(p, &erro));
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("O arquivo não foi lido")));
+    EXPECT_TRUE(erro.endsWith(QDir::toNativeSeparators(p)));
+    // The event files too, with the reason for the screen to show.
+    EXPECT_FALSE(SagSwellBinaryFile::ler(p, &erro));
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("O arquivo não foi lido")));
+    {
+        QFile f(p);
+        ASSERT_TRUE(f.resize((8 << 20) + 1));
+    }
+    EXPECT_FALSE(SagSwellFile::ler(p, false, &erro));
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("O arquivo não foi lido")));
 }
 
 TEST(SagSwell, FullScaleAndPrefixRules)

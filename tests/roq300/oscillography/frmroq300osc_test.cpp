@@ -6,6 +6,8 @@
 #include "platform/locale.h"
 #include "platform/textfile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <QtCharts/QChart>
@@ -160,15 +162,23 @@ TEST_F(OscViewerTeste, ArquivoQueNaoCarregaDeixaORegistroAnterior)
     const QList<QPointF> antes = t->MSChart1->pontos(0);
     const QString rotulo = t->Label1->text();
     const QString painel = t->statusPanel(1);
-    // a short file, a sample period of 0, a missing file
+    // a short file, a sample period of 0, a missing file, a file far too large
     QString curto;
     for (int i = 0; i < 50; ++i)
         curto += QStringLiteral("01            02            03            04            05            06\r\n");
     TextWriter w;
     w.write(curto);
-    ASSERT_TRUE(w.save(dir.filePath(QStringLiteral("curto.adc"))));
+    const QString curtoAdc = dir.filePath(QStringLiteral("curto.adc"));
+    ASSERT_TRUE(w.save(curtoAdc));
     const QString zero = gravar(registro(0, 10), "zero.adc");
-    for (const QString& f : {dir.filePath(QStringLiteral("curto.adc")), zero, dir.filePath(QStringLiteral("nada.adc"))}) {
+    const QString nada = dir.filePath(QStringLiteral("nada.adc"));
+    const QString grande = dir.filePath(QStringLiteral("grande.adc"));
+    {
+        QFile g(grande);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(g.resize(OscillographyFile::kMaxBytes + 1));
+    }
+    for (const QString& f : {curtoAdc, zero, nada, grande}) {
         dlg->answerFile(f, 2);
         t->botao(QStringLiteral("Abrir"))->trigger();
         EXPECT_EQ(t->MSChart1->pontos(0), antes) << f.toStdString();
@@ -176,7 +186,14 @@ TEST_F(OscViewerTeste, ArquivoQueNaoCarregaDeixaORegistroAnterior)
         EXPECT_EQ(t->statusPanel(1), painel);
         EXPECT_EQ(t->Carregado, 1);
     }
-    EXPECT_EQ(dlg->msgTexts(), QStringList{QStringLiteral("Path/File acess error")});
+    // Each refusal says so and names the file.
+    const auto nome = [](const QString& f) { return QLatin1Char('\n') + QDir::toNativeSeparators(f); };
+    EXPECT_EQ(dlg->msgTexts(),
+              QStringList({QStringLiteral("Arquivo invalido: o arquivo termina antes do fim do registro.") + nome(curtoAdc),
+                           QStringLiteral("Arquivo invalido: o período de amostragem do registro é 0.") + nome(zero),
+                           QStringLiteral("Path/File acess error") + nome(nada),
+                           QStringLiteral("O arquivo não foi lido: um arquivo deste tipo tem no máximo 4194304 bytes.")
+                               + nome(grande)}));
     // a cancelled open changes nothing either
     dlg->answerFile(std::nullopt);
     t->botao(QStringLiteral("Abrir"))->trigger();
@@ -186,7 +203,7 @@ TEST_F(OscViewerTeste, ArquivoQueNaoCarregaDeixaORegistroAnterior)
 TEST_F(OscViewerTeste, MarcaErradaAvisaECarregaAssimMesmo)
 {
     auto* t = abrirArquivo(gravar(registro(6510, 3200, false)));
-    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Arquivo invalido"));
+    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Arquivo invalido\n") + QDir::toNativeSeparators(dir.filePath("r.adc")));
     EXPECT_EQ(dlg->lastMsg().title, QStringLiteral("Erro"));
     EXPECT_EQ(dlg->lastMsg().icon, MsgIcon::Critical);
     EXPECT_EQ(t->MSChart1->pontos(0).size(), 321);
