@@ -78,11 +78,7 @@ frmROQ300CnfOsc::frmROQ300CnfOsc(ProgramState& st) : Screen(st, QStringLiteral("
     connect(cmdCnf, &QPushButton::clicked, this, [this] { cmdCnf_Click(); });
     connect(cmdFch, &QPushButton::clicked, this, [this] { close(); });
 
-    LinkOptions o;
-    o.verificaCRC = LinkOptions::Crc::Nao;
-    o.avisoTimeout = LinkOptions::Aviso::Status;
-    o.timeoutMs = kTimeoutMs;
-    criarLink(o);
+    criarLink(Escrita1K::opcoes(kTimeoutMs, LinkOptions::Crc::Nao));
     atualizar();
 }
 
@@ -95,36 +91,36 @@ void frmROQ300CnfOsc::carregar()
 {
     ProgramState& st = estado();
     bool conversa = abrirPorta();
-    ocupado_ = true;
-    atualizar();
-    if (conversa) {
-        const ConsultaResultado r = ConsultaEndereco(*link(), st.gEndereco, st.gTpCmn, ConsultaOpcoes::peloLink());
+    Escrita1K::ocupada(*this, ocupacao_, [&] {
+        if (conversa) {
+            const ConsultaResultado r =
+                ConsultaEndereco(*link(), st.gEndereco, st.gTpCmn, ConsultaOpcoes::peloLink());
+            if (fechando())
+                return;
+            conversa =
+                r.estado == ConsultaResultado::Estado::Found || r.estado == ConsultaResultado::Estado::NotAsked;
+            if (conversa)
+                escalaLida_ = LerVar();
+        }
         if (fechando())
             return;
-        conversa = r.estado == ConsultaResultado::Estado::Found || r.estado == ConsultaResultado::Estado::NotAsked;
+        cmbVrVnc->blockSignals(true);
+        cmbVrVnc->addItem(text(QStringLiteral("Msg035")) + QStringLiteral(" UN"), 100);
+        cmbVrVnc->addItem(text(QStringLiteral("Msg034")) + QStringLiteral(" I"), 106);
+        cmbVrVnc->blockSignals(false);
+        cmbVrVnc->setCurrentIndex(0);
+        cmbNrPtOsc->addItems({QStringLiteral("Número de pontos por ciclo 128"),
+                              QStringLiteral("Número de pontos por ciclo 64"),
+                              QStringLiteral("Número de pontos por ciclo 32")});
+        cmbNrPtOsc->setCurrentIndex(0);
+        cmbFnc->addItems(
+            {QStringLiteral(" Maximo"), QStringLiteral(" Minimo"), QStringLiteral(" Surto (dV/dt ou dI/dt)")});
+        cmbFnc->setCurrentIndex(0);
+        cmbNrEvt->addItem(QStringLiteral("1"));
+        cmbNrEvt->setCurrentIndex(0);
         if (conversa)
-            escalaLida_ = LerVar();
-    }
-    if (fechando())
-        return;
-    cmbVrVnc->blockSignals(true);
-    cmbVrVnc->addItem(text(QStringLiteral("Msg035")) + QStringLiteral(" UN"), 100);
-    cmbVrVnc->addItem(text(QStringLiteral("Msg034")) + QStringLiteral(" I"), 106);
-    cmbVrVnc->blockSignals(false);
-    cmbVrVnc->setCurrentIndex(0);
-    cmbNrPtOsc->addItems({QStringLiteral("Número de pontos por ciclo 128"), QStringLiteral("Número de pontos por ciclo 64"),
-                          QStringLiteral("Número de pontos por ciclo 32")});
-    cmbNrPtOsc->setCurrentIndex(0);
-    cmbFnc->addItems({QStringLiteral(" Maximo"), QStringLiteral(" Minimo"), QStringLiteral(" Surto (dV/dt ou dI/dt)")});
-    cmbFnc->setCurrentIndex(0);
-    cmbNrEvt->addItem(QStringLiteral("1"));
-    cmbNrEvt->setCurrentIndex(0);
-    if (conversa)
-        blocoLido_ = Ler_Conf();
-    if (fechando())
-        return;
-    ocupado_ = false;
-    atualizar();
+            blocoLido_ = Ler_Conf();
+    });
 }
 
 bool frmROQ300CnfOsc::LerVar()
@@ -269,18 +265,9 @@ frmROQ300CnfOsc::Fim frmROQ300CnfOsc::cmdCnf_Click()
     if (!escalaLida_ || !blocoLido_)
         return Fim::Recusado;
     const int a = estado().endereco();
-    ocupado_ = true;
-    atualizar();
-    Passo p = Escrita1K::escrever(*this, MapaEe1K::escrita(a, MapaEe1K::kGatilhos, bloco_),
-                                  Escrita1K::ondeMemoria(MapaEe1K::kGatilhos, kBytes));
-    if (p == Passo::Feito)
-        p = Escrita1K::semResposta(*this, MapaEe1K::aplicar(a, 2));
-    if (p == Passo::Fechada)
-        return Fim::Fechada;
-    ocupado_ = false;
-    atualizar();
-    if (p != Passo::Feito)
-        return Fim::Falhou;
-    close();
-    return Fim::Feito;
+    const Passo p = Escrita1K::gravar(
+        *this, ocupacao_,
+        {{MapaEe1K::escrita(a, MapaEe1K::kGatilhos, bloco_), Escrita1K::ondeMemoria(MapaEe1K::kGatilhos, kBytes)}},
+        MapaEe1K::aplicar(a, 2));
+    return Escrita1K::fim(p, Fim::Feito);
 }

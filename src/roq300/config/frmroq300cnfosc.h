@@ -10,6 +10,7 @@
 // acknowledgement is named in a box, nothing is applied and the screen stays
 // open. Bytes no edit touches go back as they were read.
 #include "app/screen.h"
+#include "common/escrita1k.h"
 #include "roq300/config/gatilhososc.h"
 
 #include <QComboBox>
@@ -63,4 +64,5 @@ private:
     bool escalaLida_ = false;
     bool blocoLido_ = false;
     bool ocupado_ = false;
+    const Escrita1K::Ocupacao ocupacao_{ocupado_, [this] { atualizar(); }};
 };
