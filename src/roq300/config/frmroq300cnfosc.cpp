@@ -134,7 +134,9 @@ bool frmROQ300CnfOsc::LerVar()
     // Only an energy field code the instruments know is taken.
     if (escalas_.r97 >= 1 && escalas_.r97 <= 8)
         st.gCpEng = escalas_.r97;
-    return escalas_.iPorContagem != 0 && escalas_.uPorContagem != 0;
+    // A quantity whose nominal value reads 0 has no scale; only its own steps
+    // are refused (at "Inserir").
+    return true;
 }
 
 bool frmROQ300CnfOsc::Ler_Conf()
@@ -218,6 +220,11 @@ frmROQ300CnfOsc::Fim frmROQ300CnfOsc::ADD_Fnc()
     }
     const int codigo = cmbVrVnc->currentData().toInt();
     Var_Vnc(codigo);
+    if (selecao_.porContagem == 0) {
+        erro(this, QStringLiteral("A escala de %1 lida do instrumento é zero: a etapa não pode ser configurada.")
+                       .arg(cmbVrVnc->currentText().trimmed()));
+        return Fim::Recusado;
+    }
     const int quantidade = codigo == 106 ? 3 : 0;
     const int funcao = cmbFnc->currentIndex() == 0 ? 1 : cmbFnc->currentIndex() == 1 ? 0 : 2;
     const auto sp = Cnv_DecHex(lerDecimal(txtSetPoint->text()).valor(), selecao_.porContagem);
