@@ -16,6 +16,15 @@ Passo falha(Screen& tela, bool erroCRC = false)
 }
 } // namespace
 
+LinkOptions opcoes(int timeoutMs, LinkOptions::Crc crc)
+{
+    LinkOptions o;
+    o.verificaCRC = crc;
+    o.avisoTimeout = LinkOptions::Aviso::Status;
+    o.timeoutMs = timeoutMs;
+    return o;
+}
+
 Passo ler(Screen& tela, const QByteArray& semCrc, int n, bool limpaPainel)
 {
     LinkSerial& link = *tela.link();
@@ -45,6 +54,44 @@ Passo semResposta(Screen& tela, const QByteArray& semCrc)
     if (link.TxFrsCRC(withCrc(semCrc)) == LinkSerial::TxResult::Closing || tela.fechando())
         return Passo::Fechada;
     return link.pausaDesdeEnvio(0) ? Passo::Feito : Passo::Fechada;
+}
+
+bool ocupada(Screen& tela, const Ocupacao& o, const std::function<void()>& passos)
+{
+    o.ocupado = true;
+    o.atualizar();
+    passos();
+    if (tela.fechando())
+        return false;
+    o.ocupado = false;
+    o.atualizar();
+    return true;
+}
+
+Passo gravar(Screen& tela, const Ocupacao& o, const std::vector<Escrita>& escritas, const QByteArray& aplicar,
+             int pausaMs)
+{
+    o.ocupado = true;
+    o.atualizar();
+    Passo p = Passo::Feito;
+    for (const Escrita& e : escritas) {
+        p = ler(tela, e.semCrc, e.resposta);
+        if (p == Passo::Falhou)
+            avisarEscrita(tela, e.onde);
+        if (p != Passo::Feito)
+            break;
+    }
+    if (p == Passo::Feito)
+        p = semResposta(tela, aplicar);
+    if (p == Passo::Feito && pausaMs > 0 && !tela.link()->pausaDesdeEnvio(pausaMs))
+        p = Passo::Fechada;
+    if (p == Passo::Fechada)
+        return p;
+    o.ocupado = false;
+    o.atualizar();
+    if (p == Passo::Feito)
+        tela.close();
+    return p;
 }
 
 void avisarEscrita(Screen& tela, const QString& onde)

@@ -11,13 +11,24 @@
 // that names the write, and nothing after it (least of all the apply frame)
 // is sent. Frames that no instrument answers (function 72) go out blind, and
 // the screen waits until they have left the port.
+//
+// A screen runs its load and its write with its buttons off: `Ocupacao` is
+// the flag they follow and the function that applies it to them.
+#include "link/linkserial.h"
+
 #include <QByteArray>
 #include <QString>
 
-class LinkSerial;
+#include <functional>
+#include <vector>
+
 class Screen;
 
 namespace Escrita1K {
+
+// The link of a configuration screen: the no-answer text in panel 1, the
+// reply time-out and the screen's CRC check.
+LinkOptions opcoes(int timeoutMs, LinkOptions::Crc crc);
 
 enum class Passo {
     Feito,     // answered (or, for a blind frame, sent and gone)
@@ -39,6 +50,43 @@ Passo semResposta(Screen& tela, const QByteArray& semCrc);
 
 // The box of an unanswered write: Msg044, then the write it was, title "Aviso".
 void avisarEscrita(Screen& tela, const QString& onde);
+
+// The busy state of a screen: `ocupado` is what its buttons follow,
+// `atualizar` applies it to them.
+struct Ocupacao {
+    bool& ocupado;
+    std::function<void()> atualizar;
+};
+
+// Runs `passos` with the screen busy; then, unless the screen closed
+// meanwhile, frees it and applies that. False when the screen closed.
+bool ocupada(Screen& tela, const Ocupacao& o, const std::function<void()>& passos);
+
+// One answered frame of a write sequence: `resposta` bytes answer it (the
+// acknowledgement of a write unless said otherwise), `onde` names it in the
+// box when they do not come.
+struct Escrita {
+    QByteArray semCrc;
+    QString onde;
+    int resposta = 8;
+};
+
+// The write of a configuration screen, with the screen busy: each frame in
+// turn, waiting for its answer, then the apply frame `aplicar` (no reply),
+// and `pausaMs` after it has left the port while the instrument takes the
+// image up. The first unanswered frame stops the sequence with its box and
+// nothing is applied; the screen stays open. When every step is done the
+// screen closes. Fechada: the screen closed meanwhile and nothing more
+// happened.
+Passo gravar(Screen& tela, const Ocupacao& o, const std::vector<Escrita>& escritas, const QByteArray& aplicar,
+             int pausaMs = 0);
+
+// A screen's own outcome of a write sequence: `feito` when it was done.
+template <class Fim>
+Fim fim(Passo p, Fim feito)
+{
+    return p == Passo::Feito ? feito : p == Passo::Falhou ? Fim::Falhou : Fim::Fechada;
+}
 
 // How the boxes name the writes.
 QString ondeMemoria(int endereco, int quantidade);

@@ -69,11 +69,7 @@ frmROQ300CnfMS::frmROQ300CnfMS(ProgramState& st, const ListaMassa1K::Perfil& per
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(cmdFch, &QPushButton::clicked, this, [this] { close(); });
 
-    LinkOptions o;
-    o.verificaCRC = LinkOptions::Crc::Nao;
-    o.avisoTimeout = LinkOptions::Aviso::Status;
-    o.timeoutMs = kTimeoutMs;
-    criarLink(o);
+    criarLink(Escrita1K::opcoes(kTimeoutMs, LinkOptions::Crc::Nao));
     atualizar();
 }
 
@@ -105,15 +101,10 @@ void frmROQ300CnfMS::carregar()
         return;
     if (perfil_.endereco232 && !st.gTpCmn.isUnset() && st.gTpCmn.toNumber() == 232)
         st.gEndereco = 1;
-    ocupado_ = true;
-    atualizar();
-    const bool ok = Ler_Conf();
-    if (fechando())
-        return;
-    ocupado_ = false;
-    if (!ok)
-        lido_.clear();
-    atualizar();
+    Escrita1K::ocupada(*this, ocupacao_, [this] {
+        if (!Ler_Conf())
+            lido_.clear();
+    });
 }
 
 bool frmROQ300CnfMS::Ler_Conf()
@@ -194,25 +185,13 @@ frmROQ300CnfMS::Fim frmROQ300CnfMS::cmdCnf_Click()
     lista_.intervalo = intervaloSelecionado();
     const QByteArray b = bloco(lista_, lido_, perfil_);
     const int a = estado().endereco();
-    ocupado_ = true;
-    atualizar();
-    Passo p = Escrita1K::escrever(*this, MapaEe1K::escrita(a, MapaEe1K::kMassa, b, 0, perfil_.funcaoEscrita),
-                                  Escrita1K::ondeMemoria(MapaEe1K::kMassa, kBytes));
-    if (p == Passo::Feito) {
-        p = Escrita1K::ler(*this, reset(a, false), kRespostaReset);
-        if (p == Passo::Falhou)
-            Escrita1K::avisarEscrita(*this, QStringLiteral("Limpeza da memória de massa não confirmada."));
-    }
-    if (p == Passo::Feito)
-        p = Escrita1K::semResposta(*this, MapaEe1K::aplicar(a, 1));
-    if (p == Passo::Fechada)
-        return Fim::Fechada;
-    ocupado_ = false;
-    atualizar();
-    if (p != Passo::Feito)
-        return Fim::Falhou;
-    close();
-    return Fim::Feito;
+    const Passo p = Escrita1K::gravar(
+        *this, ocupacao_,
+        {{MapaEe1K::escrita(a, MapaEe1K::kMassa, b, 0, perfil_.funcaoEscrita),
+          Escrita1K::ondeMemoria(MapaEe1K::kMassa, kBytes)},
+         {reset(a, false), QStringLiteral("Limpeza da memória de massa não confirmada."), kRespostaReset}},
+        MapaEe1K::aplicar(a, 1));
+    return Escrita1K::fim(p, Fim::Feito);
 }
 
 frmROQ300CnfMS::Fim frmROQ300CnfMS::Command1_Click()

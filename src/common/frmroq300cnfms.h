@@ -12,6 +12,7 @@
 // Other 1 KB families (the SOV144) use the same screen with their own
 // variable table and room (ListaMassa1K::Perfil).
 #include "app/screen.h"
+#include "common/escrita1k.h"
 #include "common/listamassa1k.h"
 
 #include <QComboBox>
@@ -58,4 +59,5 @@ private:
     bool ilegivel_ = false;
     QByteArray lido_;
     bool ocupado_ = false;
+    const Escrita1K::Ocupacao ocupacao_{ocupado_, [this] { atualizar(); }};
 };

@@ -89,11 +89,7 @@ frmSOVCnfSda::frmSOVCnfSda(ProgramState& st, const Perfil& perfil)
     connect(cmdCnf, &QPushButton::clicked, this, [this] { cmdCnf_Click(); });
     connect(cmdFch, &QPushButton::clicked, this, [this] { close(); });
 
-    LinkOptions o;
-    o.verificaCRC = LinkOptions::Crc::Nao;
-    o.avisoTimeout = LinkOptions::Aviso::Status;
-    o.timeoutMs = kTimeoutMs;
-    criarLink(o);
+    criarLink(Escrita1K::opcoes(kTimeoutMs, LinkOptions::Crc::Nao));
     atualizar();
 }
 
@@ -112,14 +108,7 @@ void frmSOVCnfSda::carregar()
         st.gEndereco = 1;
     cmbVrVinc->setCurrentIndex(0);
     cmbSda->setCurrentIndex(0);
-    ocupado_ = true;
-    atualizar();
-    const bool ok = Ler_Conf();
-    if (fechando())
-        return;
-    ocupado_ = false;
-    lido_ = ok;
-    atualizar();
+    Escrita1K::ocupada(*this, ocupacao_, [this] { lido_ = Ler_Conf(); });
 }
 
 bool frmSOVCnfSda::Ler_Conf()
@@ -221,17 +210,7 @@ frmSOVCnfSda::Fim frmSOVCnfSda::cmdCnf_Click()
     const int a = estado().endereco();
     QByteArray q = quadro(a, perfil_.fnEscrita, perfil_.bloco, kBytes);
     q.append(bloco_.bytes());
-    ocupado_ = true;
-    atualizar();
-    Passo p = Escrita1K::escrever(*this, q, Escrita1K::ondeMemoria(perfil_.bloco, kBytes));
-    if (p == Passo::Feito)
-        p = Escrita1K::semResposta(*this, MapaEe1K::aplicar(a, 2));
-    if (p == Passo::Fechada)
-        return Fim::Fechada;
-    ocupado_ = false;
-    atualizar();
-    if (p != Passo::Feito)
-        return Fim::Falhou;
-    close();
-    return Fim::Feito;
+    const Passo p = Escrita1K::gravar(*this, ocupacao_, {{q, Escrita1K::ondeMemoria(perfil_.bloco, kBytes)}},
+                                      MapaEe1K::aplicar(a, 2));
+    return Escrita1K::fim(p, Fim::Feito);
 }

@@ -10,6 +10,7 @@
 // show, except where a box cannot show its value (a winding whose decimals
 // lie outside 0..4): that value is kept until typed over.
 #include "app/screen.h"
+#include "common/escrita1k.h"
 #include "common/saidaanalogica.h"
 
 #include <QComboBox>
@@ -64,4 +65,5 @@ private:
     double mFtSda = 0;
     bool lido_ = false;
     bool ocupado_ = false;
+    const Escrita1K::Ocupacao ocupacao_{ocupado_, [this] { atualizar(); }};
 };

@@ -23,13 +23,13 @@ QString paraTela(QString t)
 {
     return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
-constexpr int kSFrame = 255;   // the most words a record request can carry
 const char* const kModelos[] = {"KAV", "ROQ", "ROQ300", "SOV144"};
 } // namespace
 
-frmLer_MS::frmLer_MS(ProgramState& st) : Screen(st, QStringLiteral("frmLer_MS"))
+frmLer_MS::frmLer_MS(ProgramState& st)
+    : LeitorMassa(st, QStringLiteral("frmLer_MS"), QStringLiteral("Ler Memoria de Massa KAV144"), opcoesPorta(), false,
+                  Janela::Barras)
 {
-    setWindowTitle(QStringLiteral("Ler Memoria de Massa KAV144"));
     auto* central = new QWidget(this);
 
     Frame4 = nomear(new QGroupBox(QString(), central), QStringLiteral("Frame4"));
@@ -65,26 +65,12 @@ frmLer_MS::frmLer_MS(ProgramState& st) : Screen(st, QStringLiteral("frmLer_MS"))
     g1->addWidget(Label[6], 2, 2);
     g1->addWidget(Label[7], 2, 3);
 
-    auto barra = [&](QGroupBox*& frame, const char* nomeFrame, const char* titulo, QScrollBar*& sb, const char* nomeSb,
-                     QLabel*& data, const char* nomeData, QLabel*& hora, const char* nomeHora) {
-        frame = nomear(new QGroupBox(QString::fromLatin1(titulo), central), QString::fromLatin1(nomeFrame));
-        data = rotulo(QString::fromLatin1(nomeData), QString(), frame);
-        hora = rotulo(QString::fromLatin1(nomeHora), QString(), frame);
-        data->setMinimumWidth(70);
-        hora->setMinimumWidth(70);
-        sb = nomear(new QScrollBar(Qt::Horizontal, frame), QString::fromLatin1(nomeSb));
+    // This view draws its bars inverted, index 1 at the right end, and narrower.
+    for (QScrollBar* sb : {HScroll1, HScroll2}) {
+        sb->setLayoutDirection(Qt::LeftToRight);
         sb->setInvertedAppearance(true);
-        sb->setRange(1, 100);
-        sb->setValue(1);
         sb->setMinimumWidth(220);
-        sb->setEnabled(false);
-        auto* h = new QHBoxLayout(frame);
-        h->addWidget(data);
-        h->addWidget(hora);
-        h->addWidget(sb, 1);
-    };
-    barra(Frame2, "Frame2", "Inicio", HScroll1, "HScroll1", Label12, "Label12", Label13, "Label13");
-    barra(Frame3, "Frame3", "Final", HScroll2, "HScroll2", Label15, "Label15", Label14, "Label14");
+    }
 
     Command3 = nomear(new QPushButton(QStringLiteral("<<"), central), QStringLiteral("Command3"));
     Command4 = nomear(new QPushButton(QStringLiteral(">>"), central), QStringLiteral("Command4"));
@@ -140,24 +126,13 @@ frmLer_MS::frmLer_MS(ProgramState& st) : Screen(st, QStringLiteral("frmLer_MS"))
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(cmdFch, &QPushButton::clicked, this, [this] { close(); });
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
-    connect(HScroll2, &QScrollBar::valueChanged, this, [this] { HScroll2_Change(); });
-
-    LinkOptions o;
-    o.modoEnvio = LinkOptions::Envio::Bytes;
-    o.modoEspera = LinkOptions::Espera::Timer;
-    o.timeoutMs = 800;
-    o.avisoTimeout = LinkOptions::Aviso::Status;
-    criarLink(o);
-    habilitar(true);
+    habilitar(true, true);
 }
 
 void frmLer_MS::carregar()
 {
     R = 0;
-    if (!estado().gDirInicial.isEmpty())
-        QDir::setCurrent(estado().gDirInicial);
-    abrirPorta();
+    LeitorMassa::carregar();
 }
 
 Numeracao frmLer_MS::numeracao() const
@@ -170,40 +145,17 @@ TextoTeste::Layout frmLer_MS::layout() const
     return modelo == QLatin1String("ROQ300") ? TextoTeste::Layout::QuatroPalavras : TextoTeste::Layout::Classico;
 }
 
-bool frmLer_MS::registrosPossiveis() const
+void frmLer_MS::habilitar(bool livre, bool barras)
 {
-    return N.has_value() && S <= kSFrame;
-}
-
-void frmLer_MS::habilitar(bool livre)
-{
-    const bool registros = livre && registrosPossiveis();
+    const bool registros = registrosPossiveis();
     for (QPushButton* b : {Command2, Command7, Command5})
         b->setEnabled(livre);
-    for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command3, Command4, Command6, HScroll1, HScroll2})
-        w->setEnabled(registros);
+    for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command3, Command4, Command6})
+        w->setEnabled(livre && registros);
+    for (QScrollBar* sb : {HScroll1, HScroll2})
+        sb->setEnabled(barras && registros);
     for (QRadioButton* o : Option2)
         o->setEnabled(livre);
-}
-
-std::optional<QByteArray> frmLer_MS::troca(const QString& texto, int n)
-{
-    if (fechando())
-        return std::nullopt;
-    if (!link()->TxRx(texto, n) || link()->erro() != 0 || fechando())
-        return std::nullopt;
-    return link()->resposta();
-}
-
-std::optional<QByteArray> frmLer_MS::lerRegistro(int r, bool repetir)
-{
-    if (!registrosPossiveis())
-        return std::nullopt;
-    const QString pedido = pedidoRegistro(estado().endereco(), enderecoRegistro(P, r, S), S);
-    auto resposta = troca(pedido, bytesRegistro(S));
-    if (!resposta && repetir && !fechando())
-        resposta = troca(pedido, bytesRegistro(S));
-    return resposta;
 }
 
 void frmLer_MS::Option2_Click(int i)
@@ -236,7 +188,7 @@ void frmLer_MS::Command2_Click()
         return;
     const QPointer<frmLer_MS> viva(this);
     ocupado_ = true;
-    habilitar(false);
+    habilitar(false, false);
     Header();
     if (!viva || fechando())
         return;
@@ -264,59 +216,12 @@ void frmLer_MS::Command2_Click()
             const QSignalBlocker b(sb);
             sb->setRange(1, indiceMaximo(S));
         }
-        inicio = HScroll1->value();
-        fim = HScroll2->value();
+        Inicio = HScroll1->value();
+        Final = HScroll2->value();
     }
     ocupado_ = false;
-    habilitar(true);
+    habilitar(true, true);
     lerBarrasPendentes();
-}
-
-void frmLer_MS::HScroll1_Change()
-{
-    pendente_[0] = true;
-    if (!ocupado_)
-        lerBarrasPendentes();
-}
-
-void frmLer_MS::HScroll2_Change()
-{
-    pendente_[1] = true;
-    if (!ocupado_)
-        lerBarrasPendentes();
-}
-
-void frmLer_MS::lerBarrasPendentes()
-{
-    const QPointer<frmLer_MS> viva(this);
-    while (viva && !fechando() && !ocupado_ && (pendente_[0] || pendente_[1])) {
-        const int barra = pendente_[0] ? 0 : 1;
-        pendente_[barra] = false;
-        lerBarra(barra);
-    }
-}
-
-void frmLer_MS::lerBarra(int barra)
-{
-    if (!registrosPossiveis())
-        return;
-    const QPointer<frmLer_MS> viva(this);
-    ocupado_ = true;
-    habilitar(false);
-    // The bar stays live: a move during the read is read afterwards.
-    HScroll1->setEnabled(true);
-    HScroll2->setEnabled(true);
-    R = barra == 0 ? HScroll1->value() : HScroll2->value();
-    (barra == 0 ? inicio : fim) = R;
-    const auto r = lerRegistro(R, false);
-    if (!viva || fechando())
-        return;
-    QLabel* data = barra == 0 ? Label12 : Label15;
-    QLabel* hora = barra == 0 ? Label13 : Label14;
-    data->setText(r ? textoData(*r) : QString());
-    hora->setText(r ? textoHora(*r) : QString());
-    ocupado_ = false;
-    habilitar(true);
 }
 
 void frmLer_MS::Command3_Click()
@@ -337,7 +242,7 @@ void frmLer_MS::Command1_Click()
         return;
     const QPointer<frmLer_MS> viva(this);
     ocupado_ = true;
-    habilitar(false);
+    habilitar(false, false);
     const int a = enderecoRegistro(P, R, S);
     const auto r = lerRegistro(R, false);
     if (!viva || fechando())
@@ -354,7 +259,7 @@ void frmLer_MS::Command1_Click()
         }
     }
     ocupado_ = false;
-    habilitar(true);
+    habilitar(true, true);
     lerBarrasPendentes();
 }
 
@@ -364,14 +269,14 @@ void frmLer_MS::Command6_Click()
         return;
     const QPointer<frmLer_MS> viva(this);
     ocupado_ = true;
-    habilitar(false);
+    habilitar(false, false);
     auto terminar = [&] {
         if (!viva)
             return;
         ProgressBar1->setVisible(false);
         ocupado_ = false;
         if (!fechando()) {
-            habilitar(true);
+            habilitar(true, true);
             lerBarrasPendentes();
         }
     };
@@ -379,14 +284,14 @@ void frmLer_MS::Command6_Click()
         terminar();
         return;
     }
-    if (inicio <= fim) {
+    if (Inicio <= Final) {
         DialogService::instance().msgBox(QStringLiteral("Inicio <= Final\rAjustrar o Scroll Bar de Inicio e de Final"),
                                          MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Erro"), this);
         terminar();
         return;
     }
-    R = inicio;
-    ProgressBar1->setRange(0, inicio - fim);
+    R = Inicio;
+    ProgressBar1->setRange(0, Inicio - Final);
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
     int lidos = 0;
@@ -410,7 +315,7 @@ void frmLer_MS::Command6_Click()
         leitura += TextoTeste::linhaRegistro(a, *r, lista, S, layout(), numeracao(), escala);
         ++lidos;
         ProgressBar1->setValue(lidos);
-    } while (R > fim);
+    } while (R > Final);
     if (viva && !fechando())
         Text1->setPlainText(paraTela(leitura));
     terminar();
@@ -422,12 +327,12 @@ void frmLer_MS::Command7_Click()
         return;
     const QPointer<frmLer_MS> viva(this);
     ocupado_ = true;
-    habilitar(false);
+    habilitar(false, false);
     troca(pedidoReset(estado().endereco()), kBytesReset);
     if (!viva || fechando())
         return;
     ocupado_ = false;
-    habilitar(true);
+    habilitar(true, true);
     lerBarrasPendentes();
 }
 
@@ -437,7 +342,7 @@ void frmLer_MS::Command5_Click()
         return;
     const QPointer<frmLer_MS> viva(this);
     ocupado_ = true;
-    habilitar(false);
+    habilitar(false, false);
     const auto r = troca(conv::str(estado().endereco()) + QStringLiteral(",66,66,111,00,32"), kBytesLista);
     if (!viva || fechando())
         return;
@@ -446,6 +351,6 @@ void frmLer_MS::Command5_Click()
         Text1->setPlainText(paraTela(TextoTeste::listaNomes(lista, numeracao(), nomes)));
     }
     ocupado_ = false;
-    habilitar(true);
+    habilitar(true, true);
     lerBarrasPendentes();
 }

@@ -13,10 +13,13 @@
 // The bars, "Ler MmMS", "<<", ">>" and "Ler Flash" need a good "Ler Info"
 // and a record that a frame can carry (S up to 255). A range read stops at a
 // record that fails twice, with a message, keeping the lines before it.
+//
+// The bars, their record reads and the exchanges are the shared reader's
+// (common/massmemory/leitormassa.h), on a window of this screen's own.
 #include "app/massmemory/readerscale.h"
 #include "app/massmemory/registromassa.h"
-#include "app/screen.h"
 #include "classic/massmemory/textoteste.h"
+#include "common/massmemory/leitormassa.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -27,34 +30,23 @@
 #include <QScrollBar>
 #include <array>
 
-class frmLer_MS : public Screen {
+// The shared reader's Command2 is "Ler Info" here, Command5 "Salvar",
+// Frame1 the frame "Informações", and ProgressBar1 stands under the text.
+class frmLer_MS : public LeitorMassa {
     Q_OBJECT
 public:
     explicit frmLer_MS(ProgramState& st);
 
     QGroupBox* Frame4 = nullptr;
     std::array<QRadioButton*, 4> Option2{};   // KAV_144, ROQ_60, ROQ_300, SOV_144
-    QPushButton* Command2 = nullptr;           // "Ler Info"
-    QGroupBox* Frame1 = nullptr;               // "Informações"
     std::array<QLabel*, 8> Label{};            // Label1..Label7 (index 1..7)
-    QGroupBox* Frame2 = nullptr;               // "Inicio"
-    QScrollBar* HScroll1 = nullptr;
-    QLabel* Label12 = nullptr;
-    QLabel* Label13 = nullptr;
-    QGroupBox* Frame3 = nullptr;               // "Final"
-    QScrollBar* HScroll2 = nullptr;
-    QLabel* Label15 = nullptr;
-    QLabel* Label14 = nullptr;
     QPushButton* Command3 = nullptr;           // "<<"
     QPushButton* Command4 = nullptr;           // ">>"
     std::array<QRadioButton*, 3> Option1{};   // Dec, HEX, Valor
     QPushButton* Command1 = nullptr;           // "Ler MmMS"
     QPushButton* Command6 = nullptr;           // "Ler Flash"
     QPushButton* Command7 = nullptr;           // "Rst Memoria"
-    QPushButton* Command5 = nullptr;           // "Salvar"
     QPlainTextEdit* Text1 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QPushButton* cmdFch = nullptr;
 
     void Option2_Click(int i);
     void Command2_Click();
@@ -64,16 +56,8 @@ public:
     void Command5_Click();
     void Command6_Click();
     void Command7_Click();
-    void HScroll1_Change();
-    void HScroll2_Change();
 
     QString modelo = QStringLiteral("ROQ300");
-    std::optional<int> N;
-    int P = 0;
-    int S = 2;
-    int R = 0;
-    int inicio = 1;
-    int fim = 1;
     ListaLida lista;
     ReaderScale escala;
     NomesMassa nomes;
@@ -81,18 +65,10 @@ public:
 
 protected:
     void carregar() override;
+    void habilitar(bool livre, bool barras) override;
 
 private:
-    std::optional<QByteArray> troca(const QString& texto, int n);
-    std::optional<QByteArray> lerRegistro(int r, bool repetir);
     bool Header();
-    void lerBarra(int barra);
-    void lerBarrasPendentes();
-    void habilitar(bool livre);
-    bool registrosPossiveis() const;
     Numeracao numeracao() const;
     TextoTeste::Layout layout() const;
-
-    bool ocupado_ = false;
-    bool pendente_[2] = {false, false};
 };

@@ -18,13 +18,14 @@ using namespace MemoriaMassa;
 namespace {
 const QString kFiltro = QStringLiteral("todos arquivos (*.*)|*.*|configuração (*.csv)|*.csv");
 constexpr int kSMaximo = 100;
+constexpr int kSFrame = 255;   // the most words a record request can carry
 } // namespace
 
 LeitorMassa::LeitorMassa(ProgramState& st, const QString& nome, const QString& titulo, const LinkOptions& opcoes,
-                         bool viaPrincipal)
+                         bool viaPrincipal, Janela janela)
     : Screen(st, nome), viaPrincipal_(viaPrincipal)
 {
-    montar(titulo);
+    montar(titulo, janela);
     criarLink(opcoes);
 }
 
@@ -38,10 +39,11 @@ LinkOptions LeitorMassa::opcoesPorta()
     return o;
 }
 
-void LeitorMassa::montar(const QString& titulo)
+void LeitorMassa::montar(const QString& titulo, Janela janela)
 {
     setWindowTitle(titulo);
-    auto* central = new QWidget(this);
+    // A reader's own window takes the bars into its layout.
+    QWidget* central = janela == Janela::Leitor ? new QWidget(this) : static_cast<QWidget*>(this);
     auto barra = [&](QGroupBox*& frame, const char* nomeFrame, const char* titulo, QScrollBar*& sb, const char* nomeSb,
                      QLabel*& data, const char* nomeData, QLabel*& hora, const char* nomeHora) {
         frame = nomear(new QGroupBox(QString::fromLatin1(titulo), central), QString::fromLatin1(nomeFrame));
@@ -64,6 +66,10 @@ void LeitorMassa::montar(const QString& titulo)
     };
     barra(Frame2, "Frame2", "Inicio", HScroll1, "HScroll1", Label12, "Label12", Label13, "Label13");
     barra(Frame3, "Frame3", "Final", HScroll2, "HScroll2", Label15, "Label15", Label14, "Label14");
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+    connect(HScroll2, &QScrollBar::valueChanged, this, [this] { HScroll2_Change(); });
+    if (janela == Janela::Barras)
+        return;
 
     Frame1 = nomear(new QGroupBox(QStringLiteral("Andamento"), central), QStringLiteral("Frame1"));
     Label1 = rotulo(QStringLiteral("Label1"), QString(), Frame1);
@@ -97,8 +103,6 @@ void LeitorMassa::montar(const QString& titulo)
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(cmdFch, &QPushButton::clicked, this, [this] { close(); });
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
-    connect(HScroll2, &QScrollBar::valueChanged, this, [this] { HScroll2_Change(); });
 }
 
 void LeitorMassa::carregar()
@@ -133,8 +137,15 @@ std::optional<QByteArray> LeitorMassa::troca(const QString& texto, int n)
     return link()->resposta();
 }
 
+bool LeitorMassa::registrosPossiveis() const
+{
+    return N.has_value() && S <= kSFrame;
+}
+
 std::optional<QByteArray> LeitorMassa::lerRegistro(int r, bool repetir)
 {
+    if (!registrosPossiveis())
+        return std::nullopt;
     const QString pedido = pedidoRegistro(estado().endereco(), enderecoRegistro(P, r, S), S);
     auto resposta = troca(pedido, bytesRegistro(S));
     if (!resposta && repetir && !fechando())
@@ -142,12 +153,12 @@ std::optional<QByteArray> LeitorMassa::lerRegistro(int r, bool repetir)
     return resposta;
 }
 
-void LeitorMassa::habilitar(bool livre)
+void LeitorMassa::habilitar(bool livre, bool barras)
 {
     Command2->setEnabled(livre);
-    Command5->setEnabled(livre && geometria_);
-    HScroll1->setEnabled(livre && geometria_);
-    HScroll2->setEnabled(livre && geometria_);
+    Command5->setEnabled(livre && registrosPossiveis());
+    HScroll1->setEnabled(barras && registrosPossiveis());
+    HScroll2->setEnabled(barras && registrosPossiveis());
 }
 
 void LeitorMassa::aviso(const QString& texto)
@@ -168,7 +179,7 @@ void LeitorMassa::Command2_Click()
         return;
     if (!info || fechando()) {
         ocupado_ = false;
-        habilitar(true);
+        habilitar(true, true);
         lerBarrasPendentes();
         return;
     }
@@ -180,7 +191,6 @@ void LeitorMassa::Command2_Click()
         S = kSMaximo;
         N = kSMaximo - 2;
     }
-    geometria_ = true;
     for (QScrollBar* sb : {HScroll1, HScroll2}) {
         const QSignalBlocker b(sb);
         sb->setRange(1, indiceMaximo(S));
@@ -197,7 +207,7 @@ void LeitorMassa::Command2_Click()
         hora->setText(r ? textoHora(*r) : QString());
     }
     ocupado_ = false;
-    habilitar(true);
+    habilitar(true, true);
     lerBarrasPendentes();
 }
 
@@ -229,12 +239,12 @@ void LeitorMassa::lerBarrasPendentes()
 
 void LeitorMassa::lerBarra(int barra)
 {
-    if (!geometria_)
+    if (!registrosPossiveis())
         return;
     const QPointer<LeitorMassa> viva(this);
     ocupado_ = true;
-    Command2->setEnabled(false);
-    Command5->setEnabled(false);
+    // The bars stay live: a move during the read is read afterwards.
+    habilitar(false, true);
     R = barra == 0 ? HScroll1->value() : HScroll2->value();
     const auto r = lerRegistro(R, false);
     if (!viva || fechando())
@@ -244,12 +254,12 @@ void LeitorMassa::lerBarra(int barra)
     data->setText(r ? textoData(*r) : QString());
     hora->setText(r ? textoHora(*r) : QString());
     ocupado_ = false;
-    habilitar(true);
+    habilitar(true, true);
 }
 
 void LeitorMassa::Command5_Click()
 {
-    if (ocupado_ || fechando() || !geometria_)
+    if (ocupado_ || fechando() || !registrosPossiveis())
         return;
     const QPointer<LeitorMassa> viva(this);
     FileDialogSpec pedido;
@@ -265,14 +275,14 @@ void LeitorMassa::Command5_Click()
         return;
 
     ocupado_ = true;
-    habilitar(false);
+    habilitar(false, false);
     auto terminar = [&] {
         if (!viva)
             return;
         Frame1->setVisible(false);
         ocupado_ = false;
         if (!fechando()) {
-            habilitar(true);
+            habilitar(true, true);
             lerBarrasPendentes();
         }
     };

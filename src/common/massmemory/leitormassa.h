@@ -18,6 +18,11 @@
 //
 // The instrument's part: lerCabecalho() (the reads before the file and its
 // two header lines) and camposRegistro() (a record's line).
+//
+// A reader with a window of its own (Janela::Barras) takes only the two bars
+// with their record reads, the ring's geometry and the exchanges, and lays
+// the bars out among its own controls; its own enabling (habilitar) follows
+// the same rules.
 #include "app/massmemory/massmemoryfile.h"
 #include "app/massmemory/registromassa.h"
 #include "app/screen.h"
@@ -40,9 +45,9 @@ public:
     QScrollBar* HScroll2 = nullptr;
     QLabel* Label15 = nullptr;
     QLabel* Label14 = nullptr;
-    QGroupBox* Frame1 = nullptr;   // "Andamento"
+    QGroupBox* Frame1 = nullptr;   // "Andamento"; on a reader's own window, a frame of its own
     QProgressBar* ProgressBar1 = nullptr;
-    QLabel* Label1 = nullptr;
+    QLabel* Label1 = nullptr;   // the user's reader only
     QLabel* Label2 = nullptr;
     QPushButton* Command2 = nullptr;   // "Iniciar"
     QPushButton* Command5 = nullptr;   // "Salvar"
@@ -67,8 +72,10 @@ public:
     static LinkOptions opcoesPorta();
 
 protected:
+    // The user's reader, or only the bars for a window of the reader's own.
+    enum class Janela { Leitor, Barras };
     LeitorMassa(ProgramState& st, const QString& nome, const QString& titulo, const LinkOptions& opcoes,
-                bool viaPrincipal);
+                bool viaPrincipal, Janela janela = Janela::Leitor);
     void carregar() override;
     void descarregar() override;
 
@@ -78,25 +85,30 @@ protected:
         QStringList unidades;
     };
     // The reads a file needs before its first line; none when one failed.
-    virtual std::optional<Cabecalho> lerCabecalho() = 0;
+    virtual std::optional<Cabecalho> lerCabecalho() { return std::nullopt; }
     // The fields of a record read's line.
-    virtual QStringList camposRegistro(const QByteArray& resposta) = 0;
+    virtual QStringList camposRegistro(const QByteArray& resposta) { return {}; }
 
     // One exchange: the reply, or none when no good one came or the screen closes.
     std::optional<QByteArray> troca(const QString& texto, int n);
-
-private:
-    void montar(const QString& titulo);
+    // Records can be read: a geometry came and a request carries a record.
+    bool registrosPossiveis() const;
     // Record R: one read, or with a second try.
     std::optional<QByteArray> lerRegistro(int r, bool repetir);
-    void lerBarra(int barra);
+    // The bars moved while an exchange waited: their records, now.
     void lerBarrasPendentes();
-    void habilitar(bool livre);
+    // The controls for a free screen (livre) or a running exchange; the bars
+    // stay live (barras) while a bar's own record is read.
+    virtual void habilitar(bool livre, bool barras);
+
+    bool ocupado_ = false;
+
+private:
+    void montar(const QString& titulo, Janela janela);
+    void lerBarra(int barra);
     void aviso(const QString& texto);
 
     bool viaPrincipal_ = false;
-    bool ocupado_ = false;
-    bool geometria_ = false;
     bool pendente_[2] = {false, false};
     MassMemoryFile arquivo_;
 };

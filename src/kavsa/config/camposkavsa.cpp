@@ -2,7 +2,7 @@
 
 #include "app/leituradecimal.h"
 #include "core/conv.h"
-#include "roq300/config/camposroq300.h"
+#include "common/camposroq300.h"
 #include "common/mapaee1k.h"
 
 #include <cmath>

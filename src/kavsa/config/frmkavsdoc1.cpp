@@ -103,11 +103,7 @@ frmKAVSdOc1::frmKAVSdOc1(ProgramState& st) : Screen(st, QStringLiteral("frmKAVSd
     connect(cmdCnf, &QPushButton::clicked, this, [this] { cmdCnf_Click(); });
     connect(cmdFch, &QPushButton::clicked, this, [this] { close(); });
 
-    LinkOptions o;
-    o.verificaCRC = LinkOptions::Crc::Marca;
-    o.avisoTimeout = LinkOptions::Aviso::Status;
-    o.timeoutMs = kTimeoutMs;
-    criarLink(o);
+    criarLink(Escrita1K::opcoes(kTimeoutMs, LinkOptions::Crc::Marca));
     atualizar();
 }
 
@@ -128,45 +124,41 @@ void frmKAVSdOc1::carregar()
     const bool porta = abrirPorta();
     if (porta && !st.gTpCmn.isUnset() && st.gTpCmn.toNumber() == 232)
         st.gEndereco = 1;
-    ocupado_ = true;
-    atualizar();
-    if (porta)
-        LerVar();
-    if (fechando())
-        return;
+    Escrita1K::ocupada(*this, ocupacao_, [&] {
+        if (porta)
+            LerVar();
+        if (fechando())
+            return;
 
-    preenchendo_ = true;
-    preencherVariaveis(listaMonofasica(), true);
-    {
-        const QSignalBlocker b(cmbFnc);
-        for (const char* f : kFuncoes)
-            cmbFnc->addItem(QString::fromLatin1(f));
-        cmbFnc->setCurrentIndex(0);
-    }
-    escolhaFuncao();
-    for (int s = 3; s <= 7; ++s)
-        cmbSd->addItem(QStringLiteral("SD%1").arg(s));
-    cmbSd->setCurrentIndex(0);
-    {
-        const QSignalBlocker b(cmbFase);
-        cmbFase->addItem(QStringLiteral(" 1 ") + text(QStringLiteral("Msg110")));
-        cmbFase->addItem(QStringLiteral(" 3 ") + text(QStringLiteral("Msg110")));
-        cmbFase->setCurrentIndex(0);
-    }
-    escolhaFase();
-    {
-        const QSignalBlocker b(cmbNrEvt);
-        cmbNrEvt->addItem(QStringLiteral("1"));
-        cmbNrEvt->setCurrentIndex(0);
-    }
-    preenchendo_ = false;
-    escolhaEtapa();
+        preenchendo_ = true;
+        preencherVariaveis(listaMonofasica(), true);
+        {
+            const QSignalBlocker b(cmbFnc);
+            for (const char* f : kFuncoes)
+                cmbFnc->addItem(QString::fromLatin1(f));
+            cmbFnc->setCurrentIndex(0);
+        }
+        escolhaFuncao();
+        for (int s = 3; s <= 7; ++s)
+            cmbSd->addItem(QStringLiteral("SD%1").arg(s));
+        cmbSd->setCurrentIndex(0);
+        {
+            const QSignalBlocker b(cmbFase);
+            cmbFase->addItem(QStringLiteral(" 1 ") + text(QStringLiteral("Msg110")));
+            cmbFase->addItem(QStringLiteral(" 3 ") + text(QStringLiteral("Msg110")));
+            cmbFase->setCurrentIndex(0);
+        }
+        escolhaFase();
+        {
+            const QSignalBlocker b(cmbNrEvt);
+            cmbNrEvt->addItem(QStringLiteral("1"));
+            cmbNrEvt->setCurrentIndex(0);
+        }
+        preenchendo_ = false;
+        escolhaEtapa();
 
-    lido_ = porta && lerPrograma();
-    if (fechando())
-        return;
-    ocupado_ = false;
-    atualizar();
+        lido_ = porta && lerPrograma();
+    });
 }
 
 void frmKAVSdOc1::LerVar()
@@ -413,17 +405,9 @@ frmKAVSdOc1::Fim frmKAVSdOc1::cmdCnf_Click()
     st.gPrgSnz = img_;
     const int a = st.endereco();
     const QByteArray q = MapaEe1K::escrita(a, kInicio, img_.mid(3, kBytes), 0, 70);
-    Passo p = Escrita1K::escrever(*this, q, Escrita1K::ondeMemoria(kInicio, kBytes));
-    if (p == Passo::Feito)
-        p = Escrita1K::semResposta(*this, MapaEe1K::aplicar(a, 1));
-    if (p == Passo::Fechada)
-        return Fim::Fechada;
-    ocupado_ = false;
-    atualizar();
-    if (p != Passo::Feito)
-        return Fim::Falhou;
-    close();
-    return Fim::Feito;
+    const Passo p = Escrita1K::gravar(*this, ocupacao_, {{q, Escrita1K::ondeMemoria(kInicio, kBytes)}},
+                                      MapaEe1K::aplicar(a, 1));
+    return Escrita1K::fim(p, Fim::Feito);
 }
 
 void frmKAVSdOc1::descarregar()

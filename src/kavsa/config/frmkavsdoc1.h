@@ -15,6 +15,7 @@
 // block and the screen stays open. The shared gPrgSnz follows the image
 // after a read with steps and before each write.
 #include "app/screen.h"
+#include "common/escrita1k.h"
 #include "kavsa/config/programaalarme.h"
 
 #include <QComboBox>
@@ -95,4 +96,5 @@ private:
     bool preenchendo_ = false;
     bool lido_ = false;
     bool ocupado_ = false;
+    const Escrita1K::Ocupacao ocupacao_{ocupado_, [this] { atualizar(); }};
 };

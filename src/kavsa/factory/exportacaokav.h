@@ -6,14 +6,14 @@
 // minute bytes), then one two's complement word per list position, an
 // energy taking three (thousands, units, thousandths of its unit). The scale
 // (registers 80 to 148) and the list (bytes 943 to 974 of the configuration
-// memory) are those of the ROQ300's export (roq300/memory/registroms.h), and
+// memory) are those of the ROQ300's export (common/massmemory/registroms.h), and
 // so are the names, units and factors of the codes: angles 139 to 142 are
 // 360/16384 of a degree with one decimal and no unit, energies have three
 // decimals, a code without a name is "C" and its number, its word raw.
 //
 // The list must fit its 28 code bytes, end no energy early and take the N
 // words of the records; the decimals of the scale must lie in 0 to 9.
-#include "roq300/memory/registroms.h"
+#include "common/massmemory/registroms.h"
 
 #include <QChar>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "core/conv.h"
 #include "platform/dialogs.h"
-#include "roq300/config/camposroq300.h"
+#include "common/camposroq300.h"
 
 #include <QGridLayout>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "roq300/config/frmroq300cnf02.h"
 
-#include "roq300/config/camposroq300.h"
+#include "common/camposroq300.h"
 
 frmROQ300Cnf_02::frmROQ300Cnf_02(ProgramState& st)
     : TelaCampos1K(st, {"frmROQ300Cnf_02", "Configurar  ROQ300", 69, false, false})

@@ -78,11 +78,7 @@ frmROQ300CnfOsc::frmROQ300CnfOsc(ProgramState& st) : Screen(st, QStringLiteral("
     connect(cmdCnf, &QPushButton::clicked, this, [this] { cmdCnf_Click(); });
     connect(cmdFch, &QPushButton::clicked, this, [this] { close(); });
 
-    LinkOptions o;
-    o.verificaCRC = LinkOptions::Crc::Nao;
-    o.avisoTimeout = LinkOptions::Aviso::Status;
-    o.timeoutMs = kTimeoutMs;
-    criarLink(o);
+    criarLink(Escrita1K::opcoes(kTimeoutMs, LinkOptions::Crc::Nao));
     atualizar();
 }
 
@@ -95,36 +91,36 @@ void frmROQ300CnfOsc::carregar()
 {
     ProgramState& st = estado();
     bool conversa = abrirPorta();
-    ocupado_ = true;
-    atualizar();
-    if (conversa) {
-        const ConsultaResultado r = ConsultaEndereco(*link(), st.gEndereco, st.gTpCmn, ConsultaOpcoes::peloLink());
+    Escrita1K::ocupada(*this, ocupacao_, [&] {
+        if (conversa) {
+            const ConsultaResultado r =
+                ConsultaEndereco(*link(), st.gEndereco, st.gTpCmn, ConsultaOpcoes::peloLink());
+            if (fechando())
+                return;
+            conversa =
+                r.estado == ConsultaResultado::Estado::Found || r.estado == ConsultaResultado::Estado::NotAsked;
+            if (conversa)
+                escalaLida_ = LerVar();
+        }
         if (fechando())
             return;
-        conversa = r.estado == ConsultaResultado::Estado::Found || r.estado == ConsultaResultado::Estado::NotAsked;
+        cmbVrVnc->blockSignals(true);
+        cmbVrVnc->addItem(text(QStringLiteral("Msg035")) + QStringLiteral(" UN"), 100);
+        cmbVrVnc->addItem(text(QStringLiteral("Msg034")) + QStringLiteral(" I"), 106);
+        cmbVrVnc->blockSignals(false);
+        cmbVrVnc->setCurrentIndex(0);
+        cmbNrPtOsc->addItems({QStringLiteral("Número de pontos por ciclo 128"),
+                              QStringLiteral("Número de pontos por ciclo 64"),
+                              QStringLiteral("Número de pontos por ciclo 32")});
+        cmbNrPtOsc->setCurrentIndex(0);
+        cmbFnc->addItems(
+            {QStringLiteral(" Maximo"), QStringLiteral(" Minimo"), QStringLiteral(" Surto (dV/dt ou dI/dt)")});
+        cmbFnc->setCurrentIndex(0);
+        cmbNrEvt->addItem(QStringLiteral("1"));
+        cmbNrEvt->setCurrentIndex(0);
         if (conversa)
-            escalaLida_ = LerVar();
-    }
-    if (fechando())
-        return;
-    cmbVrVnc->blockSignals(true);
-    cmbVrVnc->addItem(text(QStringLiteral("Msg035")) + QStringLiteral(" UN"), 100);
-    cmbVrVnc->addItem(text(QStringLiteral("Msg034")) + QStringLiteral(" I"), 106);
-    cmbVrVnc->blockSignals(false);
-    cmbVrVnc->setCurrentIndex(0);
-    cmbNrPtOsc->addItems({QStringLiteral("Número de pontos por ciclo 128"), QStringLiteral("Número de pontos por ciclo 64"),
-                          QStringLiteral("Número de pontos por ciclo 32")});
-    cmbNrPtOsc->setCurrentIndex(0);
-    cmbFnc->addItems({QStringLiteral(" Maximo"), QStringLiteral(" Minimo"), QStringLiteral(" Surto (dV/dt ou dI/dt)")});
-    cmbFnc->setCurrentIndex(0);
-    cmbNrEvt->addItem(QStringLiteral("1"));
-    cmbNrEvt->setCurrentIndex(0);
-    if (conversa)
-        blocoLido_ = Ler_Conf();
-    if (fechando())
-        return;
-    ocupado_ = false;
-    atualizar();
+            blocoLido_ = Ler_Conf();
+    });
 }
 
 bool frmROQ300CnfOsc::LerVar()
@@ -138,7 +134,9 @@ bool frmROQ300CnfOsc::LerVar()
     // Only an energy field code the instruments know is taken.
     if (escalas_.r97 >= 1 && escalas_.r97 <= 8)
         st.gCpEng = escalas_.r97;
-    return escalas_.iPorContagem != 0 && escalas_.uPorContagem != 0;
+    // A quantity whose nominal value reads 0 has no scale; only its own steps
+    // are refused (at "Inserir").
+    return true;
 }
 
 bool frmROQ300CnfOsc::Ler_Conf()
@@ -222,6 +220,11 @@ frmROQ300CnfOsc::Fim frmROQ300CnfOsc::ADD_Fnc()
     }
     const int codigo = cmbVrVnc->currentData().toInt();
     Var_Vnc(codigo);
+    if (selecao_.porContagem == 0) {
+        erro(this, QStringLiteral("A escala de %1 lida do instrumento é zero: a etapa não pode ser configurada.")
+                       .arg(cmbVrVnc->currentText().trimmed()));
+        return Fim::Recusado;
+    }
     const int quantidade = codigo == 106 ? 3 : 0;
     const int funcao = cmbFnc->currentIndex() == 0 ? 1 : cmbFnc->currentIndex() == 1 ? 0 : 2;
     const auto sp = Cnv_DecHex(lerDecimal(txtSetPoint->text()).valor(), selecao_.porContagem);
@@ -269,18 +272,9 @@ frmROQ300CnfOsc::Fim frmROQ300CnfOsc::cmdCnf_Click()
     if (!escalaLida_ || !blocoLido_)
         return Fim::Recusado;
     const int a = estado().endereco();
-    ocupado_ = true;
-    atualizar();
-    Passo p = Escrita1K::escrever(*this, MapaEe1K::escrita(a, MapaEe1K::kGatilhos, bloco_),
-                                  Escrita1K::ondeMemoria(MapaEe1K::kGatilhos, kBytes));
-    if (p == Passo::Feito)
-        p = Escrita1K::semResposta(*this, MapaEe1K::aplicar(a, 2));
-    if (p == Passo::Fechada)
-        return Fim::Fechada;
-    ocupado_ = false;
-    atualizar();
-    if (p != Passo::Feito)
-        return Fim::Falhou;
-    close();
-    return Fim::Feito;
+    const Passo p = Escrita1K::gravar(
+        *this, ocupacao_,
+        {{MapaEe1K::escrita(a, MapaEe1K::kGatilhos, bloco_), Escrita1K::ondeMemoria(MapaEe1K::kGatilhos, kBytes)}},
+        MapaEe1K::aplicar(a, 2));
+    return Escrita1K::fim(p, Fim::Feito);
 }

@@ -5,11 +5,15 @@
 //
 // Loading asks an RS232 instrument for its address, reads the scales and the
 // block. "Inserir" and "Limpar" edit the screen's copy of the block;
+// "Inserir" refuses, with a box, a step whose quantity's scale reads 0 (its
+// nominal register holds 0), while the other quantity's steps are stored
+// and written as usual.
 // "Configurar" needs a good scale and block read, writes the block, waits
 // for the acknowledgement, applies it and closes. A write without an
 // acknowledgement is named in a box, nothing is applied and the screen stays
 // open. Bytes no edit touches go back as they were read.
 #include "app/screen.h"
+#include "common/escrita1k.h"
 #include "roq300/config/gatilhososc.h"
 
 #include <QComboBox>
@@ -63,4 +67,5 @@ private:
     bool escalaLida_ = false;
     bool blocoLido_ = false;
     bool ocupado_ = false;
+    const Escrita1K::Ocupacao ocupacao_{ocupado_, [this] { atualizar(); }};
 };

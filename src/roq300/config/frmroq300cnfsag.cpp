@@ -49,11 +49,7 @@ frmROQ300Cnf_Sag::frmROQ300Cnf_Sag(ProgramState& st) : Screen(st, QStringLiteral
     connect(cmdCnf, &QPushButton::clicked, this, [this] { cmdCnf_Click(); });
     connect(cmdFch, &QPushButton::clicked, this, [this] { close(); });
 
-    LinkOptions o;
-    o.verificaCRC = LinkOptions::Crc::Aviso;
-    o.avisoTimeout = LinkOptions::Aviso::Status;
-    o.timeoutMs = kTimeoutMs;
-    criarLink(o);
+    criarLink(Escrita1K::opcoes(kTimeoutMs, LinkOptions::Crc::Aviso));
     atualizar();
 }
 
@@ -66,13 +62,7 @@ void frmROQ300Cnf_Sag::carregar()
 {
     if (!abrirPorta())
         return;
-    ocupado_ = true;
-    atualizar();
-    lido_ = Ler_Conf();
-    if (fechando())
-        return;
-    ocupado_ = false;
-    atualizar();
+    Escrita1K::ocupada(*this, ocupacao_, [this] { lido_ = Ler_Conf(); });
 }
 
 bool frmROQ300Cnf_Sag::Ler_Conf()
@@ -120,19 +110,10 @@ frmROQ300Cnf_Sag::Fim frmROQ300Cnf_Sag::cmdCnf_Click()
     MapaEe1K::porPalavra(dados, 0, *sag & 0xFFFF);
     MapaEe1K::porPalavra(dados, 2, *swell & 0xFFFF);
     const int a = estado().endereco();
-    ocupado_ = true;
-    atualizar();
     // The closing comma of the frame text adds one 0 byte after the data.
-    Passo p = Escrita1K::escrever(*this, MapaEe1K::escrita(a, MapaEe1K::kSagSwell, dados, 1),
-                                  Escrita1K::ondeMemoria(MapaEe1K::kSagSwell, 4));
-    if (p == Passo::Feito)
-        p = Escrita1K::semResposta(*this, MapaEe1K::aplicar(a, 2));
-    if (p == Passo::Fechada)
-        return Fim::Fechada;
-    ocupado_ = false;
-    atualizar();
-    if (p != Passo::Feito)
-        return Fim::Falhou;
-    close();
-    return Fim::Configurado;
+    const Passo p = Escrita1K::gravar(
+        *this, ocupacao_,
+        {{MapaEe1K::escrita(a, MapaEe1K::kSagSwell, dados, 1), Escrita1K::ondeMemoria(MapaEe1K::kSagSwell, 4)}},
+        MapaEe1K::aplicar(a, 2));
+    return Escrita1K::fim(p, Fim::Configurado);
 }

@@ -10,6 +10,7 @@
 // without an acknowledgement is named in a box, nothing is applied and the
 // screen stays open.
 #include "app/screen.h"
+#include "common/escrita1k.h"
 #include "roq300/config/escalaosc.h"
 
 #include <QGroupBox>
@@ -48,4 +49,5 @@ private:
     EscalaOsc::EscalaTensao escala_;
     bool lido_ = false;
     bool ocupado_ = false;
+    const Escrita1K::Ocupacao ocupacao_{ocupado_, [this] { atualizar(); }};
 };

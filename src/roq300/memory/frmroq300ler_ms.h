@@ -10,7 +10,7 @@
 // "Final", oldest first. A record that does not come stops the export and the
 // file is kept with the rows written before it, said to be incomplete.
 #include "app/screen.h"
-#include "roq300/memory/registroms.h"
+#include "common/massmemory/registroms.h"
 
 #include <QGroupBox>
 #include <QLabel>

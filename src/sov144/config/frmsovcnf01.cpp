@@ -129,11 +129,7 @@ frmSOVCnf_01::frmSOVCnf_01(ProgramState& st) : Screen(st, QStringLiteral("frmSOV
     connect(cmdCnf, &QPushButton::clicked, this, [this] { cmdCnf_Click(); });
     connect(cmdFch, &QPushButton::clicked, this, [this] { close(); });
 
-    LinkOptions o;
-    o.verificaCRC = LinkOptions::Crc::Marca;
-    o.avisoTimeout = LinkOptions::Aviso::Status;
-    o.timeoutMs = kTimeoutMs;
-    criarLink(o);
+    criarLink(Escrita1K::opcoes(kTimeoutMs, LinkOptions::Crc::Marca));
     bloco_ = QByteArray(kBytes, '\0');
     atualizar();
 }
@@ -155,18 +151,13 @@ void frmSOVCnf_01::carregar()
         return;
     if (!st.gTpCmn.isUnset() && st.gTpCmn.toNumber() == 232)
         st.gEndereco = 1;
-    ocupado_ = true;
-    atualizar();
-    const Passo p = Escrita1K::ler(*this, MapaEe1K::leitura(st.endereco(), kEndereco, kBytes), kBytes + 5);
-    if (p == Passo::Fechada)
-        return;
-    ocupado_ = false;
-    if (p == Passo::Feito) {
+    Escrita1K::ocupada(*this, ocupacao_, [&] {
+        if (Escrita1K::ler(*this, MapaEe1K::leitura(st.endereco(), kEndereco, kBytes), kBytes + 5) != Passo::Feito)
+            return;
         lido_ = true;
         bloco_ = link()->resposta().mid(3, kBytes);
         Dec_Conf();
-    }
-    atualizar();
+    });
 }
 
 void frmSOVCnf_01::lista(QComboBox* c, int byte, int base)
@@ -307,21 +298,10 @@ frmSOVCnf_01::Fim frmSOVCnf_01::cmdCnf_Click()
     if (!lido_)
         return Fim::Recusado;
     const int a = estado().endereco();
-    ocupado_ = true;
-    atualizar();
-    Passo p = Escrita1K::escrever(*this, MapaEe1K::escrita(a, kEndereco, bloco_),
-                                  Escrita1K::ondeMemoria(kEndereco, kBytes));
-    if (p == Passo::Feito)
-        p = Escrita1K::semResposta(*this, MapaEe1K::aplicar(a, 2));
     // The instrument takes up the new image; a close meanwhile ends the wait.
-    if (p == Passo::Feito && !link()->pausaDesdeEnvio(kEsperaAplicarMs))
-        p = Passo::Fechada;
-    if (p == Passo::Fechada)
-        return Fim::Fechada;
-    ocupado_ = false;
-    atualizar();
-    if (p != Passo::Feito)
-        return Fim::Falhou;
-    close();
-    return Fim::Feito;
+    const Passo p = Escrita1K::gravar(
+        *this, ocupacao_,
+        {{MapaEe1K::escrita(a, kEndereco, bloco_), Escrita1K::ondeMemoria(kEndereco, kBytes)}},
+        MapaEe1K::aplicar(a, 2), kEsperaAplicarMs);
+    return Escrita1K::fim(p, Fim::Feito);
 }

@@ -13,6 +13,7 @@
 // closes; without an acknowledgement the box names the block and the
 // screen stays open.
 #include "app/screen.h"
+#include "common/escrita1k.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -76,6 +77,7 @@ private:
     QByteArray bloco_;
     bool lido_ = false;
     bool ocupado_ = false;
+    const Escrita1K::Ocupacao ocupacao_{ocupado_, [this] { atualizar(); }};
     int enrSel_ = 1;
     int fonte_ = 0;
 };

@@ -79,11 +79,7 @@ frmSOVCnfEaSd::frmSOVCnfEaSd(ProgramState& st) : Screen(st, QStringLiteral("frmS
     connect(cmdCnf, &QPushButton::clicked, this, [this] { cmdCnf_Click(); });
     connect(cmdFch, &QPushButton::clicked, this, [this] { close(); });
 
-    LinkOptions o;
-    o.verificaCRC = LinkOptions::Crc::Nao;
-    o.avisoTimeout = LinkOptions::Aviso::Status;
-    o.timeoutMs = kTimeoutMs;
-    criarLink(o);
+    criarLink(Escrita1K::opcoes(kTimeoutMs, LinkOptions::Crc::Nao));
     atualizar();
 }
 
@@ -103,14 +99,7 @@ void frmSOVCnfEaSd::carregar()
         return;
     if (!st.gTpCmn.isUnset() && st.gTpCmn.toNumber() == 232)
         st.gEndereco = 1;
-    ocupado_ = true;
-    atualizar();
-    const bool ok = Ler_Conf();
-    if (fechando())
-        return;
-    ocupado_ = false;
-    lido_ = ok;
-    atualizar();
+    Escrita1K::ocupada(*this, ocupacao_, [this] { lido_ = Ler_Conf(); });
 }
 
 bool frmSOVCnfEaSd::Ler_Conf()
@@ -159,18 +148,9 @@ frmSOVCnfEaSd::Fim frmSOVCnfEaSd::cmdCnf_Click()
     std::vector<int> palavras(w_.begin(), w_.end());
     for (int& x : palavras)
         x &= 0xFFFF;
-    ocupado_ = true;
-    atualizar();
-    Passo p = Escrita1K::escrever(*this, MapaEe1K::escrita(a, kBloco, MapaEe1K::bytesPalavras(palavras)),
-                                  Escrita1K::ondeMemoria(kBloco, kBytes));
-    if (p == Passo::Feito)
-        p = Escrita1K::semResposta(*this, MapaEe1K::aplicar(a, 2));
-    if (p == Passo::Fechada)
-        return Fim::Fechada;
-    ocupado_ = false;
-    atualizar();
-    if (p != Passo::Feito)
-        return Fim::Falhou;
-    close();
-    return Fim::Feito;
+    const Passo p = Escrita1K::gravar(
+        *this, ocupacao_,
+        {{MapaEe1K::escrita(a, kBloco, MapaEe1K::bytesPalavras(palavras)), Escrita1K::ondeMemoria(kBloco, kBytes)}},
+        MapaEe1K::aplicar(a, 2));
+    return Escrita1K::fim(p, Fim::Feito);
 }

@@ -10,6 +10,7 @@
 // cannot show is written back as read. The write waits for its
 // acknowledgement before the apply frame and the closing.
 #include "app/screen.h"
+#include "common/escrita1k.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -56,4 +57,5 @@ private:
     std::array<int, 7> w_{};
     bool lido_ = false;
     bool ocupado_ = false;
+    const Escrita1K::Ocupacao ocupacao_{ocupado_, [this] { atualizar(); }};
 };

@@ -163,6 +163,37 @@ TEST_F(OscTeste, AFailedScaleOrBlockReadBlocksConfigure)
     EXPECT_TRUE(ouvidosFn(69).empty());
 }
 
+TEST_F(OscTeste, AZeroCurrentScaleRefusesOnlyCurrentSteps)
+{
+    inst().setReg(80, 0);   // current nominal 0: the current has no scale
+    abrirTela();
+    EXPECT_TRUE(tela->cmdCnf->isEnabled());
+    const QByteArray antes = inst().eeprom();
+    inst().clearRecords();
+    // A current step is refused with a box and stores nothing.
+    const QByteArray bloco = tela->bloco();
+    tela->cmbVrVnc->setCurrentIndex(1);
+    tela->txtSetPoint->setText(QStringLiteral("2"));
+    EXPECT_EQ(tela->ADD_Fnc(), Fim::Recusado);
+    EXPECT_EQ(dlg->lastMsg().text,
+              QStringLiteral("A escala de Msg034 I lida do instrumento é zero: a etapa não pode ser configurada."));
+    EXPECT_EQ(dlg->lastMsg().title, QStringLiteral("Erro"));
+    EXPECT_EQ(dlg->lastMsg().icon, MsgIcon::Critical);
+    EXPECT_EQ(tela->bloco(), bloco);
+    // A voltage step is stored and written.
+    tela->cmbVrVnc->setCurrentIndex(0);
+    tela->cmbFnc->setCurrentIndex(0);   // maximum
+    tela->txtSetPoint->setText(QStringLiteral("110"));
+    tela->txtPreFalta->setText(dec("0.5"));
+    EXPECT_EQ(tela->ADD_Fnc(), Fim::Feito);
+    EXPECT_EQ(tela->cmdCnf_Click(), Fim::Feito);
+    EXPECT_EQ(ouvidos().size(), 2u);
+    // Step 3: 110 V at 220 V is floor(9271.5) = 9271 = 0x2437 counts; 0.5 x 576 = 288 = 0x0120.
+    const QByteArray depois = com(antes, {{0x3D1, 3}, {0x3DE, 0}, {0x3DF, 1}, {0x3E0, 0x01}, {0x3E1, 0x20},
+                                          {0x3E2, 0x24}, {0x3E3, 0x37}});
+    EXPECT_EQ(diferencas(roq->aplicada, depois).toStdString(), std::string());
+}
+
 TEST_F(OscTeste, AnUnansweredWriteIsNotApplied)
 {
     abrirTela();

@@ -1,4 +1,4 @@
-#include "roq300/memory/registroms.h"
+#include "common/massmemory/registroms.h"
 
 #include "core/conv.h"
 #include "link/tempoms1970.h"

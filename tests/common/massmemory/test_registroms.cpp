@@ -1,5 +1,5 @@
 // The ROQ300 load-profile records: stamps, positions, scale, list and rows.
-#include "roq300/memory/registroms.h"
+#include "common/massmemory/registroms.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -1,4 +1,4 @@
-#include "roq300/config/camposroq300.h"
+#include "common/camposroq300.h"
 
 #include "app/leituradecimal.h"
 #include "core/conv.h"
