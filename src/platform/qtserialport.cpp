@@ -168,8 +168,8 @@ void QtSerialPort::release(bool drain)
     if (drain)
         waitForBytesWritten(int(settings_.msFor(bytesToWrite())) + 50);
     openDevices().remove(canonical(device_));
+    fd_ = -1;   // a failure the port object reports while closing is no loss
     port_.close();
-    fd_ = -1;
     held_ = false;
     queued_ = false;
     rx_.clear();
