@@ -48,15 +48,9 @@ void perderPorta(const std::function<QPointer<Screen>(ProgramState&)>& abrir)
 
     ScriptedDialogScope dlg;
     ProgramState st;
-    for (int k = 10; k <= 218; ++k)
-        st.textos[QStringLiteral("Msg%1").arg(k, 3, 10, QLatin1Char('0'))] = QStringLiteral("T%1").arg(k);
-    st.gPorta = 1;
-    st.gParCom = QStringLiteral("9600,n,8,2");
-    st.gPrtCnf = 1;
+    estadoSim(st, fx.path(), QStringLiteral("9600,n,8,2"));
     st.gBdRt = 9600;
-    st.gTpCmn = 232;
-    st.gEndereco = 1;
-    st.gDirInicial = fx.path();
+    st.gTpCmn = 232;   // the screens ask the instrument for its address
     QWidget principal;
     st.janelaPrincipal = &principal;
 
@@ -70,7 +64,7 @@ void perderPorta(const std::function<QPointer<Screen>(ProgramState&)>& abrir)
     ASSERT_TRUE(esperarCondicao([&] { return dlg->count(DialogCall::Kind::Msg) > 0; }, 5000));
     EXPECT_LE(sonosEm(1000), 20);
     ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
-    EXPECT_EQ(dlg->lastMsg().text.section('\n', 0, 0), "T122");
+    EXPECT_EQ(dlg->lastMsg().text.section('\n', 0, 0), "Msg122");
     EXPECT_TRUE(dlg->lastMsg().text.contains("COM1")) << dlg->lastMsg().text.toStdString();
     ASSERT_TRUE(tela);
     EXPECT_TRUE(tela->isVisible());
