@@ -121,6 +121,17 @@ void SimPort::inject(const QByteArray& bytes)
     Clock::instance().poke();
 }
 
+void SimPort::lose()
+{
+    if (!open_)
+        return;
+    close();
+    openError_ = PortError::NoSuchPort;
+    error_ = QStringLiteral("COM%1: simulated device gone").arg(port_);
+    emit lost();
+    Clock::instance().poke();
+}
+
 void SimPort::deliver(qint64 atMs, const QByteArray& bytes)
 {
     const qint64 now = Clock::instance().nowMs();

@@ -57,6 +57,9 @@ public:
     // Raises the ring line once (an incoming call), as a modem in front of
     // the line would.
     void emitRing() { emit ring(); }
+    // The device goes away (an adapter pulled out): the port closes and says
+    // so, and cannot be opened again until setOpenError(PortError::None).
+    void lose();
 
     // Ports held open in this process by port number; another SimPort opening
     // the same number gets AlreadyOpen.

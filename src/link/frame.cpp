@@ -13,16 +13,21 @@ void CalCRC(std::uint16_t& reg, std::uint8_t byte)
 }
 
 namespace {
-// CalCRC for every byte value from a zero register, for the block form.
+// CalCRC for every byte value from a zero register, and the same table for a
+// byte followed by one to seven zero bytes, so that the block form takes
+// eight bytes a step.
 struct CrcTable {
-    std::uint16_t t[256];
+    std::uint16_t t[8][256];
     CrcTable()
     {
         for (int b = 0; b < 256; ++b) {
             std::uint16_t reg = 0;
             CalCRC(reg, std::uint8_t(b));
-            t[b] = reg;
+            t[0][b] = reg;
         }
+        for (int k = 1; k < 8; ++k)
+            for (int b = 0; b < 256; ++b)
+                t[k][b] = std::uint16_t((t[k - 1][b] >> 8) ^ t[0][t[k - 1][b] & 0xFF]);
     }
 };
 const CrcTable kCrcTable;
@@ -34,8 +39,15 @@ std::uint16_t crc16(const QByteArray& bytes, int from, int count)
         count = bytes.size() - from;
     std::uint16_t reg = 0xFFFF;
     const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.constData()) + from;
-    for (int i = 0; i < count; ++i)
-        reg = std::uint16_t((reg >> 8) ^ kCrcTable.t[(reg ^ p[i]) & 0xFF]);
+    const auto& t = kCrcTable.t;
+    for (; count >= 8; count -= 8, p += 8) {
+        const unsigned a = (reg ^ p[0]) & 0xFF;
+        const unsigned b = ((reg >> 8) ^ p[1]) & 0xFF;
+        reg = std::uint16_t(t[7][a] ^ t[6][b] ^ t[5][p[2]] ^ t[4][p[3]] ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]]
+                            ^ t[0][p[7]]);
+    }
+    for (; count > 0; --count, ++p)
+        reg = std::uint16_t((reg >> 8) ^ t[0][(reg ^ *p) & 0xFF]);
     return reg;
 }
 

@@ -62,23 +62,60 @@ PortError LinkSerial::abrirPorta(int porta, const Valor& parCom, bool avisar)
     if (err != PortError::None) {
         const QString detail = port_->errorText();
         port_.reset();
-        if (avisar) {
-            const QString msg = err == PortError::AlreadyOpen ? t("Msg123") : t("Msg122");
-            DialogService::instance().msgBox(detail.isEmpty() ? msg : msg + QLatin1Char('\n') + detail,
-                                             MsgButtons::OK, MsgIcon::Exclamation, t("Msg082"),
-                                             host_ ? host_->dialogParent() : nullptr);
-        }
+        if (avisar)
+            avisoPorta(err, detail);
         return err;
     }
+    porta_ = porta;
+    parCom_ = parCom.isText() ? parCom.toText() : QString();
+    connect(port_.get(), &SerialPort::lost, this, &LinkSerial::portaPerdida);
     return PortError::None;
+}
+
+void LinkSerial::avisoPorta(PortError err, const QString& detail)
+{
+    const QString msg = err == PortError::AlreadyOpen ? t("Msg123") : t("Msg122");
+    DialogService::instance().msgBox(detail.isEmpty() ? msg : msg + QLatin1Char('\n') + detail,
+                                     MsgButtons::OK, MsgIcon::Exclamation, t("Msg082"),
+                                     host_ ? host_->dialogParent() : nullptr);
 }
 
 void LinkSerial::fecharPorta()
 {
+    perdida_ = false;
     if (port_) {
         port_->close();
         port_.reset();
     }
+}
+
+// The port went away while open: it is closed already, and a wait on it has
+// ended. The screen says so once, from the event loop rather than from
+// within the port's notice, and stays offline until the port can be opened
+// again (portaPronta).
+void LinkSerial::portaPerdida()
+{
+    if (perdida_)
+        return;
+    perdida_ = true;
+    const QString detail = port_ ? port_->errorText() : QString();
+    QMetaObject::invokeMethod(this, [this, detail] {
+        if (!closing())
+            avisoPorta(PortError::NoSuchPort, detail);
+    }, Qt::QueuedConnection);
+}
+
+bool LinkSerial::portaPronta()
+{
+    if (portaAberta())
+        return true;
+    if (!perdida_ || !port_ || closing())
+        return false;
+    // The device may be back: it is opened again, without a word when it is not.
+    if (port_->open(porta_, parCom_) != PortError::None)
+        return false;
+    perdida_ = false;
+    return true;
 }
 
 int LinkSerial::tempoMinimoMs(int requestBytes, int replyBytes) const
@@ -215,7 +252,7 @@ LinkSerial::TxResult LinkSerial::send(const QByteArray& frame, const QString& te
 
     TxResult result = TxResult::NotSent;
     const bool write = !opt_.modoOffline || shared_.gPrtCnf == 1;
-    if (write && portaAberta()) {
+    if (write && portaPronta()) {
         if (!silencioAposQuadro())
             return TxResult::Closing;
         if (opt_.esvaziaAoEnviar)
@@ -320,6 +357,10 @@ bool LinkSerial::receive(int n, int timeoutMs)
     case FimEspera::Tempo:
         failTimeout(seen_);
         return false;
+    case FimEspera::SemPorta:
+        // The port went away meanwhile: as an exchange without a port.
+        failTimeout(0);
+        return false;
     case FimEspera::Resposta:
         break;
     }
@@ -375,25 +416,29 @@ bool LinkSerial::mayBeEcho(const QByteArray& request, int n)
 
 // Waits for exactly n reply bytes after a request went out. The reply is
 // complete only when the count is n when seen; with `blocking` no window
-// event is handled meanwhile.
+// event is handled meanwhile. A port that goes away ends the wait at once.
 LinkSerial::FimEspera LinkSerial::awaitReply(int n, int timeoutMs, bool blocking)
 {
     semEspera_ = false;   // a reply, or a whole time-out, follows this frame
     echoCheck_ = opt_.validaResposta && mayBeEcho(request_, n);
-    auto complete = [this, n] { return closing() || bufferedReply() == n; };
-    auto block = [this](int ms) { return port_ && port_->waitForReadyRead(ms); };
+    auto complete = [this, n] { return closing() || !portaAberta() || bufferedReply() == n; };
     Clock::WaitEnd end;
     {
         WaitScope scope(waitDepth_, this, [this] { finishWait(); });
         ++exchangeDepth_;
         Clock& clock = Clock::instance();
-        end = blocking ? clock.blockingWait(timeoutMs, complete, block) : clock.portWait(timeoutMs, complete, block);
+        if (blocking)
+            end = clock.blockingWait(timeoutMs, complete, [this](int ms) { return port_ && port_->waitForReadyRead(ms); });
+        else
+            end = clock.portWait(timeoutMs, complete);
         --exchangeDepth_;
     }
     if (closing())
         return FimEspera::Fechando;
+    if (!portaAberta())
+        return FimEspera::SemPorta;
     const int count = bufferedReply();
-    seen_ = count < 0 ? (port_ ? port_->bytesAvailable() : 0) : count;
+    seen_ = count < 0 ? port_->bytesAvailable() : count;
     if (count == n && end == Clock::WaitEnd::Done)
         return FimEspera::Resposta;
     // Bytes that only began like the request and never grew into an echo:
@@ -542,7 +587,7 @@ LinkSerial::Direto LinkSerial::TxRxDireto(const QByteArray& quadro, int n, bool 
             shared_.gErrRx = flag;
         return r;
     };
-    if (!portaAberta())
+    if (!portaPronta())
         return done(1, 0, Direto::SemPorta);
 
     Clock& clock = Clock::instance();
@@ -567,6 +612,8 @@ LinkSerial::Direto LinkSerial::TxRxDireto(const QByteArray& quadro, int n, bool 
     const FimEspera fim = awaitReply(n, timeout, false);
     if (fim == FimEspera::Fechando)
         return done(1, 0, Direto::Fechando);
+    if (fim == FimEspera::SemPorta)
+        return done(1, 0, Direto::SemPorta);
     if (fim == FimEspera::Tempo)
         return done(1, seen_, Direto::SemResposta);
 
@@ -604,7 +651,7 @@ bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* pol
         const int timeout = qMax(opt_.timeoutMs, tempoMinimoMs(int(req.size()), n));
         zeros(reply_, n);
         errorFlag_ = 0;
-        if (!portaAberta()) {
+        if (!portaPronta()) {
             // Without a port no reply can ever come: wait out one time-out per
             // round so that the screen stays usable.
             WaitScope scope(waitDepth_, this, [this] { finishWait(); });
@@ -625,6 +672,8 @@ bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* pol
         const FimEspera fim = awaitReply(n, timeout, false);
         if (fim == FimEspera::Fechando)
             break;
+        if (fim == FimEspera::SemPorta)
+            continue;   // the port went away: as without one
         if (fim == FimEspera::Tempo) {
             errorFlag_ = 1;
             recvCount_ = seen_;

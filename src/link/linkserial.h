@@ -84,6 +84,9 @@ public:
     // A port that cannot be opened is reported once, with the port dialogs'
     // texts; the link then stays closed and every exchange fails at once.
     // With ModoOffline the port is opened only while the port is configured.
+    // A port that goes away while open (an adapter pulled out) ends the wait
+    // on it at once and is reported once in the same way; the link stays
+    // offline, and the next exchange opens the port again once it is back.
     PortError abrirPorta(int porta, const Valor& parCom, bool avisar = true);
     void fecharPorta();
     bool portaAberta() const { return port_ && port_->isOpen(); }
@@ -160,9 +163,13 @@ signals:
     void enviado();      // a request was written to this link's port
 
 private:
-    enum class FimEspera { Resposta, Tempo, Fechando };
+    enum class FimEspera { Resposta, Tempo, Fechando, SemPorta };
 
     TxResult send(const QByteArray& frame, const QString& texto, bool appendTexto);
+    void avisoPorta(PortError err, const QString& detail);
+    void portaPerdida();
+    // The port is open, or was lost and could be opened again now.
+    bool portaPronta();
     bool receive(int n, int timeoutMs);
     FimEspera awaitReply(int n, int timeoutMs, bool blocking);
     int bufferedReply();
@@ -199,6 +206,9 @@ private:
     bool semEspera_ = false;   // the last frame sent has not been waited on
     bool echoCheck_ = false;   // the bytes received may still begin with an echo of the request
     int seen_ = 0;             // reply bytes buffered when the last wait ended
+    int porta_ = 0;            // the port opened and its settings, to open it again
+    QString parCom_;
+    bool perdida_ = false;     // the port went away and is not back
     QString lastText_;         // the last request text and its frame, parsed once
     QByteArray lastFrame_;
 };

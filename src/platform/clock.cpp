@@ -1,10 +1,12 @@
 #include "platform/clock.h"
 
+#include <QBasicTimer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <QTimerEvent>
 #include <limits>
 
 namespace {
@@ -48,32 +50,20 @@ qint64 RealClock::nowMs() const
     return monotonic().elapsed() - origin_;
 }
 
-// One level of nested yielding waits: its event loop and timer live as long
-// as the clock and serve every wait at that depth, one after the other.
-struct RealClock::Level {
-    explicit Level(Clock* clock)
-    {
-        timer.setSingleShot(true);
-        timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, &loop, [this] {
-            timedOut = true;
-            quit();
-        });
-        QObject::connect(clock, &Clock::poked, &loop, [this] {
-            if (done && (*done)())
-                quit();
-        });
-    }
-    void quit()
-    {
-        quitAsked = true;
-        loop.quit();
-    }
-    QEventLoop loop;
-    QTimer timer;
-    const std::function<bool()>* done = nullptr;   // set while a wait runs at this level
+// One level of nested waits: its time-out timer lives as long as the clock
+// and serves every wait at that depth, one after the other.
+struct RealClock::Level : QObject {
+    QBasicTimer timer;
     bool timedOut = false;
-    bool quitAsked = false;
+
+protected:
+    void timerEvent(QTimerEvent* e) override
+    {
+        if (e->timerId() != timer.timerId())
+            return;
+        timer.stop();
+        timedOut = true;
+    }
 };
 
 RealClock::~RealClock() = default;
@@ -84,65 +74,30 @@ void Clock::endProgram()
     instance().poke();
 }
 
+// The wait sleeps in the event loop until something comes: the port's bytes
+// (its notifier), the time-out, a window event, a timer. Each time events
+// were handled it asks done() again; nothing runs while nothing comes.
 Clock::WaitEnd RealClock::yieldWait(int timeoutMs, const std::function<bool()>& done)
 {
     if (done())
         return WaitEnd::Done;
     if (programEnding())
-        return WaitEnd::Done;   // the caller sees the program ending; no loop would run now
+        return WaitEnd::Done;   // the caller sees the program ending
     if (depth_ == int(levels_.size()))
-        levels_.push_back(std::make_unique<Level>(this));
+        levels_.push_back(std::make_unique<Level>());
     Level& l = *levels_[size_t(depth_)];
     ++depth_;
-    l.done = &done;
     l.timedOut = false;
-    l.quitAsked = false;
     if (timeoutMs >= 0)
-        l.timer.start(timeoutMs);
-    l.loop.exec();
+        l.timer.start(timeoutMs, Qt::PreciseTimer, &l);
+    bool ended = false;
+    while (!(ended = done()) && !l.timedOut && !programEnding())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     l.timer.stop();
-    l.done = nullptr;
     --depth_;
-    eventsAtMs_ = nowMs();
-    // Only the application's exit ends this loop without being asked to.
-    if (!l.quitAsked)
-        endProgram();
-    if (done())
+    if (ended || programEnding())
         return WaitEnd::Done;
-    return l.timedOut ? WaitEnd::TimedOut : WaitEnd::Done;
-}
-
-Clock::WaitEnd RealClock::portWait(int timeoutMs, const std::function<bool()>& done,
-                                   const std::function<bool(int)>& blockOnce)
-{
-    const qint64 deadline = timeoutMs < 0 ? std::numeric_limits<qint64>::max() : nowMs() + timeoutMs;
-    // Window events are handled while the process is awake anyway: when the
-    // wait starts, if half a slice has passed since they last were; and
-    // otherwise when a whole slice has passed. A reply that comes within a
-    // slice then costs one sleep, as a blocking read would.
-    qint64 due = eventsAtMs_ + kEventSliceMs / 2;
-    for (;;) {
-        if (done() || programEnding())
-            return WaitEnd::Done;
-        const qint64 now = nowMs();
-        if (now >= deadline)
-            return WaitEnd::TimedOut;
-        if (now >= due) {
-            eventsAtMs_ = now;
-            QCoreApplication::processEvents();
-            due = eventsAtMs_ + kEventSliceMs;
-            continue;
-        }
-        due = eventsAtMs_ + kEventSliceMs;
-        const qint64 until = qMin(deadline, due);
-        if (until > now && (!blockOnce || !blockOnce(int(until - now)))) {
-            // Nothing came. A port that gave up at once is not asked again
-            // before the slice is over.
-            const qint64 left = until - nowMs();
-            if (left > 0 && !done())
-                QThread::msleep(quint64(left));
-        }
-    }
+    return done() ? WaitEnd::Done : WaitEnd::TimedOut;
 }
 
 Clock::WaitEnd RealClock::blockingWait(int timeoutMs, const std::function<bool()>& done,

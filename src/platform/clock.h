@@ -25,8 +25,9 @@ public:
     virtual qint64 nowMs() const = 0;
 
     // Waits, yielding to the event loop, until done() holds or timeoutMs have
-    // passed. done() is tested at the start and each time poke() is called.
-    // A negative time-out waits for done() alone.
+    // passed. The wait sleeps until something happens (an event, a timer, a
+    // port's bytes) and tests done() after each; window events are handled as
+    // they come. A negative time-out waits for done() alone.
     virtual WaitEnd yieldWait(int timeoutMs, const std::function<bool()>& done) = 0;
 
     // Waits without processing window events until done() holds or timeoutMs
@@ -35,16 +36,11 @@ public:
     virtual WaitEnd blockingWait(int timeoutMs, const std::function<bool()>& done,
                                  const std::function<bool(int)>& blockOnce) = 0;
 
-    // Waits for input, as a yielding wait does, until done() holds or
-    // timeoutMs have passed: blocks on the port with blockOnce(ms), and
-    // between blocks handles window events at least every kEventSliceMs.
-    // done() is tested whenever input came or events were handled. Costs
-    // no event-loop pass while input flows faster than that.
-    static constexpr int kEventSliceMs = 20;
-    virtual WaitEnd portWait(int timeoutMs, const std::function<bool()>& done,
-                             const std::function<bool(int)>& blockOnce)
+    // Waits for a reply: a yielding wait, which the port's bytes end (the
+    // port reads them when the event loop reports them). A separate entry so
+    // that a test clock may treat reply waits apart from pauses.
+    virtual WaitEnd portWait(int timeoutMs, const std::function<bool()>& done)
     {
-        Q_UNUSED(blockOnce);
         return yieldWait(timeoutMs, done);
     }
 
@@ -55,8 +51,7 @@ public:
     virtual void cancel(int id) = 0;
 
     // The program is ending: from now on every wait of every link ends at
-    // once and reports closing. Set by the program's exit, and by a wait
-    // whose event loop was ended by the application's exit.
+    // once and reports closing. Set by the program's exit.
     static void endProgram();
     static bool programEnding() { return ending_; }
 
@@ -80,7 +75,7 @@ private:
     static inline bool ending_ = false;
 };
 
-// The real clock: a monotonic timer, local event loops and QTimer.
+// The real clock: a monotonic timer, the event loop and QTimer.
 class RealClock : public Clock {
     Q_OBJECT
 public:
@@ -90,21 +85,19 @@ public:
     WaitEnd yieldWait(int timeoutMs, const std::function<bool()>& done) override;
     WaitEnd blockingWait(int timeoutMs, const std::function<bool()>& done,
                          const std::function<bool(int)>& blockOnce) override;
-    WaitEnd portWait(int timeoutMs, const std::function<bool()>& done,
-                     const std::function<bool(int)>& blockOnce) override;
     int schedule(int ms, QObject* ctx, std::function<void()> fn, bool ioOnly) override;
     void cancel(int id) override;
 
 protected:
-    bool listening() const override { return depth_ > 0; }
+    // Its waits look again after every event they handle: none needs the notice.
+    bool listening() const override { return false; }
 
 private:
-    struct Level;   // the event loop and timer of one level of nested waits
+    struct Level;   // the time-out timer of one level of nested waits
     qint64 origin_;
     std::map<int, QPointer<QObject>> timers_;
     std::vector<std::unique_ptr<Level>> levels_;
     int depth_ = 0;
-    qint64 eventsAtMs_ = std::numeric_limits<qint64>::min() / 2;   // when window events were last handled
 };
 
 // Virtual time for tests. Waits move time forward to the next due event.

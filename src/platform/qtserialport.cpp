@@ -3,10 +3,13 @@
 
 #include <QElapsedTimer>
 #include <cstring>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMetaMethod>
 #include <QSet>
+#include <QSocketNotifier>
 #include <QThread>
+#include <functional>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -30,6 +33,28 @@ QString canonical(const QString& device)
     const QString c = QFileInfo(device).canonicalFilePath();
     return c.isEmpty() ? device : c;
 }
+
+// Calls `read` when the event loop finds the device readable, straight from
+// the notice rather than through the notifier's signals.
+class Reader : public QSocketNotifier {
+public:
+    Reader(qintptr fd, std::function<void()> read, QObject* parent)
+        : QSocketNotifier(fd, QSocketNotifier::Read, parent), read_(std::move(read))
+    {
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::SockAct)
+            return QSocketNotifier::event(e);
+        read_();
+        return true;
+    }
+
+private:
+    std::function<void()> read_;
+};
 } // namespace
 
 QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent)
@@ -38,6 +63,17 @@ QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent)
         held_ = true;
         emit received();
         Clock::instance().poke();
+    });
+    // A device that has gone makes the port object fail: the port closes
+    // rather than be reported readable without end. Other failures (a read
+    // that found the bytes already taken) leave it as it is.
+    connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+        if (e == QSerialPort::NoError || !port_.isOpen())
+            return;
+        if (hungUp())
+            lose();
+        else
+            port_.clearError();
     });
 }
 
@@ -58,6 +94,7 @@ PortError QtSerialPort::open(int port, const QString& settings)
         error_ = tr("Invalid port settings \"%1\".").arg(settings);
         return PortError::InvalidSettings;
     }
+    number_ = port;
     device_ = portDevice(port, portStartDir());
     const QString key = canonical(device_);
     if (openDevices().contains(key)) {
@@ -104,22 +141,68 @@ PortError QtSerialPort::open(int port, const QString& settings)
     port_.clear(QSerialPort::AllDirections);
 #ifdef Q_OS_UNIX
     fd_ = int(port_.handle());
+    if (fd_ >= 0) {
+        muteObjectReader();
+        reader_ = new Reader(qintptr(fd_), [this] { readDriver(); }, this);
+    }
 #endif
     return PortError::None;
 }
 
 void QtSerialPort::close()
 {
+    release(true);
+}
+
+void QtSerialPort::release(bool drain)
+{
     if (!port_.isOpen())
         return;
+    if (reader_) {
+        // Possibly called from the reader's own notice: deleted afterwards.
+        reader_->setEnabled(false);
+        reader_->deleteLater();
+        reader_ = nullptr;
+    }
     // Let what is still to be sent leave the line first.
-    waitForBytesWritten(int(settings_.msFor(bytesToWrite())) + 50);
+    if (drain)
+        waitForBytesWritten(int(settings_.msFor(bytesToWrite())) + 50);
     openDevices().remove(canonical(device_));
+    fd_ = -1;   // a failure the port object reports while closing is no loss
     port_.close();
-    fd_ = -1;
     held_ = false;
     queued_ = false;
     rx_.clear();
+}
+
+void QtSerialPort::lose()
+{
+    if (!port_.isOpen())
+        return;
+    release(false);
+    error_ = tr("%1 (COM%2) is no longer available.").arg(device_).arg(number_);
+    emit lost();
+    Clock::instance().poke();
+}
+
+bool QtSerialPort::hungUp() const
+{
+#ifdef Q_OS_UNIX
+    if (fd_ < 0)
+        return false;
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+#else
+    return port_.error() == QSerialPort::ResourceError;
+#endif
+}
+
+void QtSerialPort::muteObjectReader()
+{
+    const auto notifiers = port_.findChildren<QSocketNotifier*>();
+    for (QSocketNotifier* n : notifiers)
+        if (n->type() == QSocketNotifier::Read)
+            n->setEnabled(false);
 }
 
 void QtSerialPort::clearInput()
@@ -133,8 +216,10 @@ void QtSerialPort::clearInput()
     }
 #endif
     held_ = false;
-    if (port_.isOpen())
+    if (port_.isOpen()) {
         port_.clear(QSerialPort::Input);
+        muteObjectReader();
+    }
 }
 
 void QtSerialPort::take()
@@ -142,24 +227,42 @@ void QtSerialPort::take()
     if (!held_)
         return;
     held_ = false;
-    if (port_.bytesAvailable() > 0)
+    if (port_.bytesAvailable() > 0) {
         rx_.append(port_.readAll());
+        muteObjectReader();
+    }
 }
 
 int QtSerialPort::readDriver()
 {
 #ifdef Q_OS_UNIX
-    take();
-    const qsizetype had = rx_.size();
-    constexpr int kChunk = 4096;
-    rx_.resize(had + kChunk);
-    ssize_t n;
-    do {
-        n = ::read(fd_, rx_.data() + had, kChunk);
-    } while (n < 0 && errno == EINTR);
-    rx_.resize(had + qMax<ssize_t>(n, 0));
-    if (n <= 0)
+    if (fd_ < 0)
         return 0;
+    take();
+    // Read in pieces small enough for the allocator's quick path: a reply
+    // leaves with its buffer (readAll), and the next one starts a new one.
+    constexpr int kChunk = 480;
+    ssize_t total = 0;
+    ssize_t n;
+    int err = 0;
+    do {
+        const qsizetype had = rx_.size();
+        rx_.resize(had + kChunk);
+        do {
+            n = ::read(fd_, rx_.data() + had, kChunk);
+        } while (n < 0 && errno == EINTR);
+        err = errno;
+        rx_.resize(had + qMax<ssize_t>(n, 0));
+        total += qMax<ssize_t>(n, 0);
+    } while (n == kChunk);
+    if (total == 0) {
+        // The end of the file on a terminal is a hang-up; nothing to read
+        // (the bytes were taken already) is not.
+        if (n == 0 || (err != EAGAIN && err != EWOULDBLOCK && hungUp()))
+            lose();
+        return 0;
+    }
+    n = total;
     if (listeners_ > 0)
         emit received();
     Clock::instance().poke();
@@ -178,9 +281,8 @@ int QtSerialPort::bytesAvailable()
 QByteArray QtSerialPort::readAll()
 {
     take();
-    // A copy for the caller; the buffer keeps its memory for the next reply.
-    QByteArray out(rx_.constData(), rx_.size());
-    rx_.resize(0);
+    QByteArray out;
+    out.swap(rx_);   // the caller takes the buffer itself, without a copy
     return out;
 }
 
@@ -213,6 +315,10 @@ void QtSerialPort::write(const QByteArray& bytes)
             const ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
             if (n < 0 && errno == EINTR)
                 continue;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && hungUp()) {
+                lose();
+                return;
+            }
             if (n <= 0)
                 break;
             done += n;
@@ -257,9 +363,9 @@ bool QtSerialPort::waitForReadyRead(int ms)
 #ifdef Q_OS_UNIX
     if (fd_ >= 0) {
         pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, qMax(0, ms)) <= 0 || !(p.revents & POLLIN))
+        if (::poll(&p, 1, qMax(0, ms)) <= 0 || p.revents == 0)
             return false;
-        return readDriver() > 0;
+        return readDriver() > 0;   // a hang-up closes the port there
     }
 #endif
     return port_.isOpen() && port_.waitForReadyRead(ms);

@@ -63,6 +63,10 @@ public:
 signals:
     void received();   // bytes came in (the receive event)
     void ring();       // the ring line rose (the ring event)
+    // The port went away while open (a USB adapter pulled out, the far end
+    // of a pseudo-terminal closed). It is closed by then, and errorText()
+    // names it.
+    void lost();
 };
 
 // Makes the ports that screens open: the real one in the program, the

@@ -24,23 +24,25 @@
 
 class SimProcess {
 public:
-    explicit SimProcess(QStringList args = {}, int port = 1)
+    explicit SimProcess(QStringList args = {}, int port = 1) : port_(port) { iniciar(args); }
+    ~SimProcess() { parar(); }
+    // Stops the simulator: the far end of its terminal closes, as when an
+    // adapter is pulled out.
+    void parar()
     {
-        proc_.setProgram(QStringLiteral(QUEP_SIM_BIN));
-        proc_.setArguments(QStringList{"--dir", dir_.path(), "--port", QString::number(port)} + args);
-        proc_.setProcessChannelMode(QProcess::SeparateChannels);
-        proc_.start();
-        if (!proc_.waitForStarted(5000))
+        if (proc_.state() == QProcess::NotRunning)
             return;
-        // Real time: the simulator needs a moment to open its terminal.
-        while (!out_.contains("ready") && proc_.waitForReadyRead(5000))
-            out_ += proc_.readAllStandardOutput();
-    }
-    ~SimProcess()
-    {
         proc_.terminate();
         if (!proc_.waitForFinished(3000))
             proc_.kill();
+    }
+    // Starts it again in the same start directory, on a new terminal.
+    bool reiniciar(QStringList args = {})
+    {
+        parar();
+        out_.clear();
+        iniciar(args);
+        return ready();
     }
     bool ready() const { return out_.contains("ready"); }
     QString dir() const { return dir_.path(); }
@@ -67,7 +69,21 @@ public:
     }
 
 private:
+    void iniciar(const QStringList& args)
+    {
+        proc_.setProgram(QStringLiteral(QUEP_SIM_BIN));
+        proc_.setArguments(QStringList{"--dir", dir_.path(), "--port", QString::number(port_)} + args);
+        proc_.setProcessChannelMode(QProcess::SeparateChannels);
+        proc_.start();
+        if (!proc_.waitForStarted(5000))
+            return;
+        // Real time: the simulator needs a moment to open its terminal.
+        while (!out_.contains("ready") && proc_.waitForReadyRead(5000))
+            out_ += proc_.readAllStandardOutput();
+    }
+
     QTemporaryDir dir_;
+    int port_;
     QProcess proc_;
     QByteArray out_;
 };
@@ -206,10 +222,9 @@ public:
         // next one is never read together with it.
         return RealClock::yieldWait(timeoutMs < 500 ? timeoutMs : 5, done);
     }
-    WaitEnd portWait(int timeoutMs, const std::function<bool()>& done,
-                     const std::function<bool(int)>& blockOnce) override
+    WaitEnd portWait(int timeoutMs, const std::function<bool()>& done) override
     {
-        return RealClock::portWait(qMax(timeoutMs, kLimiteMs), done, blockOnce);
+        return RealClock::portWait(qMax(timeoutMs, kLimiteMs), done);
     }
     WaitEnd blockingWait(int timeoutMs, const std::function<bool()>& done,
                          const std::function<bool(int)>& blockOnce) override

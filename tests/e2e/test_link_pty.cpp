@@ -8,6 +8,7 @@
 #include "platform/scripteddialogs.h"
 #include "sim/instrument.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -195,4 +196,54 @@ TEST_F(LinkOverPty, AReplyThatCameAfterItsTimeoutIsDroppedBeforeTheNextRequest)
     ReplyReader r(link.resposta());
     EXPECT_EQ(r.Ler_Word(0), 42);
     EXPECT_EQ(r.Ler_Word(1), SimInstrument::defaultHolding(83));
+}
+
+// The far end of the line goes away (the simulator stops, as an adapter
+// pulled out) while a reply is awaited: the wait fails at once, the loss is
+// said once naming the port, the program sleeps afterwards instead of being
+// woken without end, and the first exchange after the device is back opens
+// the port again.
+TEST_F(LinkOverPty, APortWhoseFarEndGoesAwayFailsAtOnceAndOpensAgainWhenItIsBack)
+{
+    QTemporaryDir fx;
+    SimProcess sim({"--instrument", "1:" + fixture(fx.path()), "--fault", "delay:4000"});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    setPortStartDir(sim.dir());
+    LinkOptions o;
+    o.timeoutMs = 20000;
+    LinkSerial link(o, &host, shared);
+    ASSERT_EQ(link.abrirPorta(1, Valor("9600,n,8,2")), PortError::None);
+    QTimer::singleShot(200, [&] { sim.parar(); });
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(link.TxRx(" 1,03,00,80,00,02", 9));
+    EXPECT_LT(t.elapsed(), 3500);   // long before the late reply, let alone the time-out
+    EXPECT_EQ(link.erro(), 1);
+    EXPECT_FALSE(link.portaAberta());
+
+    int sleeps = 0;
+    auto c = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                              [&] { ++sleeps; });
+    QEventLoop idle;
+    QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+    idle.exec();
+    QObject::disconnect(c);
+    EXPECT_LE(sleeps, 20);
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_EQ(dlg->lastMsg().text.section('\n', 0, 0), "Msg122");
+    EXPECT_TRUE(dlg->lastMsg().text.contains("COM1")) << dlg->lastMsg().text.toStdString();
+
+    // Still gone: the start directory names the adapter's device, which is
+    // not there; the exchange fails at once and nothing more is said.
+    QFile::remove(sim.path("COM1"));
+    ASSERT_TRUE(QFile::link(fx.filePath("ttyUSB-gone"), sim.path("COM1")));
+    t.restart();
+    EXPECT_FALSE(link.TxRx(" 1,03,00,80,00,02", 9));
+    EXPECT_LT(t.elapsed(), 1000);
+
+    ASSERT_TRUE(sim.reiniciar({"--instrument", "1:" + fixture(fx.path())})) << sim.output().constData();
+    ASSERT_TRUE(link.TxRx(" 1,03,00,80,00,02", 9)) << host.panel.toStdString();
+    EXPECT_EQ(ReplyReader(link.resposta()).Ler_Word(0), 1234);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
 }

@@ -705,3 +705,84 @@ TEST_F(LinkTest, AFrameWithoutReplyIsFollowedByAFrameGap)
         EXPECT_EQ(bus->exchanges().back().atMs, t1);
     }
 }
+
+// The port goes away (an adapter pulled out) while a reply is awaited: the
+// wait ends at once with a failure, the loss is said once naming the port,
+// the exchanges that follow fail at once without another word, and the first
+// exchange after the device is back opens the port again.
+enum class EsperaPerdida { Timer, Relogio, Direto };
+
+class LostPort : public LinkTest, public ::testing::WithParamInterface<EsperaPerdida> {};
+
+TEST_P(LostPort, EndsTheWaitSaysSoOnceAndReopensWhenTheDeviceIsBack)
+{
+    bus->add(1).setNextFaults(fault([](SimFaults& f) { f.delayMs = 3000; }));
+    LinkOptions o;
+    o.timeoutMs = 5000;
+    o.modoEspera = GetParam() == EsperaPerdida::Relogio ? LinkOptions::Espera::Relogio : LinkOptions::Espera::Timer;
+    o.esperaRelogioMs = 5000;
+    auto l = link(o);
+    ASSERT_TRUE(l->portaAberta());
+    SimPort* port = ports.last();
+    Clock::instance().schedule(100, nullptr, [&] { port->lose(); }, true);
+    const QByteArray pedido = QuadroModbus::leitura(1, CodFuncao::LerHolding, 80, 69).toBytes();
+    if (GetParam() == EsperaPerdida::Direto) {
+        EXPECT_EQ(l->TxRxDireto(pedido, kReply69), LinkSerial::Direto::SemPorta);
+    } else {
+        l->TxFr(kRead69);
+        EXPECT_FALSE(l->RxFr(kReply69));
+    }
+    EXPECT_EQ(now(), 100);
+    EXPECT_EQ(l->erro(), 1);
+    EXPECT_FALSE(l->portaAberta());
+    vc.clock.settle();
+    ASSERT_EQ(dlg->calls.size(), 1u);
+    EXPECT_EQ(dlg->lastMsg().text, "INVALID PORT\nCOM1: simulated device gone");
+    EXPECT_EQ(dlg->lastMsg().title, "T082");
+
+    // Still gone: nothing is sent, nothing waited for, nothing said again.
+    const qint64 t = now();
+    EXPECT_FALSE(l->TxRx(kRead69, kReply69));
+    EXPECT_EQ(l->TxRxDireto(pedido, kReply69), LinkSerial::Direto::SemPorta);
+    vc.clock.settle();
+    EXPECT_EQ(now(), t);
+    EXPECT_EQ(dlg->calls.size(), 1u);
+    EXPECT_EQ(bus->exchanges().size(), 1u);
+
+    // Back: the next exchange opens the port and gets its reply.
+    ports.setOpenError(PortError::None);
+    if (GetParam() == EsperaPerdida::Direto)
+        EXPECT_EQ(l->TxRxDireto(pedido, kReply69), LinkSerial::Direto::Resposta);
+    else
+        EXPECT_TRUE(l->TxRx(kRead69, kReply69));
+    EXPECT_TRUE(l->portaAberta());
+    EXPECT_EQ(bus->exchanges().size(), 2u);
+    EXPECT_EQ(dlg->calls.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, LostPort,
+                         ::testing::Values(EsperaPerdida::Timer, EsperaPerdida::Relogio, EsperaPerdida::Direto));
+
+// The fixed read of the indication screens, which repeats until a reply
+// comes, sleeps out one time-out per round while the port is gone and reads
+// again once it is back.
+TEST_F(LinkTest, TheFixedReadWaitsForTheLostPortWithoutSpinningAndReadsOnceItIsBack)
+{
+    bus->add(1).setNextFaults(fault([](SimFaults& f) { f.delayMs = 3000; }));
+    LinkOptions o;
+    o.timeoutMs = 1000;
+    auto l = link(o);
+    SimPort* port = ports.last();
+    Clock::instance().schedule(100, nullptr, [&] { port->lose(); });
+    int falhas = 0;
+    Clock::instance().schedule(3500, nullptr, [&] { ports.setOpenError(PortError::None); });
+    EXPECT_TRUE(l->LeituraFixa(1, 80, 69, nullptr, [&](bool) { ++falhas; }));
+    // Lost at 100 ms; rounds without a port end at 1100, 2100, 3100 and 4100,
+    // where the port opens again and the read is sent.
+    EXPECT_EQ(falhas, 4);
+    EXPECT_GE(now(), 4100);
+    EXPECT_LT(now(), 4400);
+    EXPECT_EQ(bus->exchanges().size(), 2u);
+    vc.clock.settle();
+    EXPECT_EQ(dlg->calls.size(), 1u);
+}

@@ -1,0 +1,87 @@
+// A screen holds the port when the far end of the line goes away (quep-sim
+// stops, as when an adapter is pulled out): the screen says once that the
+// port was lost, naming the port, stays open, and the program sleeps instead
+// of being woken without end.
+#include "simprocess.h"
+
+#include "classic/config/frmcfgc01.h"
+#include "classic/indicacao/frmindc10.h"
+#include "platform/scripteddialogs.h"
+#include "sim/classicindication.h"
+
+#include <QAbstractEventDispatcher>
+#include <QEventLoop>
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+// The times the event loop went to sleep in ms of idle time: a loop that a
+// dead descriptor wakes without end counts tens of thousands.
+int sonosEm(int ms)
+{
+    int n = 0;
+    auto c = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                              [&] { ++n; });
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(c);
+    return n;
+}
+
+void perderPorta(const std::function<QPointer<Screen>(ProgramState&)>& abrir)
+{
+    QTemporaryDir fx;
+    const QString fixture = fx.filePath("indicacao.txt");
+    {
+        SimInstrument perfil(37);
+        ClassicIndication::perfil(perfil);
+        QFile f(fixture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(perfil.fixtureText().toLatin1());
+    }
+    SimProcess sim({"--instrument", "37:" + fixture});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    const QString previous = portStartDir();
+    setPortStartDir(sim.dir());
+
+    ScriptedDialogScope dlg;
+    ProgramState st;
+    estadoSim(st, fx.path(), QStringLiteral("9600,n,8,2"));
+    st.gBdRt = 9600;
+    st.gTpCmn = 232;   // the screens ask the instrument for its address
+    QWidget principal;
+    st.janelaPrincipal = &principal;
+
+    QPointer<Screen> tela = abrir(st);
+    ASSERT_TRUE(tela);
+    ASSERT_TRUE(esperarCondicao([&] { return st.gEndereco == 37; }, 5000));
+    ASSERT_TRUE(tela->link() && tela->link()->portaAberta());
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
+
+    sim.parar();
+    ASSERT_TRUE(esperarCondicao([&] { return dlg->count(DialogCall::Kind::Msg) > 0; }, 5000));
+    EXPECT_LE(sonosEm(1000), 20);
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_EQ(dlg->lastMsg().text.section('\n', 0, 0), "Msg122");
+    EXPECT_TRUE(dlg->lastMsg().text.contains("COM1")) << dlg->lastMsg().text.toStdString();
+    ASSERT_TRUE(tela);
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_FALSE(tela->link()->portaAberta());
+
+    tela->close();
+    EXPECT_TRUE(esperarCondicao([&] { return tela.isNull(); }, 5000));
+    setPortStartDir(previous);
+}
+} // namespace
+
+TEST(PortaPerdidaOverPty, TheFieldScreenSaysOnceThatThePortWasLostAndStaysQuiet)
+{
+    perderPorta([](ProgramState& st) -> QPointer<Screen> { return Screen::mostrar<frmCfgC01>(st); });
+}
+
+TEST(PortaPerdidaOverPty, ThePollingIndicationSaysOnceThatThePortWasLostAndStaysQuiet)
+{
+    perderPorta([](ProgramState& st) -> QPointer<Screen> { return Screen::mostrar<frmIndC10>(st); });
+}

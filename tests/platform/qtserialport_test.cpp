@@ -1,0 +1,179 @@
+// The real serial port over a pseudo-terminal, on the real clock: a wait
+// sleeps until the bytes come, a window event posted during a long wait is
+// handled at once, and a device that goes away closes the port and leaves
+// the program quiet.
+#include "platform/clock.h"
+#include "platform/qtserialport.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+// A pseudo-terminal whose far end the test holds, linked as COM1 in a
+// temporary start directory.
+struct Pty {
+    Pty()
+    {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0)
+            QFile::link(QString::fromLocal8Bit(::ptsname(master)), dir.filePath("COM1"));
+        previous = portStartDir();
+        setPortStartDir(dir.path());
+    }
+    ~Pty()
+    {
+        closeFarEnd();
+        setPortStartDir(previous);
+    }
+    void closeFarEnd()
+    {
+        if (master >= 0)
+            ::close(master);
+        master = -1;
+    }
+    QTemporaryDir dir;
+    int master = -1;
+    QString previous;
+};
+
+// The times the event loop went to sleep while fn ran: a loop that is woken
+// without end (a descriptor reported readable for ever) counts thousands.
+int sleepsDuring(const std::function<void()>& fn)
+{
+    int n = 0;
+    auto c = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                              [&] { ++n; });
+    fn();
+    QObject::disconnect(c);
+    return n;
+}
+
+void runEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Takes the events posted to it and notes when each came.
+class Receiver : public QObject {
+public:
+    QElapsedTimer clock;
+    std::vector<qint64> handledAt;
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        handledAt.push_back(clock.elapsed());
+        return true;
+    }
+};
+} // namespace
+
+TEST(QtSerialPortOverPty, AWaitSleepsUntilTheBytesComeAndEndsOnThem)
+{
+    Pty pty;
+    ASSERT_GE(pty.master, 0);
+    QtSerialPort port;
+    ASSERT_EQ(port.open(1, "9600,n,8,2"), PortError::None) << port.errorText().toStdString();
+    std::thread far([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        (void)!::write(pty.master, "\x01\x03\x02\x00\x2a", 5);
+    });
+    QElapsedTimer t;
+    t.start();
+    Clock::WaitEnd end = Clock::WaitEnd::TimedOut;
+    const int sleeps = sleepsDuring([&] {
+        end = RealClock().portWait(10000, [&] { return port.bytesAvailable() == 5; });
+    });
+    far.join();
+    EXPECT_EQ(end, Clock::WaitEnd::Done);
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(port.readAll(), QByteArray("\x01\x03\x02\x00\x2a", 5));
+    EXPECT_GE(sleeps, 1);
+    EXPECT_LE(sleeps, 3);   // no slices: asleep until the bytes came
+}
+
+TEST(QtSerialPortOverPty, AWindowEventPostedDuringALongWaitIsHandledAtOnce)
+{
+    Pty pty;
+    ASSERT_GE(pty.master, 0);
+    QtSerialPort port;
+    ASSERT_EQ(port.open(1, "9600,n,8,2"), PortError::None);
+    // Another thread posts an event every 50 ms, as the window system
+    // brings a click or a repaint; each is handled when it comes. The same
+    // posts to an idle event loop show how late this machine's load makes
+    // them anyway; only that lateness is allowed on top of 30 ms.
+    auto lateness = [](const std::function<void()>& during) {
+        Receiver r;
+        std::atomic<bool> stop{false};
+        std::vector<qint64> postedAt;
+        r.clock.start();
+        std::thread poster([&] {
+            while (!stop) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                postedAt.push_back(r.clock.elapsed());
+                QCoreApplication::postEvent(&r, new QEvent(QEvent::User));
+            }
+        });
+        during();
+        stop = true;
+        poster.join();
+        QCoreApplication::sendPostedEvents(&r, QEvent::User);
+        std::vector<qint64> late;
+        for (size_t i = 0; i < r.handledAt.size() && i < postedAt.size(); ++i)
+            late.push_back(r.handledAt[i] - postedAt[i]);
+        std::sort(late.begin(), late.end());
+        return late;
+    };
+    const auto idle = lateness([] { runEventsFor(800); });
+    Clock::WaitEnd end = Clock::WaitEnd::Done;
+    const auto waiting = lateness([&] { end = RealClock().portWait(800, [] { return false; }); });
+    EXPECT_EQ(end, Clock::WaitEnd::TimedOut);
+    ASSERT_GE(idle.size(), 8u);
+    ASSERT_GE(waiting.size(), 8u);
+    const auto pct = [](const std::vector<qint64>& v, int p) { return v[v.size() * p / 100]; };
+    EXPECT_LE(pct(waiting, 50), 30 + pct(idle, 50));
+    EXPECT_LE(pct(waiting, 90), 30 + pct(idle, 90));
+}
+
+TEST(QtSerialPortOverPty, ADeviceThatGoesAwayClosesThePortOnceAndTheProgramStaysQuiet)
+{
+    Pty pty;
+    ASSERT_GE(pty.master, 0);
+    QtSerialPort port;
+    ASSERT_EQ(port.open(1, "9600,n,8,2"), PortError::None);
+    int lost = 0;
+    QObject::connect(&port, &SerialPort::lost, [&] { ++lost; });
+    // The far end goes away while a wait is in progress: the wait ends at once.
+    std::thread far([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pty.closeFarEnd();
+    });
+    QElapsedTimer t;
+    t.start();
+    RealClock().portWait(10000, [&] { return !port.isOpen(); });
+    far.join();
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(port.errorText().contains("COM1")) << port.errorText().toStdString();
+    // A second of idle event loop afterwards: asleep, not woken without end.
+    EXPECT_LE(sleepsDuring([] { runEventsFor(1000); }), 20);
+    EXPECT_EQ(lost, 1);
+}
