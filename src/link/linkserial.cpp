@@ -70,6 +70,7 @@ PortError LinkSerial::abrirPorta(int porta, const Valor& parCom, bool avisar)
         }
         return err;
     }
+    porta_ = porta;
     return PortError::None;
 }
 
@@ -347,6 +348,7 @@ int LinkSerial::bufferedReply()
         return -1;
     port_->skip(len);
     echoCheck_ = false;
+    shared_.portasComEco.insert(porta_);   // this line echoes
     return count - len;
 }
 
@@ -354,12 +356,14 @@ int LinkSerial::bufferedReply()
 // echo rather than the reply. A reply of another length cannot be such a copy.
 // One of the request's length repeats the request where the instrument
 // confirms an order (writing a coil or a register, a command of function 65):
-// there the copy is the reply. Only a read answers with other bytes.
-bool LinkSerial::mayBeEcho(const QByteArray& request, int n)
+// there the copy is the reply, unless the line is known to echo, where the
+// first copy is the echo and the reply comes behind it. Only a read answers
+// with other bytes.
+bool LinkSerial::mayBeEcho(const QByteArray& request, int n, bool lineEchoes)
 {
     if (request.size() < 2)
         return false;
-    if (n != request.size())
+    if (n != request.size() || lineEchoes)
         return true;
     switch (std::uint8_t(request[1])) {
     case CodFuncao::LerEntradas:
@@ -379,7 +383,7 @@ bool LinkSerial::mayBeEcho(const QByteArray& request, int n)
 LinkSerial::FimEspera LinkSerial::awaitReply(int n, int timeoutMs, bool blocking)
 {
     semEspera_ = false;   // a reply, or a whole time-out, follows this frame
-    echoCheck_ = opt_.validaResposta && mayBeEcho(request_, n);
+    echoCheck_ = opt_.validaResposta && mayBeEcho(request_, n, shared_.portasComEco.contains(porta_));
     auto complete = [this, n] { return closing() || bufferedReply() == n; };
     auto block = [this](int ms) { return port_ && port_->waitForReadyRead(ms); };
     Clock::WaitEnd end;

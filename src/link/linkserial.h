@@ -166,7 +166,7 @@ private:
     bool receive(int n, int timeoutMs);
     FimEspera awaitReply(int n, int timeoutMs, bool blocking);
     int bufferedReply();
-    static bool mayBeEcho(const QByteArray& request, int n);
+    static bool mayBeEcho(const QByteArray& request, int n, bool lineEchoes);
     bool closing() const;
     bool guard();
     // A frame whose reply nobody waited for (an apply, a broadcast) is
@@ -199,6 +199,7 @@ private:
     bool semEspera_ = false;   // the last frame sent has not been waited on
     bool echoCheck_ = false;   // the bytes received may still begin with an echo of the request
     int seen_ = 0;             // reply bytes buffered when the last wait ended
+    int porta_ = 0;            // the port number the port was opened with
     QString lastText_;         // the last request text and its frame, parsed once
     QByteArray lastFrame_;
 };
