@@ -55,6 +55,7 @@ QString LinkSerial::t(const char* key) const
 PortError LinkSerial::abrirPorta(int porta, const Valor& parCom, bool avisar)
 {
     fecharPorta();
+    recusada_ = false;
     if (opt_.modoOffline && shared_.gPrtCnf != 1)
         return PortError::None;
     port_ = PortFactory::make();
@@ -62,16 +63,29 @@ PortError LinkSerial::abrirPorta(int porta, const Valor& parCom, bool avisar)
     if (err != PortError::None) {
         const QString detail = port_->errorText();
         port_.reset();
-        if (avisar) {
-            const QString msg = err == PortError::AlreadyOpen ? t("Msg123") : t("Msg122");
-            DialogService::instance().msgBox(detail.isEmpty() ? msg : msg + QLatin1Char('\n') + detail,
-                                             MsgButtons::OK, MsgIcon::Exclamation, t("Msg082"),
-                                             host_ ? host_->dialogParent() : nullptr);
-        }
+        recusada_ = true;
+        textoPorta_ = err == PortError::AlreadyOpen ? t("Msg123") : t("Msg122");
+        avisoPorta_ = detail.isEmpty() ? textoPorta_ : textoPorta_ + QLatin1Char('\n') + detail;
+        if (avisar)
+            avisarPortaRecusada();
         return err;
     }
     porta_ = porta;
     return PortError::None;
+}
+
+bool LinkSerial::avisarPortaRecusada()
+{
+    if (!portaRecusada())
+        return false;
+    DialogService::instance().msgBox(avisoPorta_, MsgButtons::OK, MsgIcon::Exclamation, t("Msg082"),
+                                     host_ ? host_->dialogParent() : nullptr);
+    return true;
+}
+
+QString LinkSerial::textoFalha() const
+{
+    return portaRecusada() ? textoPorta_ : t("Msg044");
 }
 
 void LinkSerial::fecharPorta()
@@ -416,7 +430,7 @@ void LinkSerial::failTimeout(int count)
         shared_.gNrRx = count;
         shared_.gErrRx = 1;
         if (host_)
-            host_->setStatusPanel(1, t("Msg044"));
+            host_->setStatusPanel(1, textoFalha());
     } else {
         avisoTimeout(count);
     }
@@ -431,10 +445,14 @@ void LinkSerial::avisoTimeout(int count)
 {
     if (!host_)
         return;
+    const bool caixa = opt_.avisoTimeout == LinkOptions::Aviso::Caixa
+        || opt_.avisoTimeout == LinkOptions::Aviso::CaixaTraduzida;
+    if (caixa && avisarPortaRecusada())
+        return;   // the port, not the instrument
     switch (opt_.avisoTimeout) {
     case LinkOptions::Aviso::Status:
     case LinkOptions::Aviso::StatusFixo:
-        host_->setStatusPanel(1, t("Msg044"));
+        host_->setStatusPanel(1, textoFalha());
         break;
     case LinkOptions::Aviso::Caixa:
         DialogService::instance().msgBox(QStringLiteral("Instrumento não responde ") + QStringLiteral("InBufferCount ")

@@ -290,6 +290,44 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFailCase{"9600,", PortError::None, "INVALID PORT"},
                       OpenFailCase{"", PortError::None, "INVALID PORT"}));
 
+// On a port that could not be opened a failed exchange is the port's: the
+// link's reports and the no-answer boxes that give way to it say so, and
+// name the port.
+TEST_F(LinkTest, OnAPortThatCouldNotBeOpenedTheFailureIsThePorts)
+{
+    bus->add(1);
+    ports.setOpenError(PortError::AlreadyOpen);
+    const QString porta = "PORT IN USE\nCOM1: simulated open failure";
+    for (LinkOptions::Aviso aviso : {LinkOptions::Aviso::Status, LinkOptions::Aviso::Caixa,
+                                     LinkOptions::Aviso::CaixaTraduzida}) {
+        SCOPED_TRACE(int(aviso));
+        LinkOptions o;
+        o.avisoTimeout = aviso;
+        host.panels.clear();
+        dlg->clear();
+        auto l = link(o);
+        EXPECT_TRUE(l->portaRecusada());
+        EXPECT_EQ(dlg->msgTexts(), QStringList{porta});
+        EXPECT_EQ(l->TxFr(kRead69), LinkSerial::TxResult::NotSent);
+        EXPECT_FALSE(l->RxFr(kReply69));
+        const bool caixa = aviso != LinkOptions::Aviso::Status;
+        EXPECT_EQ(dlg->msgTexts(), caixa ? QStringList({porta, porta}) : QStringList{porta});
+        EXPECT_EQ(host.panels.value(1), caixa ? "" : "PORT IN USE");
+        EXPECT_EQ(l->textoFalha(), "PORT IN USE");
+        EXPECT_TRUE(l->avisarPortaRecusada());
+        EXPECT_EQ(dlg->lastMsg().text, porta);
+    }
+    EXPECT_TRUE(bus->exchanges().empty());   // nothing was sent
+    // Once the port opens, failures are the instrument's again.
+    ports.setOpenError(PortError::None);
+    dlg->clear();
+    auto l = link();
+    EXPECT_FALSE(l->portaRecusada());
+    EXPECT_FALSE(l->avisarPortaRecusada());
+    EXPECT_EQ(l->textoFalha(), "NO ANSWER");
+    EXPECT_TRUE(dlg->msgTexts().isEmpty());
+}
+
 TEST_F(LinkTest, UnsetSettingsTextIsNotConfigured)
 {
     LinkSerial l({}, &host, shared);
