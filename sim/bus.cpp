@@ -97,6 +97,8 @@ QByteArray SimBus::handle(const QByteArray& request, ReplyPlan* plan)
     ReplyPlan local;
     ReplyPlan& p = plan ? *plan : local;
     p = ReplyPlan{};
+    if (lineEcho_)
+        p.echo = request;
 
     if (outro_ && outro_(request, p)) {
         const QByteArray line = p.echo + p.reply;

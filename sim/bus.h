@@ -58,6 +58,9 @@ public:
 
     // Faults on every instrument present.
     void setFaults(const SimFaults& f);
+    // An adapter on the line that echoes: every request comes back as it
+    // goes out, whether or not anybody hears it.
+    void setLineEcho(bool on) { lineEcho_ = on; }
     void setNextFaults(const SimFaults& f);
 
     // Decides what comes back for one complete request frame: the bytes on
@@ -93,4 +96,5 @@ private:
     std::map<std::uint8_t, std::unique_ptr<SimInstrument>> instruments_;
     std::vector<Exchange> exchanges_;
     OutroProtocolo outro_;
+    bool lineEcho_ = false;
 };

@@ -188,6 +188,7 @@ int main(int argc, char** argv)
         faults.delayMs += turnaround - 1;   // the line gives the first millisecond
     }
     bus->setFaults(faults);
+    bus->setLineEcho(faults.echo);   // the adapter echoes whoever hears the request
     if (rede) {
         bool ok = false;
         const int n = cl.value(QStringLiteral("calibration-network")).toInt(&ok);

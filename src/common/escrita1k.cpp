@@ -11,7 +11,7 @@ Passo falha(Screen& tela, bool erroCRC = false)
 {
     if (tela.fechando())
         return Passo::Fechada;
-    tela.setStatusPanel(1, erroCRC ? QStringLiteral("Erro CRC") : tela.text(QStringLiteral("Msg044")));
+    tela.setStatusPanel(1, erroCRC ? QStringLiteral("Erro CRC") : tela.link()->textoFalha());
     return Passo::Falhou;
 }
 } // namespace
@@ -41,7 +41,7 @@ Passo ler(Screen& tela, const QByteArray& semCrc, int n, bool limpaPainel)
 Passo escrever(Screen& tela, const QByteArray& semCrc, const QString& onde, bool limpaPainel)
 {
     const Passo p = ler(tela, semCrc, 8, limpaPainel);
-    if (p == Passo::Falhou)
+    if (p == Passo::Falhou && !tela.link()->avisarPortaRecusada())
         avisarEscrita(tela, onde);
     return p;
 }

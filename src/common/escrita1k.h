@@ -42,7 +42,8 @@ enum class Passo {
 Passo ler(Screen& tela, const QByteArray& semCrc, int n, bool limpaPainel = true);
 
 // Sends the write (without CRC) and waits for its acknowledgement. `onde`
-// names the write in the box when no acknowledgement comes.
+// names the write in the box when no acknowledgement comes; on a port that
+// could not be opened the box says so instead.
 Passo escrever(Screen& tela, const QByteArray& semCrc, const QString& onde, bool limpaPainel = true);
 
 // Sends a frame that gets no reply and waits until it has left the port.

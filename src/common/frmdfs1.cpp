@@ -219,7 +219,7 @@ void frmDfs1::LerVar()
     if (link()->portaAberta() && endereco >= 1 && endereco <= 255) {
         ok = link()->LeituraFixa(endereco, fasorial::kPrimeiro, fasorial::kQuantidade, tmrTimer2);
     } else {
-        setStatusPanel(1, st.texto(QStringLiteral("Msg044")));
+        setStatusPanel(1, link()->textoFalha());
     }
     if (fechando())
         return;

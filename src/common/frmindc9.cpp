@@ -210,8 +210,9 @@ frmIndC9::Cnf frmIndC9::LerCnf()
         return Cnf::Lida;
     }
     // No reply: said once; the history goes on without identification.
-    DialogService::instance().msgBox(text(QStringLiteral("Msg044")), MsgButtons::OK, MsgIcon::Information,
-                                     text(QStringLiteral("Msg043")), this);
+    if (!link()->avisarPortaRecusada())
+        DialogService::instance().msgBox(text(QStringLiteral("Msg044")), MsgButtons::OK, MsgIcon::Information,
+                                         text(QStringLiteral("Msg043")), this);
     return viva ? Cnf::SemLinhas : Cnf::Fechando;
 }
 

@@ -286,7 +286,7 @@ TelaCalibracao1k::Fim TelaCalibracao1k::cmdClb_Click()
     if (!ok && opcoes_.repetePasso) {
         // The instrument did not take the command: the button repeats the step.
         --mEtapa_;
-        setStatusPanel(1, text(QStringLiteral("Msg044")));
+        setStatusPanel(1, link()->textoFalha());
         cmdClb->setEnabled(true);
         return Fim::Falhou;
     }

@@ -121,6 +121,8 @@ void TelaSerial1K::atualizar()
 
 void TelaSerial1K::semResposta(const QString& onde)
 {
+    if (link()->avisarPortaRecusada())
+        return;
     QString texto =
         QStringLiteral("Instrumento não responde ") + QStringLiteral("InBufferCount ") + conv::str(link()->recebidos());
     if (!onde.isEmpty())

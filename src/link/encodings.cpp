@@ -97,7 +97,13 @@ BytesFloat3 DecDH(double x)
     // 5., 6. the signs
     if (negative)
         b.hi += 128;
-    b.e = expNegative ? e + 128 : e;
+    // Halvings count in bits 0 to 6 only: every reader takes an exponent byte
+    // of 128 or more as a division, so a value that needs 128 or more
+    // halvings has no exponent byte.
+    if (expNegative)
+        b.e = e + 128;
+    else
+        b.e = e < 128 ? e : 256;
     return b;
 }
 

@@ -63,7 +63,8 @@ struct BytesFloat3 {
 // Value -> Float3Bytes, step by step as the instruments expect: halving above
 // 32767 drops the fraction, doubling stops above 16384 and what fraction is left
 // is dropped. Values too large or too small for the form give an exponent beyond
-// 255 (fits() is false); not-a-number and infinities give exponent 256.
+// 255 (fits() is false): more than 127 halvings (above 32767 x 2^127) or more
+// than 127 doublings; not-a-number and infinities give exponent 256.
 BytesFloat3 DecDH(double x);
 
 // Float3Bytes read as the classic configuration memory is read: m = 256 * hi + lo,

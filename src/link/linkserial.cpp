@@ -55,6 +55,7 @@ QString LinkSerial::t(const char* key) const
 PortError LinkSerial::abrirPorta(int porta, const Valor& parCom, bool avisar)
 {
     fecharPorta();
+    recusada_ = false;
     if (opt_.modoOffline && shared_.gPrtCnf != 1)
         return PortError::None;
     port_ = PortFactory::make();
@@ -62,8 +63,11 @@ PortError LinkSerial::abrirPorta(int porta, const Valor& parCom, bool avisar)
     if (err != PortError::None) {
         const QString detail = port_->errorText();
         port_.reset();
+        recusada_ = true;
+        textoPorta_ = err == PortError::AlreadyOpen ? t("Msg123") : t("Msg122");
+        avisoPorta_ = detail.isEmpty() ? textoPorta_ : textoPorta_ + QLatin1Char('\n') + detail;
         if (avisar)
-            avisoPorta(err, detail);
+            avisarPortaRecusada();
         return err;
     }
     porta_ = porta;
@@ -78,6 +82,20 @@ void LinkSerial::avisoPorta(PortError err, const QString& detail)
     DialogService::instance().msgBox(detail.isEmpty() ? msg : msg + QLatin1Char('\n') + detail,
                                      MsgButtons::OK, MsgIcon::Exclamation, t("Msg082"),
                                      host_ ? host_->dialogParent() : nullptr);
+}
+
+bool LinkSerial::avisarPortaRecusada()
+{
+    if (!portaRecusada())
+        return false;
+    DialogService::instance().msgBox(avisoPorta_, MsgButtons::OK, MsgIcon::Exclamation, t("Msg082"),
+                                     host_ ? host_->dialogParent() : nullptr);
+    return true;
+}
+
+QString LinkSerial::textoFalha() const
+{
+    return portaRecusada() ? textoPorta_ : t("Msg044");
 }
 
 void LinkSerial::fecharPorta()
@@ -388,6 +406,7 @@ int LinkSerial::bufferedReply()
         return -1;
     port_->skip(len);
     echoCheck_ = false;
+    shared_.portasComEco.insert(porta_);   // this line echoes
     return count - len;
 }
 
@@ -395,12 +414,14 @@ int LinkSerial::bufferedReply()
 // echo rather than the reply. A reply of another length cannot be such a copy.
 // One of the request's length repeats the request where the instrument
 // confirms an order (writing a coil or a register, a command of function 65):
-// there the copy is the reply. Only a read answers with other bytes.
-bool LinkSerial::mayBeEcho(const QByteArray& request, int n)
+// there the copy is the reply, unless the line is known to echo, where the
+// first copy is the echo and the reply comes behind it. Only a read answers
+// with other bytes.
+bool LinkSerial::mayBeEcho(const QByteArray& request, int n, bool lineEchoes)
 {
     if (request.size() < 2)
         return false;
-    if (n != request.size())
+    if (n != request.size() || lineEchoes)
         return true;
     switch (std::uint8_t(request[1])) {
     case CodFuncao::LerEntradas:
@@ -420,7 +441,7 @@ bool LinkSerial::mayBeEcho(const QByteArray& request, int n)
 LinkSerial::FimEspera LinkSerial::awaitReply(int n, int timeoutMs, bool blocking)
 {
     semEspera_ = false;   // a reply, or a whole time-out, follows this frame
-    echoCheck_ = opt_.validaResposta && mayBeEcho(request_, n);
+    echoCheck_ = opt_.validaResposta && mayBeEcho(request_, n, shared_.portasComEco.contains(porta_));
     auto complete = [this, n] { return closing() || !portaAberta() || bufferedReply() == n; };
     Clock::WaitEnd end;
     {
@@ -457,7 +478,7 @@ void LinkSerial::failTimeout(int count)
         shared_.gNrRx = count;
         shared_.gErrRx = 1;
         if (host_)
-            host_->setStatusPanel(1, t("Msg044"));
+            host_->setStatusPanel(1, textoFalha());
     } else {
         avisoTimeout(count);
     }
@@ -472,10 +493,14 @@ void LinkSerial::avisoTimeout(int count)
 {
     if (!host_)
         return;
+    const bool caixa = opt_.avisoTimeout == LinkOptions::Aviso::Caixa
+        || opt_.avisoTimeout == LinkOptions::Aviso::CaixaTraduzida;
+    if (caixa && avisarPortaRecusada())
+        return;   // the port, not the instrument
     switch (opt_.avisoTimeout) {
     case LinkOptions::Aviso::Status:
     case LinkOptions::Aviso::StatusFixo:
-        host_->setStatusPanel(1, t("Msg044"));
+        host_->setStatusPanel(1, textoFalha());
         break;
     case LinkOptions::Aviso::Caixa:
         DialogService::instance().msgBox(QStringLiteral("Instrumento não responde ") + QStringLiteral("InBufferCount ")

@@ -90,6 +90,18 @@ public:
     PortError abrirPorta(int porta, const Valor& parCom, bool avisar = true);
     void fecharPorta();
     bool portaAberta() const { return port_ && port_->isOpen(); }
+    // Whether the last open of the port failed. Nothing is then sent, and a
+    // failed exchange is the port's fault, never the instrument's: the
+    // link's own reports say so (in panel 1 the port's text, textoFalha()),
+    // and a screen's no-answer box gives way to avisarPortaRecusada().
+    bool portaRecusada() const { return recusada_; }
+    // On a port whose open failed, shows the box of that failure again (it
+    // names the port) and returns true; otherwise shows nothing and returns
+    // false, for the screen's own no-answer box.
+    bool avisarPortaRecusada();
+    // What a failed exchange shows in a status panel: the port's text where
+    // the port could not be opened, else the no-answer text (Msg044).
+    QString textoFalha() const;
     SerialPort* porta() { return port_.get(); }
 
     // Sends one request. A field outside 0..255 sends nothing (BadFrame).
@@ -173,7 +185,7 @@ private:
     bool receive(int n, int timeoutMs);
     FimEspera awaitReply(int n, int timeoutMs, bool blocking);
     int bufferedReply();
-    static bool mayBeEcho(const QByteArray& request, int n);
+    static bool mayBeEcho(const QByteArray& request, int n, bool lineEchoes);
     bool closing() const;
     bool guard();
     // A frame whose reply nobody waited for (an apply, a broadcast) is
@@ -209,6 +221,9 @@ private:
     int porta_ = 0;            // the port opened and its settings, to open it again
     QString parCom_;
     bool perdida_ = false;     // the port went away and is not back
+    bool recusada_ = false;    // the last open of the port failed
+    QString avisoPorta_;       // why, naming the port
+    QString textoPorta_;       // its first line, for the status panels
     QString lastText_;         // the last request text and its frame, parsed once
     QByteArray lastFrame_;
 };

@@ -3,6 +3,7 @@
 #include "core/valor.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 class LinkSerial;
@@ -11,6 +12,11 @@ class LinkSerial;
 struct PortState {
     int gPrtCnf = 0;   // 1 after an accepted OK of the port or modem dialog
     Valor gParCom;     // "9600,n,8,2"; unset until a port dialog is confirmed
+    // Port numbers whose line was seen echoing a request (an adapter that
+    // sends every request back before the reply). Every screen's link on
+    // such a port then awaits the echo before the reply, also where the
+    // reply is a copy of the request.
+    QSet<int> portasComEco;
 };
 
 // Buffers and flags of the main window's own link, which the remote screens use.

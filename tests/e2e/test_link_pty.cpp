@@ -3,6 +3,7 @@
 
 #include "link/consultaendereco.h"
 #include "link/encodings.h"
+#include "link/frame.h"
 #include "link/linkserial.h"
 #include "platform/clock.h"
 #include "platform/scripteddialogs.h"
@@ -173,6 +174,39 @@ TEST_F(LinkOverPty, OnALineThatEchoesTheRepliesBehindTheEchoesAreTaken)
         EXPECT_EQ(ReplyReader(link.resposta()).Ler_Word(0), 1234);
         ASSERT_TRUE(link.TxRx("37,67,00,16,00,04", 9));
         EXPECT_EQ(link.resposta().mid(3, 4).toHex(), QByteArray("11223344"));
+    }
+}
+
+// Writes whose reply is a copy of the request (a coil write, a command of
+// function 65): on a line that echoes, done only when the instrument answers.
+TEST_F(LinkOverPty, OnALineThatEchoesAWriteIsDoneOnlyWhenTheInstrumentAnswers)
+{
+    QTemporaryDir fx;
+    for (const bool answers : {false, true}) {
+        SCOPED_TRACE(answers ? "answering" : "silent");
+        QStringList args{"--instrument", "1:" + fixture(fx.path()), "--fault", "echo"};
+        if (!answers)
+            args << "--silent";
+        SimProcess sim(args);
+        ASSERT_TRUE(sim.ready()) << sim.output().constData();
+        setPortStartDir(sim.dir());
+        LinkShared line;
+        LinkOptions o;
+        o.timeoutMs = answers ? 3000 : 300;
+        LinkSerial link(o, &host, line);
+        ASSERT_EQ(link.abrirPorta(1, Valor("9600,n,8,2")), PortError::None);
+        // A read: its echo is dropped, and the link learns that this line echoes.
+        EXPECT_EQ(link.TxRx(" 1,03,00,80,00,02", 9), answers);
+        const QByteArray reset = withCrc(QByteArray::fromHex("01410400"));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(link.TxRxDireto(reset, 6) == LinkSerial::Direto::Resposta, answers) << i;
+            EXPECT_EQ(link.TxRx(" 1,05,00,16,255,00", 8), answers) << i;
+            if (answers) {
+                EXPECT_EQ(link.resposta().left(8), withCrc(QByteArray::fromHex("01050010ff00")));
+            }
+            // Nothing of the exchange is left over for the next one.
+            EXPECT_EQ(link.porta()->bytesAvailable(), 0);
+        }
     }
 }
 

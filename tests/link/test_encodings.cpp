@@ -96,6 +96,10 @@ TEST(Encodings, DecDHAndTheClassicReader)
         {900, 3, 132, 0, 900},
         {-2.5, 128, 5, 129, 16386.5},         // the classic reader has no sign
         {-50, 128, 50, 0, 32818},
+        // 127 halvings, the most an exponent byte holds
+        {std::ldexp(32767.0, 127), 127, 255, 127, std::ldexp(32767.0, 127)},
+        {std::ldexp(1.0, 141), 64, 0, 127, std::ldexp(1.0, 141)},
+        {-std::ldexp(1.0, 141), 192, 0, 127, std::ldexp(49152.0, 127)},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.v);
@@ -133,6 +137,9 @@ TEST(Encodings, Float3BytesReaderExponents)
 TEST(Encodings, DecDHOutOfRangeDoesNotFit)
 {
     EXPECT_FALSE(DecDH(1e100).fits());    // too many halvings for one exponent byte
+    // 128 halvings and more: an exponent byte of 128 or more reads as a division.
+    for (double v : {std::ldexp(1.0, 142), std::ldexp(32767.0, 128), 1e45, -1e45, 1e76})
+        EXPECT_FALSE(DecDH(v).fits()) << v;
     EXPECT_FALSE(DecDH(1e-60).fits());    // too many doublings
     EXPECT_FALSE(DecDH(std::numeric_limits<double>::infinity()).fits());
     EXPECT_FALSE(DecDH(std::numeric_limits<double>::quiet_NaN()).fits());

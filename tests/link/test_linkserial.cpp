@@ -290,6 +290,44 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFailCase{"9600,", PortError::None, "INVALID PORT"},
                       OpenFailCase{"", PortError::None, "INVALID PORT"}));
 
+// On a port that could not be opened a failed exchange is the port's: the
+// link's reports and the no-answer boxes that give way to it say so, and
+// name the port.
+TEST_F(LinkTest, OnAPortThatCouldNotBeOpenedTheFailureIsThePorts)
+{
+    bus->add(1);
+    ports.setOpenError(PortError::AlreadyOpen);
+    const QString porta = "PORT IN USE\nCOM1: simulated open failure";
+    for (LinkOptions::Aviso aviso : {LinkOptions::Aviso::Status, LinkOptions::Aviso::Caixa,
+                                     LinkOptions::Aviso::CaixaTraduzida}) {
+        SCOPED_TRACE(int(aviso));
+        LinkOptions o;
+        o.avisoTimeout = aviso;
+        host.panels.clear();
+        dlg->clear();
+        auto l = link(o);
+        EXPECT_TRUE(l->portaRecusada());
+        EXPECT_EQ(dlg->msgTexts(), QStringList{porta});
+        EXPECT_EQ(l->TxFr(kRead69), LinkSerial::TxResult::NotSent);
+        EXPECT_FALSE(l->RxFr(kReply69));
+        const bool caixa = aviso != LinkOptions::Aviso::Status;
+        EXPECT_EQ(dlg->msgTexts(), caixa ? QStringList({porta, porta}) : QStringList{porta});
+        EXPECT_EQ(host.panels.value(1), caixa ? "" : "PORT IN USE");
+        EXPECT_EQ(l->textoFalha(), "PORT IN USE");
+        EXPECT_TRUE(l->avisarPortaRecusada());
+        EXPECT_EQ(dlg->lastMsg().text, porta);
+    }
+    EXPECT_TRUE(bus->exchanges().empty());   // nothing was sent
+    // Once the port opens, failures are the instrument's again.
+    ports.setOpenError(PortError::None);
+    dlg->clear();
+    auto l = link();
+    EXPECT_FALSE(l->portaRecusada());
+    EXPECT_FALSE(l->avisarPortaRecusada());
+    EXPECT_EQ(l->textoFalha(), "NO ANSWER");
+    EXPECT_TRUE(dlg->msgTexts().isEmpty());
+}
+
 TEST_F(LinkTest, UnsetSettingsTextIsNotConfigured)
 {
     LinkSerial l({}, &host, shared);
@@ -645,6 +683,94 @@ TEST_F(LinkTest, AWriteOfOneCoilTakesTheCopyOfItsRequestAsItsReply)
     ASSERT_EQ(l->TxBytes(QByteArray::fromHex("01050010ff00")), LinkSerial::TxResult::Sent);
     EXPECT_TRUE(l->RxFr(8));
     EXPECT_EQ(l->resposta(), request);
+}
+
+// Requests whose reply is a copy of the request: on a line seen echoing, the
+// first copy is the echo and only a second one is the reply.
+struct CopyCase {
+    const char* name;
+    std::function<bool(LinkSerial&)> exchange;   // true when the exchange was taken as answered
+};
+
+class LineSeenEchoing : public LinkTest, public ::testing::WithParamInterface<CopyCase> {
+protected:
+    // A read on an echoing line: its echo is dropped, and from then on the
+    // link knows that this line echoes.
+    void learn(LinkSerial& l)
+    {
+        ASSERT_TRUE(l.TxRx(kRead69, kReply69));
+        ASSERT_TRUE(shared.portasComEco.contains(1));
+    }
+};
+
+TEST_P(LineSeenEchoing, TheEchoOfASilentInstrumentsWriteIsNoReply)
+{
+    auto& inst = bus->add(1);
+    bus->setLineEcho(true);
+    auto l = link();
+    learn(*l);
+    inst.setFaults(fault([](SimFaults& f) { f.silent = true; }));   // unplugged; the adapter still echoes
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(GetParam().exchange(*l)) << i;
+        EXPECT_EQ(l->erro(), 1);
+    }
+}
+
+TEST_P(LineSeenEchoing, TheCopyBehindTheEchoIsTheReply)
+{
+    auto& inst = bus->add(1);
+    bus->setLineEcho(true);
+    auto l = link();
+    learn(*l);
+    // The reply comes well after the echo, byte by byte.
+    inst.setFaults(fault([](SimFaults& f) { f.delayMs = 40; f.chunks = 8; f.chunkGapMs = 2; }));
+    const qint64 start = now();
+    ASSERT_TRUE(GetParam().exchange(*l));
+    EXPECT_EQ(l->erro(), 0);
+    EXPECT_GE(now() - start, 40);
+    EXPECT_EQ(ports.last()->bytesAvailable(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, LineSeenEchoing,
+    ::testing::Values(
+        CopyCase{"CoilWrite",
+                 [](LinkSerial& l) {
+                     return l.TxBytes(QByteArray::fromHex("01050010ff00")) == LinkSerial::TxResult::Sent && l.RxFr(8);
+                 }},
+        CopyCase{"CoilWriteOnTheClock",
+                 [](LinkSerial& l) {
+                     l.options().modoEspera = LinkOptions::Espera::Relogio;
+                     return l.TxRx(" 1,05,00,16,255,00", 8);
+                 }},
+        CopyCase{"CommandBuiltInPlace",
+                 [](LinkSerial& l) {
+                     return l.TxRxDireto(withCrc(QByteArray::fromHex("01410400")), 6) == LinkSerial::Direto::Resposta;
+                 }},
+        CopyCase{"CommandAfterItHasLeft",
+                 [](LinkSerial& l) {
+                     return l.TxRxDireto(withCrc(QByteArray::fromHex("01410400")), 6, true)
+                         == LinkSerial::Direto::Resposta;
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LinkTest, EveryScreenOnAPortKnowsThatItsLineEchoes)
+{
+    auto& inst = bus->add(1);
+    bus->setLineEcho(true);
+    const QByteArray reset = withCrc(QByteArray::fromHex("01410400"));
+    {
+        auto first = link();   // one screen reads, and closes
+        ASSERT_TRUE(first->TxRx(kRead69, kReply69));
+    }
+    inst.setFaults(fault([](SimFaults& f) { f.silent = true; }));
+    auto second = link();   // another screen on the same port
+    EXPECT_EQ(second->TxRxDireto(reset, 6), LinkSerial::Direto::SemResposta);
+    // A line never seen echoing keeps taking the copy of the request as its
+    // reply, whatever came first.
+    LinkSerial other({}, &host, shared);
+    ASSERT_EQ(other.abrirPorta(2, Valor("9600,n,8,2")), PortError::None);
+    EXPECT_EQ(other.TxRxDireto(reset, 6), LinkSerial::Direto::Resposta);
 }
 
 TEST_F(LinkTest, TheFrameToolsStillSeeTheEcho)

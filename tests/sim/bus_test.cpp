@@ -134,6 +134,26 @@ TEST(SimBus, EachFaultShapesTheReply)
     }
 }
 
+TEST(SimBus, AnEchoingLineEchoesEveryRequestOnce)
+{
+    const QByteArray read = frame({1, 3, 0, 0, 0, 1});
+    SimBus bus;
+    SimInstrument& inst = bus.add(1);
+    bus.setLineEcho(true);
+    ReplyPlan plan;
+    // The instrument's own echo fault adds no second copy.
+    inst.setFaults({.echo = true});
+    EXPECT_EQ(bus.handle(read, &plan).left(8), read);
+    EXPECT_EQ(plan.echo, read);
+    EXPECT_FALSE(plan.reply.isEmpty());
+    // Nobody hears it: the echo alone.
+    inst.setFaults({.silent = true});
+    EXPECT_EQ(bus.handle(read, &plan), read);
+    EXPECT_EQ(bus.handle(frame({9, 3, 0, 0, 0, 1}), &plan), frame({9, 3, 0, 0, 0, 1}));
+    bus.setLineEcho(false);
+    EXPECT_TRUE(bus.handle(read, &plan).isEmpty());
+}
+
 TEST(SimBus, NoReplyStillActsButSilentHearsNothing)
 {
     const QByteArray write = frame({1, 69, 0, 0, 0, 1, 0x5A});

@@ -697,6 +697,8 @@ QString frmCfgC01::nomeBloco(int passo) const
 
 void frmCfgC01::avisoSemResposta(int passo)
 {
+    if (link()->avisarPortaRecusada())
+        return;
     QString msg = text(QStringLiteral("Msg044"));
     if (passo > 0)
         msg += QLatin1Char('\n') + nomeBloco(passo);

@@ -303,6 +303,8 @@ bool frmCfgCV::trocar(const QByteArray& quadro, int n)
 // The no-answer message; `extra` says where a write stopped.
 void frmCfgCV::semResposta(const QString& extra)
 {
+    if (link()->avisarPortaRecusada())
+        return;
     QString texto = QStringLiteral("Instrumento não responde ") + QStringLiteral("InBufferCount ") + conv::str(recebidos_);
     if (!extra.isEmpty())
         texto += QStringLiteral("\n\n") + extra;

@@ -366,6 +366,8 @@ bool frmLcnf::lerBloco(int passo, QByteArray& resposta)
 
 void frmLcnf::avisoPasso(int passo)
 {
+    if (link()->avisarPortaRecusada())
+        return;
     const QString contagem = QStringLiteral("InBufferCount ") + conv::str(link()->recebidos());
     QString texto;
     QString titulo;

@@ -178,7 +178,7 @@ frmPrCf01::Resultado frmPrCf01::Command1_Click()
         ++n;
         if (enviar(q))
             return true;
-        if (!fechando()) {
+        if (!fechando() && !link()->avisarPortaRecusada()) {
             QString texto = QStringLiteral("Instrumento não responde ") + QStringLiteral("InBufferCount ")
                             + conv::str(link()->recebidos());
             texto += QStringLiteral("\n\nPré-configuração interrompida em: %1 (quadro %2).").arg(q.nome).arg(n);

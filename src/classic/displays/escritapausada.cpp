@@ -40,6 +40,8 @@ bool enviar(LinkSerial& link, const Quadro& q, QWidget* pai, bool& fechada)
         return false;
     }
     if (d != LinkSerial::Direto::Resposta) {
+        if (link.avisarPortaRecusada())
+            return false;
         DialogService::instance().msgBox(QStringLiteral("Instrumento não responde ") + QStringLiteral("InBufferCount ")
                                              + conv::str(link.recebidos()) + QLatin1Char('\n')
                                              + QStringLiteral("Memória de configuração ") + QString::number(q.inicio),

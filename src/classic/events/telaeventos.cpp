@@ -330,6 +330,8 @@ bool TelaEventos::faixaRecusada()
 
 void TelaEventos::avisoParada(long long pos, int gravados, const QString& oque)
 {
+    if (link()->avisarPortaRecusada())
+        return;
     DialogService::instance().msgBox(text(QStringLiteral("Msg044")) + QStringLiteral("\r\n") + oque
                                          + QStringLiteral(" parou na posição ") + QString::number(pos)
                                          + QStringLiteral("\r\n") + QStringLiteral("Registros lidos: ")

@@ -77,7 +77,7 @@ bool frmIndC10::lerBloco(int inicio, QByteArray& guardar)
         return true;
     }
     if (d != LinkSerial::Direto::Fechando)
-        setStatusPanel(1, text(QStringLiteral("Msg044")));
+        setStatusPanel(1, link()->textoFalha());
     return false;
 }
 

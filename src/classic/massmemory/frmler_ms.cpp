@@ -305,10 +305,12 @@ void frmLer_MS::Command6_Click()
             break;
         if (!r) {
             Text1->setPlainText(paraTela(leitura));
-            DialogService::instance().msgBox(text(QStringLiteral("Msg044")) + QStringLiteral("\nRegistro ")
-                                                 + QString::number(R) + QStringLiteral("\nRegistros lidos: ")
-                                                 + QString::number(lidos),
-                                             MsgButtons::OK, MsgIcon::Exclamation, text(QStringLiteral("Msg082")), this);
+            if (!link()->avisarPortaRecusada())
+                DialogService::instance().msgBox(text(QStringLiteral("Msg044")) + QStringLiteral("\nRegistro ")
+                                                     + QString::number(R) + QStringLiteral("\nRegistros lidos: ")
+                                                     + QString::number(lidos),
+                                                 MsgButtons::OK, MsgIcon::Exclamation, text(QStringLiteral("Msg082")),
+                                                 this);
             terminar();
             return;
         }

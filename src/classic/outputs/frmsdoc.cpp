@@ -675,6 +675,8 @@ void frmSdOc::recusar(const QString& chave)
 
 void frmSdOc::semConfirmacao(const QString& nome)
 {
+    if (link()->avisarPortaRecusada())
+        return;
     DialogService::instance().msgBox(text(QStringLiteral("Msg044")) + QLatin1Char('\n') + nome, MsgButtons::OK,
                                      MsgIcon::Information, text(QStringLiteral("Msg081")), this);
 }

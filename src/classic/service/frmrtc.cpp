@@ -101,6 +101,6 @@ bool frmRTC::enviar(const QString& quadro, bool broadcast)
         close();
         return true;
     }
-    setStatusPanel(1, text(QStringLiteral("Msg044")));
+    setStatusPanel(1, link()->textoFalha());
     return false;
 }

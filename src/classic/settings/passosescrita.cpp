@@ -17,7 +17,8 @@ Passo confirmado(LinkSerial& link, QWidget* pai, const QByteArray& quadro, int p
     if (d == LinkSerial::Direto::Fechando || link.fechando())
         return Passo::Fechada;
     if (d != LinkSerial::Direto::Resposta) {
-        avisoSemResposta(pai, link.recebidos(), onde);
+        if (!link.avisarPortaRecusada())
+            avisoSemResposta(pai, link.recebidos(), onde);
         return Passo::Falhou;
     }
     return link.pausaDesdeEnvio(pausaMs) ? Passo::Feito : Passo::Fechada;

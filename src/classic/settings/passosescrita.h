@@ -7,7 +7,8 @@
 // bytes: the screen waits for that acknowledgement, and the next step comes
 // once it is in and the screen's pause, counted from the frame, has passed. A
 // frame that gets no valid acknowledgement stops the sequence with the
-// no-answer box, whose second line says which write failed. Frames that no
+// no-answer box, whose second line says which write failed (on a port that
+// could not be opened, with the port's box instead). Frames that no
 // instrument answers (RAM copies, apply frames, broadcasts, commands without a
 // reply) go out blind and are followed by their pause alone.
 #include <QByteArray>

@@ -76,7 +76,7 @@ bool EditorMemoria::etapaEscrita(const QByteArray& p, int bytesResposta, const Q
 {
     if (trocar(p, bytesResposta))
         return true;
-    if (!fechando())
+    if (!fechando() && !link_->avisarPortaRecusada())
         erro(text(QStringLiteral("Msg044")) + QStringLiteral("\r\n") + etapa);
     return false;
 }
@@ -107,5 +107,7 @@ void EditorMemoria::fimDaEtapa()
 
 void EditorMemoria::tabelaNaoLida()
 {
+    if (link_->avisarPortaRecusada())
+        return;
     erro(text(QStringLiteral("Msg044")) + QStringLiteral("\r\n") + QStringLiteral(" Tabela não lida: nada foi enviado"));
 }

@@ -322,8 +322,9 @@ void LeitorMassa::Command5_Click()
                 break;
             if (!r) {
                 arquivo_.fechar();
-                aviso(text(QStringLiteral("Msg044")) + QStringLiteral("\nRegistro ") + QString::number(R)
-                      + QStringLiteral("\nRegistros salvos: ") + QString::number(salvos));
+                if (!link()->avisarPortaRecusada())
+                    aviso(text(QStringLiteral("Msg044")) + QStringLiteral("\nRegistro ") + QString::number(R)
+                          + QStringLiteral("\nRegistros salvos: ") + QString::number(salvos));
                 terminar();
                 return;
             }

@@ -6,6 +6,7 @@
 #include "link/frame.h"
 #include "common/escrita1k.h"
 #include "common/mapaee1k.h"
+#include "platform/dialogs.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -182,9 +183,15 @@ frmKAVCnfSP::Fim frmKAVCnfSP::cmdCnf_Click()
         vlrSpl_ = double(faixa_->maximo);
         Label1->setText(QStringLiteral("VALOR MAXÍMO CONFIGURADO"));
     }
+    const auto bloco = bytes(codLarg_, vlrSpl_);
+    if (!bloco) {
+        DialogService::instance().msgBox(text(QStringLiteral("Msg087")), MsgButtons::OK, MsgIcon::Critical,
+                                         text(QStringLiteral("Msg082")), this);
+        return Fim::Recusado;
+    }
     st.gSpl = vlrSpl_;
     const int a = st.endereco();
-    QByteArray q = MapaEe1K::escrita(a, kBloco, bytes(codLarg_, vlrSpl_), 0, 70);
+    QByteArray q = MapaEe1K::escrita(a, kBloco, *bloco, 0, 70);
     ocupado_ = true;
     atualizar();
     st.gFrTx = texto(q);

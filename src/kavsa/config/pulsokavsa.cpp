@@ -31,9 +31,11 @@ Bloco decodificar(const QByteArray& r)
     return k;
 }
 
-QByteArray bytes(int largura, double valor)
+std::optional<QByteArray> bytes(int largura, double valor)
 {
     const BytesFloat3 f = DecDH(valor);
+    if (!f.fits())
+        return std::nullopt;
     QByteArray out;
     for (int v : {0, largura, f.hi, f.lo, 0, f.e})
         out.append(char(std::uint8_t(v)));
@@ -44,6 +46,9 @@ std::optional<Faixa> faixa(int n, int d, int x)
 {
     Faixa f;
     f.potMax = 3.0 * n * std::pow(10.0, x) / std::pow(10.0, d);
+    // A maximum no whole count of Wh holds (a scale of 10^19 and more).
+    if (!(std::fabs(f.potMax) < 9.2e18))
+        return std::nullopt;
     f.minimo = (long long)std::floor(f.potMax / 5000);
     if (f.minimo == 0)
         f.minimo = 1;

@@ -22,8 +22,9 @@ struct Bloco {
     double valor = 0;  // Wh per pulse: 516, 517 and 519 as Float3Bytes
 };
 Bloco decodificar(const QByteArray& resposta);   // the 11-byte function-67 reply
-// The 6 bytes to write: 0, width, mantissa high, low, 0, exponent.
-QByteArray bytes(int largura, double valor);
+// The 6 bytes to write: 0, width, mantissa high, low, 0, exponent; none for
+// a value that no Float3Bytes carries.
+std::optional<QByteArray> bytes(int largura, double valor);
 
 // The range from the power scale (registers 86, 87, 88).
 struct Faixa {
@@ -34,7 +35,7 @@ struct Faixa {
     double divisor = 1;
     QString rotulo;      // lblSpl, after the translated text and a carriage return
 };
-// None for a negative maximum.
+// None for a negative maximum, or one too large to count in whole Wh.
 std::optional<Faixa> faixa(int n, int d, int x);
 
 // The value box: digits, "," or "." (each starts the fraction again at

@@ -303,7 +303,7 @@ void frmIndC15::LerVar()
         return;
     }
     if (r != LinkSerial::Direto::Resposta) {
-        setStatusPanel(1, text(QStringLiteral("Msg044")));
+        setStatusPanel(1, link()->textoFalha());
         ++nrErr_;
         Label38->setText(QString::number(nrErr_));
         return;

@@ -123,6 +123,8 @@ SagSwellTela::Fim SagSwellTela::terminar(Fim f)
 
 void SagSwellTela::semResposta()
 {
+    if (link()->avisarPortaRecusada())
+        return;
     DialogService::instance().msgBox(estado().texto(QStringLiteral("Msg044")), MsgButtons::OK, MsgIcon::Critical,
                                      estado().texto(QStringLiteral("Msg082")), this);
 }

@@ -6,6 +6,8 @@
 #include "kavsa/config/pulsokavsa.h"
 #include "link/encodings.h"
 
+#include <cmath>
+
 using namespace kavsateste;
 using Fim = frmKAVCnfSP::Fim;
 
@@ -17,12 +19,16 @@ TEST(PulsoKavSa, Float3BytesBothWays)
     };
     const Caso casos[] = {{15000, 58, 152, 0}, {12.5, 0, 25, 129}, {100000, 97, 168, 2}, {0, 0, 0, 0}};
     for (const Caso& c : casos) {
-        EXPECT_EQ(hex(PulsoKavSa::bytes(10, c.valor)), hex(bytes({0, 10, c.hi, c.lo, 0, c.e}))) << c.valor;
+        EXPECT_EQ(hex(PulsoKavSa::bytes(10, c.valor).value_or("none")), hex(bytes({0, 10, c.hi, c.lo, 0, c.e})))
+            << c.valor;
         const PulsoKavSa::Bloco b =
             PulsoKavSa::decodificar(bytes({1, 67, 6, 0, 10, c.hi, c.lo, 0, c.e, 0, 0}));
         EXPECT_EQ(b.largura, 10);
         EXPECT_DOUBLE_EQ(b.valor, c.valor);
     }
+    // 128 halvings and more have no exponent byte: nothing to write.
+    EXPECT_FALSE(PulsoKavSa::bytes(10, 1e45));
+    EXPECT_FALSE(PulsoKavSa::bytes(10, std::ldexp(1.0, 142)));
 }
 
 TEST(PulsoKavSa, RangeFromThePowerScale)
@@ -49,6 +55,10 @@ TEST(PulsoKavSa, RangeFromThePowerScale)
         EXPECT_EQ(f->rotulo, QString::fromLatin1(c.rotulo)) << c.n;
     }
     EXPECT_FALSE(PulsoKavSa::faixa(-100, 0, 0));
+    // A scale whose maximum no whole count of Wh holds.
+    EXPECT_FALSE(PulsoKavSa::faixa(1000, 0, 16));
+    EXPECT_FALSE(PulsoKavSa::faixa(1, 0, 400));
+    EXPECT_TRUE(PulsoKavSa::faixa(1000, 0, 15));
 }
 
 TEST(PulsoKavSa, ValueBoxAndWidths)
