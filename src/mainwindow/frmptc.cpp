@@ -1,6 +1,7 @@
 #include "mainwindow/frmptc.h"
 
 #include "app/controles.h"
+#include "app/escolhaporta.h"
 
 #include "core/conv.h"
 #include "platform/dialogs.h"
@@ -11,7 +12,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-const std::array<const char*, 4> frmPtc::kByteFormats{"n,8,2", "e,8,1", "o,8,1", "n,8,1"};
+const std::array<const char*, 4> frmPtc::kByteFormats = EscolhaPorta::kFormatosByte;
 
 namespace {
 // The settings every port is probed with at load.
@@ -19,13 +20,6 @@ const QString kProbeSettings = QStringLiteral("9600,n,8,2");
 
 using controles::opcao;
 
-bool formatoValido(const Valor& fmt)
-{
-    for (const char* f : frmPtc::kByteFormats)
-        if (fmt == f)
-            return true;
-    return false;
-}
 } // namespace
 
 frmPtc::frmPtc(ProgramState& st) : Screen(st, QStringLiteral("frmPtc"))
@@ -155,20 +149,13 @@ void frmPtc::carregar()
         if (VrfCom(i + 1) != 0)
             optCom[i]->setEnabled(false);
 
-    for (int i = 0; i < int(kByteFormats.size()); ++i)
-        if (st.gFmtByt == kByteFormats[i]) {
-            optByt[i]->setChecked(true);
-            break;
-        }
+    if (const int i = EscolhaPorta::indiceFormato(st.gFmtByt); i >= 0)
+        optByt[i]->setChecked(true);
 }
 
 int frmPtc::VrfCom(int porta)
 {
-    auto port = PortFactory::make();
-    if (port->open(porta, kProbeSettings) != PortError::None)
-        return 1;
-    port->close();
-    return 0;
+    return EscolhaPorta::abre(porta, kProbeSettings) ? 0 : 1;
 }
 
 void frmPtc::mostrarGruposRs485(bool on)
@@ -224,8 +211,7 @@ void frmPtc::optBytClick(int i)
 
 void frmPtc::recusar(const QString& texto)
 {
-    estado().gPrtCnf = 0;
-    DialogService::instance().msgBox(texto, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Erro"), this);
+    EscolhaPorta::recusar(estado(), this, texto);
 }
 
 void frmPtc::cmdOkClick()
@@ -259,7 +245,7 @@ void frmPtc::cmdOkClick()
             return;
         }
         // Without a byte format the settings text would name no line.
-        if (!formatoValido(st.gFmtByt)) {
+        if (EscolhaPorta::indiceFormato(st.gFmtByt) < 0) {
             recusar(QStringLiteral("Não foi especificado o formato do byte"));
             return;
         }

@@ -1,9 +1,9 @@
 #include "modem/frmptc07.h"
 
 #include "modem/modemlink.h"
+#include "app/escolhaporta.h"
 #include "core/conv.h"
 #include "platform/dialogs.h"
-#include "platform/serialport.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -11,7 +11,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-const std::array<const char*, 4> frmPtc07::kByteFormats{"n,8,2", "e,8,1", "o,8,1", "n,8,1"};
+const std::array<const char*, 4> frmPtc07::kByteFormats = EscolhaPorta::kFormatosByte;
 const std::array<int, 6> frmPtc07::kBaudRates{600, 1200, 2400, 4800, 9600, 19200};
 
 namespace {
@@ -153,11 +153,8 @@ void frmPtc07::carregar()
     // changes at OK.
     optModem[st.gMdmCnx == 1 ? 1 : 0]->setChecked(true);
     optModemClick(st.gMdmCnx == 1 ? 1 : 0);
-    for (int i = 0; i < int(kByteFormats.size()); ++i)
-        if (st.gFmtByt == kByteFormats[std::size_t(i)]) {
-            optByt[i]->setChecked(true);
-            break;
-        }
+    if (const int i = EscolhaPorta::indiceFormato(st.gFmtByt); i >= 0)
+        optByt[i]->setChecked(true);
 
     // Each port that opens goes to the top of the list, so it runs from the
     // highest port down and the first entry is chosen.
@@ -178,11 +175,7 @@ int frmPtc07::LocCom(int porta)
 {
     if (ModemLink* m = modemLinkDe(estado()); m && m->portaNumero() == porta)
         return 0;   // held by the main link, which this dialog configures
-    auto port = PortFactory::make();
-    if (port->open(porta, kProbeSettings) != PortError::None)
-        return 1;
-    port->close();
-    return 0;
+    return EscolhaPorta::abre(porta, kProbeSettings) ? 0 : 1;
 }
 
 void frmPtc07::optModemClick(int i)
@@ -194,8 +187,7 @@ void frmPtc07::optModemClick(int i)
 
 void frmPtc07::recusar(const QString& texto)
 {
-    estado().gPrtCnf = 0;
-    DialogService::instance().msgBox(texto, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Erro"), this);
+    EscolhaPorta::recusar(estado(), this, texto);
 }
 
 void frmPtc07::cmdOk_Click()

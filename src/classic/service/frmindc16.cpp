@@ -171,11 +171,10 @@ frmIndC16::frmIndC16(ProgramState& st) : Screen(st, QStringLiteral("frmIndC16"))
     tmrTimer2->setInterval(1000);
     connect(tmrTimer2, &ClockTimer::timeout, this, [this] { tmrTimer2_Timer(); });
 
+    // Requests as bytes, a reply awaited for 1.5 s, its absence shown in the
+    // status bar: the link's defaults but for the wait.
     LinkOptions o;
-    o.modoEnvio = LinkOptions::Envio::Bytes;
     o.modoEspera = LinkOptions::Espera::Relogio;
-    o.esperaRelogioMs = 1500;
-    o.avisoTimeout = LinkOptions::Aviso::Status;
     criarLink(o);
 }
 

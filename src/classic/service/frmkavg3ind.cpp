@@ -109,11 +109,10 @@ frmKAVG3Ind::frmKAVG3Ind(ProgramState& st) : Screen(st, QStringLiteral("frmKAVG3
     tmrTimer2->setInterval(2000);
     connect(tmrTimer2, &ClockTimer::timeout, this, [this] { tmrTimer2_Timer(); });
 
+    // Requests as bytes, a reply awaited for 1.5 s, its absence shown in the
+    // status bar: the link's defaults but for the wait.
     LinkOptions o;
-    o.modoEnvio = LinkOptions::Envio::Bytes;
     o.modoEspera = LinkOptions::Espera::Relogio;
-    o.esperaRelogioMs = 1500;
-    o.avisoTimeout = LinkOptions::Aviso::Status;
     criarLink(o);
 }
 

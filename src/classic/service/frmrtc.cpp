@@ -29,11 +29,10 @@ frmRTC::frmRTC(ProgramState& st) : TelaRelogio(st, QStringLiteral("frmRTC"))
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(tmrTimer2, &ClockTimer::timeout, this, [this] { tmrTimer2_Timer(); });
 
+    // Requests as bytes, a reply awaited for 1.5 s, its absence shown in the
+    // status bar: the link's defaults but for the wait.
     LinkOptions o;
-    o.modoEnvio = LinkOptions::Envio::Bytes;
     o.modoEspera = LinkOptions::Espera::Relogio;
-    o.esperaRelogioMs = 1500;
-    o.avisoTimeout = LinkOptions::Aviso::Status;
     criarLink(o);
 }
 

@@ -1,7 +1,16 @@
 #include "classic/signalling/editormemoria.h"
 
+#include "core/conv.h"
 #include "link/frame.h"
 #include "platform/dialogs.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
 
 EditorMemoria::EditorMemoria(ProgramState& st, const QString& nome, int timeoutMs) : Screen(st, nome)
 {
@@ -110,4 +119,64 @@ void EditorMemoria::tabelaNaoLida()
     if (link_->avisarPortaRecusada())
         return;
     erro(text(QStringLiteral("Msg044")) + QStringLiteral("\r\n") + QStringLiteral(" Tabela não lida: nada foi enviado"));
+}
+
+EditorMemoria::FimConfigurar EditorMemoria::configurarTabela(const TabelaMemoria& t,
+                                                           const std::function<std::optional<QByteArray>()>& bloco)
+{
+    if (fechando())
+        return FimConfigurar::Fechada;
+    if (ocupado())
+        return FimConfigurar::Ocupado;
+    Sequencia seq(*this);
+    if (!enderecoParaEscrita())
+        return FimConfigurar::Recusado;
+    const std::optional<QByteArray> dados = bloco();
+    if (!dados)
+        return FimConfigurar::NaoLido;
+    if (!etapaEscrita(pedido({CodFuncao::EscreverEeprom, t.endereco >> 8, t.endereco & 0xFF, 0, t.bytes},
+                             *dados),
+                      8, t.etapa)
+        || !etapaEscrita(pedido({CodFuncao::Comando, t.comandoReset}), 6, t.etapaReset))
+        return fechando() ? FimConfigurar::Fechada : FimConfigurar::Parou;
+    aplicar();
+    if (fechando())
+        return FimConfigurar::Fechada;
+    close();
+    return FimConfigurar::Escrito;
+}
+
+bool EditorMemoria::resetarMemoria(int comandoReset)
+{
+    if (ocupado() || fechando())
+        return false;
+    Sequencia seq(*this);
+    if (!enderecoParaEscrita())
+        return false;
+    return trocar(pedido({CodFuncao::Comando, comandoReset}), 6);
+}
+
+void EditorMemoria::listaNumerada(QComboBox* c, int entradas, int selecionada)
+{
+    const QSignalBlocker b(c);
+    c->clear();
+    if (entradas == 0)
+        c->addItem(QStringLiteral("1"));
+    for (int k = 1; k <= entradas; ++k)
+        c->addItem(conv::str(k));
+    c->setCurrentIndex(selecionada);
+}
+
+void EditorMemoria::montarForm(QGridLayout* campos, QPlainTextEdit* listagem, std::initializer_list<QPushButton*> botoes)
+{
+    auto* central = listagem->parentWidget();
+    auto* linha = new QHBoxLayout;
+    linha->addStretch(1);
+    for (QPushButton* b : botoes)
+        linha->addWidget(b);
+    auto* tudo = new QVBoxLayout(central);
+    tudo->addLayout(campos);
+    tudo->addWidget(listagem, 1);
+    tudo->addLayout(linha);
+    setCentralWidget(central);
 }

@@ -19,7 +19,14 @@
 #include "classic/signalling/escalaeditor.h"
 
 #include <QByteArray>
+#include <functional>
 #include <initializer_list>
+#include <optional>
+
+class QComboBox;
+class QGridLayout;
+class QPlainTextEdit;
+class QPushButton;
 
 class EditorMemoria : public Screen {
     Q_OBJECT
@@ -64,7 +71,35 @@ public:
     // True while a read or write sequence runs.
     bool ocupado() const { return ocupado_; }
 
+    // How "Configurar" ended.
+    enum class FimConfigurar { Escrito, Recusado, NaoLido, Parou, Fechada, Ocupado };
+
+    // A table held in the configuration memory and the command that resets
+    // the memory it governs.
+    struct TabelaMemoria {
+        int endereco;           // first byte in the configuration memory
+        int bytes;              // its length
+        QString etapa;          // the write's step name in a message
+        int comandoReset;       // function 65 sub-code
+        QString etapaReset;
+    };
+
 protected:
+    // "Configurar" of a table editor: refuses while closing or busy, or for
+    // no instrument's address; `bloco` gives the table to write (nothing, after
+    // its own message, to write nothing). Then the table, the reset of its
+    // memory and the apply; the screen closes once all went out.
+    FimConfigurar configurarTabela(const TabelaMemoria& t,
+                                   const std::function<std::optional<QByteArray>()>& bloco);
+    // The reset button: the reset command alone. True when acknowledged.
+    bool resetarMemoria(int comandoReset);
+    // The numbered list of entries, 1..n with the free slot after them (a lone
+    // "1" for an empty table), `selecionada` chosen; its signals held.
+    static void listaNumerada(QComboBox* c, int entradas, int selecionada);
+    // The editors' form: the fields' grid, the listing below it taking the
+    // spare height, and the buttons in a row at the right.
+    void montarForm(QGridLayout* campos, QPlainTextEdit* listagem, std::initializer_list<QPushButton*> botoes);
+
     // Disables (or enables again) what the user could start or edit while a
     // sequence runs; "&Fechar" stays usable.
     virtual void habilitarEdicao(bool on) = 0;

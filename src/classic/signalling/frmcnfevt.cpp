@@ -7,9 +7,7 @@
 #include "link/frame.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 using namespace controles;
 using namespace TabelaEventos;
@@ -72,15 +70,7 @@ frmCnfEvt::frmCnfEvt(ProgramState& st) : EditorMemoria(st, QStringLiteral("frmCn
     g->addWidget(Label5, 3, 0);
     g->addWidget(txtHst, 3, 1);
     g->addWidget(lblGrdHst, 3, 2);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    for (QPushButton* b : {cmdAdd, cmdClean, cmdCnf, Command1, cmdFch})
-        botoes->addWidget(b);
-    auto* tudo = new QVBoxLayout(central);
-    tudo->addLayout(g);
-    tudo->addWidget(Text1, 1);
-    tudo->addLayout(botoes);
-    setCentralWidget(central);
+    montarForm(g, Text1, {cmdAdd, cmdClean, cmdCnf, Command1, cmdFch});
 
     connect(cmbVrVnc, &QComboBox::currentIndexChanged, this, &frmCnfEvt::cmbVrVnc_Click);
     connect(cmdAdd, &QPushButton::clicked, this, &frmCnfEvt::cmdAdd_Click);
@@ -115,7 +105,7 @@ void frmCnfEvt::carregar()
         cmbVrVnc->setCurrentIndex(-1);
     }
     cmbVrVnc->setCurrentIndex(0);
-    listaEntradas(0, 0);
+    listaNumerada(cmbNrEvt, 0, 0);
     preencher(cmbFnc, {" Max", " Min"});
     preencher(cmbSd, {"Não", "SD1", "SD2"});
     Ler_Conf();
@@ -137,17 +127,6 @@ void frmCnfEvt::cmbVrVnc_Click(int i)
     lblRgSP->setText(textoFaixa(props_));
 }
 
-void frmCnfEvt::listaEntradas(int entradas, int selecionada)
-{
-    const QSignalBlocker b(cmbNrEvt);
-    cmbNrEvt->clear();
-    if (entradas == 0)
-        cmbNrEvt->addItem(QStringLiteral("1"));
-    for (int k = 1; k <= entradas; ++k)
-        cmbNrEvt->addItem(conv::str(k));
-    cmbNrEvt->setCurrentIndex(selecionada);
-}
-
 void frmCnfEvt::Ler_Conf()
 {
     LerVar(escala_);
@@ -160,7 +139,7 @@ void frmCnfEvt::Ler_Conf()
     const int n = contagem(tabela_);
     if (n == 0)
         return;
-    listaEntradas(n + 1, n);
+    listaNumerada(cmbNrEvt, n + 1, n);
     Dec_Cnf();
 }
 
@@ -221,40 +200,24 @@ void frmCnfEvt::cmdClean_Click()
     if (ocupado() || fechando())
         return;
     tabela_[kIndiceContagem] = 0;
-    listaEntradas(0, 0);
+    listaNumerada(cmbNrEvt, 0, 0);
     Dec_Cnf();
 }
 
 frmCnfEvt::FimConfigurar frmCnfEvt::cmdCnf_Click()
 {
-    if (fechando())
-        return FimConfigurar::Fechada;
-    if (ocupado())
-        return FimConfigurar::Ocupado;
-    Sequencia seq(*this);
-    if (!enderecoParaEscrita())
-        return FimConfigurar::Recusado;
-    if (!lido_) {
-        tabelaNaoLida();
-        return FimConfigurar::NaoLido;
-    }
-    if (!etapaEscrita(pedido({CodFuncao::EscreverEeprom, kEndereco >> 8, kEndereco & 0xFF, 0, kBytes}, tabela_), 8,
-                      QStringLiteral("Registro de Evento 0x0300"))
-        || !etapaEscrita(pedido({CodFuncao::Comando, SubCodComando::ResetEventos}), 6, QStringLiteral("Reset ")))
-        return fechando() ? FimConfigurar::Fechada : FimConfigurar::Parou;
-    aplicar();
-    if (fechando())
-        return FimConfigurar::Fechada;
-    close();
-    return FimConfigurar::Escrito;
+    return configurarTabela({kEndereco, kBytes, QStringLiteral("Registro de Evento 0x0300"),
+                             SubCodComando::ResetEventos, QStringLiteral("Reset ")},
+                            [this]() -> std::optional<QByteArray> {
+                                if (!lido_) {
+                                    tabelaNaoLida();
+                                    return std::nullopt;
+                                }
+                                return tabela_;
+                            });
 }
 
 bool frmCnfEvt::Command1_Click()
 {
-    if (ocupado() || fechando())
-        return false;
-    Sequencia seq(*this);
-    if (!enderecoParaEscrita())
-        return false;
-    return trocar(pedido({CodFuncao::Comando, SubCodComando::ResetEventos}), 6);
+    return resetarMemoria(SubCodComando::ResetEventos);
 }

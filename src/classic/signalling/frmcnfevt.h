@@ -49,7 +49,6 @@ public:
 
     void cmdAdd_Click();
     void cmdClean_Click();
-    enum class FimConfigurar { Escrito, Recusado, NaoLido, Parou, Fechada, Ocupado };
     FimConfigurar cmdCnf_Click();
     bool Command1_Click();
 
@@ -67,7 +66,6 @@ private:
     void Ler_Conf();
     void Dec_Cnf();
     void cmbVrVnc_Click(int i);
-    void listaEntradas(int entradas, int selecionada);
 
     QByteArray tabela_ = QByteArray(TabelaEventos::kBytes, '\0');
     std::array<std::uint8_t, 41> codigos_{};

@@ -5,9 +5,7 @@
 #include "link/frame.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 using namespace controles;
 using namespace ListaMemoriaMassa;
@@ -39,15 +37,7 @@ frmCnfMS::frmCnfMS(ProgramState& st) : EditorMemoria(st, QStringLiteral("frmCnfM
     g->addWidget(cmbVrVnc, 1, 1);
     g->addWidget(Label3, 0, 2);
     g->addWidget(cmbTmp, 1, 2);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    for (QPushButton* b : {cmdAdd, cmdClean, cmdCnf, Command1, cmdFch})
-        botoes->addWidget(b);
-    auto* tudo = new QVBoxLayout(central);
-    tudo->addLayout(g);
-    tudo->addWidget(Text1, 1);
-    tudo->addLayout(botoes);
-    setCentralWidget(central);
+    montarForm(g, Text1, {cmdAdd, cmdClean, cmdCnf, Command1, cmdFch});
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmCnfMS::cmdAdd_Click);
     connect(cmdClean, &QPushButton::clicked, this, &frmCnfMS::cmdClean_Click);
@@ -84,19 +74,8 @@ void frmCnfMS::carregar()
             cmbTmp->addItem(QString::fromLatin1(t));
         cmbTmp->setCurrentIndex(2);
     }
-    listaItens(0, 0);
+    listaNumerada(cmbNrEvt, 0, 0);
     Ler_Conf();
-}
-
-void frmCnfMS::listaItens(int itens, int selecionado)
-{
-    const QSignalBlocker b(cmbNrEvt);
-    cmbNrEvt->clear();
-    if (itens == 0)
-        cmbNrEvt->addItem(QStringLiteral("1"));
-    for (int k = 1; k <= itens; ++k)
-        cmbNrEvt->addItem(conv::str(k));
-    cmbNrEvt->setCurrentIndex(selecionado);
 }
 
 int frmCnfMS::intervaloEscolhido() const
@@ -118,7 +97,7 @@ void frmCnfMS::Ler_Conf()
         return;   // nothing to show: the list keeps its single item "1"
     lista_ = *lida;
     const int n = int(lista_.itens.size());
-    listaItens(n + 1, n);
+    listaNumerada(cmbNrEvt, n + 1, n);
     Dec_Cnf();
 }
 
@@ -169,38 +148,21 @@ void frmCnfMS::cmdClean_Click()
     if (ocupado() || fechando())
         return;
     lista_.itens.clear();
-    listaItens(0, 0);
+    listaNumerada(cmbNrEvt, 0, 0);
     Dec_Cnf();
 }
 
 frmCnfMS::FimConfigurar frmCnfMS::cmdCnf_Click()
 {
-    if (fechando())
-        return FimConfigurar::Fechada;
-    if (ocupado())
-        return FimConfigurar::Ocupado;
-    Sequencia seq(*this);
-    if (!enderecoParaEscrita())
-        return FimConfigurar::Recusado;
-    lista_.intervalo = intervaloEscolhido();
-    const QByteArray bloco = blocoListaMassa(lista_);
-    if (!etapaEscrita(pedido({CodFuncao::EscreverEeprom, kEndereco >> 8, kEndereco & 0xFF, 0, kBytes}, bloco), 8,
-                      QStringLiteral("Memória de Massa 0x04AF"))
-        || !etapaEscrita(pedido({CodFuncao::Comando, SubCodComando::ResetMassa}), 6, QStringLiteral("Resetar Memoria")))
-        return fechando() ? FimConfigurar::Fechada : FimConfigurar::Parou;
-    aplicar();
-    if (fechando())
-        return FimConfigurar::Fechada;
-    close();
-    return FimConfigurar::Escrito;
+    return configurarTabela({kEndereco, kBytes, QStringLiteral("Memória de Massa 0x04AF"), SubCodComando::ResetMassa,
+                             QStringLiteral("Resetar Memoria")},
+                            [this]() -> std::optional<QByteArray> {
+                                lista_.intervalo = intervaloEscolhido();
+                                return blocoListaMassa(lista_);
+                            });
 }
 
 bool frmCnfMS::Command1_Click()
 {
-    if (ocupado() || fechando())
-        return false;
-    Sequencia seq(*this);
-    if (!enderecoParaEscrita())
-        return false;
-    return trocar(pedido({CodFuncao::Comando, SubCodComando::ResetMassa}), 6);
+    return resetarMemoria(SubCodComando::ResetMassa);
 }

@@ -39,7 +39,6 @@ public:
 
     void cmdAdd_Click();
     void cmdClean_Click();
-    enum class FimConfigurar { Escrito, Recusado, Parou, Fechada, Ocupado };
     FimConfigurar cmdCnf_Click();
     bool Command1_Click();
 
@@ -53,7 +52,6 @@ protected:
 private:
     void Ler_Conf();
     void Dec_Cnf();
-    void listaItens(int itens, int selecionado);
     int intervaloEscolhido() const;
 
     ListaMassa lista_;

@@ -8,12 +8,9 @@
 #include "platform/telatwips.h"
 
 #include <QMenuBar>
-#include <QStatusBar>
 
 namespace {
 const QColor kAzul(0, 0, 255);
-const QColor kAmarelo(255, 255, 0);
-const QColor kVerde(0, 255, 0);
 const QColor kGrade(160, 160, 160);
 
 QRectF ret(const fftgr::RetTwips& r)
@@ -27,23 +24,8 @@ TelaTwips::Linha linha(const osc::LinhaTwips& l, const QColor& cor = Qt::black)
 }
 } // namespace
 
-frmFFT01::frmFFT01(ProgramState& st) : Screen(st, QStringLiteral("frmFFT01")), aq_(st)
+frmFFT01::frmFFT01(ProgramState& st) : TelaOndaClassica(st, QStringLiteral("frmFFT01"))
 {
-    setWindowTitle(QStringLiteral("Form1"));
-    statusBar()->hide();
-    aq_.setLink(&criarLink(AquisicaoOnda::opcoesLink()));
-
-    mnuVr = menuBar()->addMenu(QStringLiteral("Variáveis"));
-    mnuVr->setObjectName(QStringLiteral("mnuVr"));
-    for (const onda::Canal& c : onda::canais()) {
-        QAction* a = mnuVr->addAction(QString::fromUtf8(c.legenda));
-        a->setObjectName(QLatin1String(c.menu));
-        a->setCheckable(true);
-        a->setChecked(c.numero == 1);
-        const int n = c.numero;
-        connect(a, &QAction::triggered, this, [this, n] { mnuVr_Click(n); });
-        mnuVrCanal[std::size_t(n - 1)] = a;
-    }
     mnuGrf = menuBar()->addAction(QStringLiteral("Gráfico"));
     mnuGrf->setObjectName(QStringLiteral("mnuGrf"));
     mnuTab = menuBar()->addAction(QStringLiteral("Tabela"));
@@ -51,9 +33,6 @@ frmFFT01::frmFFT01(ProgramState& st) : Screen(st, QStringLiteral("frmFFT01")), a
     connect(mnuGrf, &QAction::triggered, this, [this] { mnuGrf_Click(); });
     connect(mnuTab, &QAction::triggered, this, [this] { mnuTab_Click(); });
 
-    tela = controles::nomear(new TelaTwips(this), QStringLiteral("tela"));
-    tela->setAutoFillBackground(true);
-    setCentralWidget(tela);
     const QColor fundo = palette().color(QPalette::Window);
 
     // Back to front: frames, bars, axes and grid, the status box and lamp.
@@ -114,11 +93,6 @@ frmFFT01::frmFFT01(ProgramState& st) : Screen(st, QStringLiteral("frmFFT01")), a
         Frame1->colocar(LblRaP[std::size_t(h)], x + 1680, top, 1095, 255);
     }
     Frame1->hide();
-
-    tmrTimer2 = new ClockTimer(this);
-    tmrTimer2->setObjectName(QStringLiteral("tmrTimer2"));
-    tmrTimer2->setInterval(1000);
-    connect(tmrTimer2, &ClockTimer::timeout, this, [this] { tmrTimer2_Timer(); });
 
     connect(tela, &TelaTwips::redimensionada, this, [this] { layout(); });
     setMinimumSize(tela->pixels(fftgr::kLarguraMinima), tela->pixels(fftgr::kAlturaMinima));
@@ -190,43 +164,9 @@ void frmFFT01::mostrarBarras()
         tela->setForma(QStringLiteral("Ra%1").arg(k), TelaTwips::retangulo(ret(barras_[std::size_t(k)]), kAzul, kAzul));
 }
 
-void frmFFT01::setLampada(const QColor& c)
-{
-    lampada_ = c;
-    if (const TelaTwips::Forma* f = tela->forma(QStringLiteral("Shape5"))) {
-        TelaTwips::Forma n = *f;
-        n.fundo = c;
-        tela->setForma(QStringLiteral("Shape5"), n);
-    }
-}
-
-void frmFFT01::tmrTimer2_Timer()
-{
-    // One exchange at a time: a tick while a poll waits, or while a box of
-    // the poll is open, is skipped.
-    if (fechando() || emPoll_)
-        return;
-    emPoll_ = true;
-    setLampada(kAmarelo);
-    const AquisicaoOnda::Resultado r = aq_.LerVar();
-    if (fechando()) {
-        emPoll_ = false;
-        return;
-    }
-    if (r == AquisicaoOnda::Resultado::Escala)
-        AjEsc();
-    // After a failed exchange the block held is analysed again.
-    Decodificar();
-    setLampada(kVerde);
-    emPoll_ = false;
-}
-
 void frmFFT01::mnuVr_Click(int canal)
 {
-    aq_.canal = canal;
-    for (int i = 0; i < 6; ++i)
-        mnuVrCanal[std::size_t(i)]->setChecked(i + 1 == canal);
-    AjEsc();
+    TelaOndaClassica::mnuVr_Click(canal);
     const QString titulo = QString::fromUtf8(onda::canal(canal).legenda);
     setWindowTitle(titulo);
     lblTtl->setText(titulo);

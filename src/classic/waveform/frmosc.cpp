@@ -7,12 +7,9 @@
 
 #include <QMenuBar>
 #include <QPointer>
-#include <QStatusBar>
 
 namespace {
 const QColor kAzul(0, 0, 255);
-const QColor kAmarelo(255, 255, 0);
-const QColor kVerde(0, 255, 0);
 
 QString nomeLinha(int k)
 {
@@ -20,28 +17,8 @@ QString nomeLinha(int k)
 }
 } // namespace
 
-frmOsc::frmOsc(ProgramState& st) : Screen(st, QStringLiteral("frmOsc")), aq_(st)
+frmOsc::frmOsc(ProgramState& st) : TelaOndaClassica(st, QStringLiteral("frmOsc"))
 {
-    setWindowTitle(QStringLiteral("Form1"));
-    statusBar()->hide();
-    aq_.setLink(&criarLink(AquisicaoOnda::opcoesLink()));
-
-    mnuVr = menuBar()->addMenu(QStringLiteral("Variáveis"));
-    mnuVr->setObjectName(QStringLiteral("mnuVr"));
-    for (const onda::Canal& c : onda::canais()) {
-        QAction* a = mnuVr->addAction(QString::fromUtf8(c.legenda));
-        a->setObjectName(QLatin1String(c.menu));
-        a->setCheckable(true);
-        a->setChecked(c.numero == 1);
-        const int n = c.numero;
-        connect(a, &QAction::triggered, this, [this, n] { mnuVr_Click(n); });
-        mnuVrCanal[std::size_t(n - 1)] = a;
-    }
-
-    tela = controles::nomear(new TelaTwips(this), QStringLiteral("tela"));
-    tela->setAutoFillBackground(true);
-    setCentralWidget(tela);
-
     // Back to front: frames, grid and axis, the trace, the boxes and the lamp.
     tela->setForma(QStringLiteral("Shape2"), TelaTwips::retangulo({}));
     tela->setForma(QStringLiteral("Shape1"), TelaTwips::retangulo({}, Qt::black, Qt::white));
@@ -75,11 +52,6 @@ frmOsc::frmOsc(ProgramState& st) : Screen(st, QStringLiteral("frmOsc")), aq_(st)
     tela->colocar(cmdUp, osc::kCmdUp.left, osc::kCmdUp.top, osc::kCmdUp.width, osc::kCmdUp.height);
     connect(cmdDw, &QPushButton::clicked, this, [this] { cmdDw_Click(); });
     connect(cmdUp, &QPushButton::clicked, this, [this] { cmdUp_Click(); });
-
-    tmrTimer2 = new ClockTimer(this);
-    tmrTimer2->setObjectName(QStringLiteral("tmrTimer2"));
-    tmrTimer2->setInterval(1000);
-    connect(tmrTimer2, &ClockTimer::timeout, this, [this] { tmrTimer2_Timer(); });
 
     connect(tela, &TelaTwips::redimensionada, this, [this] { layout(); });
     setMinimumSize(tela->pixels(osc::kLarguraMinima), tela->pixels(osc::kAlturaMinima));
@@ -147,45 +119,6 @@ void frmOsc::mostrarTraco()
         tela->setLinha(nomeLinha(k), {QPointF(l.x1, l.y1), QPointF(l.x2, l.y2), Qt::black, 1,
                                       escala_.valida && traco_.desenhado[std::size_t(k - 1)]});
     }
-}
-
-void frmOsc::setLampada(const QColor& c)
-{
-    lampada_ = c;
-    if (const TelaTwips::Forma* f = tela->forma(QStringLiteral("Shape5"))) {
-        TelaTwips::Forma n = *f;
-        n.fundo = c;
-        tela->setForma(QStringLiteral("Shape5"), n);
-    }
-}
-
-void frmOsc::tmrTimer2_Timer()
-{
-    // One exchange at a time: a tick while a poll waits, or while its
-    // no-answer box is open, is skipped.
-    if (fechando() || emPoll_)
-        return;
-    emPoll_ = true;
-    setLampada(kAmarelo);
-    const AquisicaoOnda::Resultado r = aq_.LerVar();
-    if (fechando()) {
-        emPoll_ = false;
-        return;
-    }
-    if (r == AquisicaoOnda::Resultado::Escala)
-        AjEsc();
-    // After a failed exchange the block held is drawn again.
-    Decodificar();
-    setLampada(kVerde);
-    emPoll_ = false;
-}
-
-void frmOsc::mnuVr_Click(int canal)
-{
-    aq_.canal = canal;
-    for (int i = 0; i < 6; ++i)
-        mnuVrCanal[std::size_t(i)]->setChecked(i + 1 == canal);
-    AjEsc();
 }
 
 void frmOsc::AjEsc()
