@@ -30,11 +30,16 @@ public:
         proc_.setArguments(QStringList{"--dir", dir_.path(), "--port", QString::number(port)} + args);
         proc_.setProcessChannelMode(QProcess::SeparateChannels);
         proc_.start();
-        if (!proc_.waitForStarted(5000))
+        if (!proc_.waitForStarted(kStartMs))
             return;
-        // Real time: the simulator needs a moment to open its terminal.
-        while (!out_.contains("ready") && proc_.waitForReadyRead(5000))
+        // Real time: the simulator needs a moment to open its terminal, and
+        // on a loaded machine several seconds to start at all.
+        QElapsedTimer t;
+        t.start();
+        while (!out_.contains("ready") && proc_.state() == QProcess::Running && t.elapsed() < kStartMs) {
+            proc_.waitForReadyRead(100);
             out_ += proc_.readAllStandardOutput();
+        }
     }
     ~SimProcess()
     {
@@ -67,6 +72,7 @@ public:
     }
 
 private:
+    static constexpr int kStartMs = 30000;
     QTemporaryDir dir_;
     QProcess proc_;
     QByteArray out_;
