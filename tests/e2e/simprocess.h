@@ -75,13 +75,19 @@ private:
         proc_.setArguments(QStringList{"--dir", dir_.path(), "--port", QString::number(port_)} + args);
         proc_.setProcessChannelMode(QProcess::SeparateChannels);
         proc_.start();
-        if (!proc_.waitForStarted(5000))
+        if (!proc_.waitForStarted(kStartMs))
             return;
-        // Real time: the simulator needs a moment to open its terminal.
-        while (!out_.contains("ready") && proc_.waitForReadyRead(5000))
+        // Real time: the simulator needs a moment to open its terminal, and
+        // on a loaded machine several seconds to start at all.
+        QElapsedTimer t;
+        t.start();
+        while (!out_.contains("ready") && proc_.state() == QProcess::Running && t.elapsed() < kStartMs) {
+            proc_.waitForReadyRead(100);
             out_ += proc_.readAllStandardOutput();
+        }
     }
 
+    static constexpr int kStartMs = 30000;
     QTemporaryDir dir_;
     int port_;
     QProcess proc_;
@@ -201,13 +207,16 @@ inline SimEstado esperarEstado(const QString& path, int endereco, const std::fun
 // then a little more, instead of a fixed time; a shorter one lasts its time
 // once the simulator has taken those frames: on a busy machine the
 // simulator may not run for a while, and two frames it reads together would
-// be one frame to it. A reply is awaited for up to 20 s (it comes as soon as
-// the simulator runs); the program's own time-outs are tested elsewhere.
+// be one frame to it. For the same reason a frame goes out only once the
+// simulator has taken every frame before it (the program may find the
+// line's silence after a frame already over by its own clock, and not pause
+// at all). A reply is awaited for up to 20 s (it comes as soon as the
+// simulator runs); the program's own time-outs are tested elsewhere.
 class RelogioSim : public RealClock {
 public:
     explicit RelogioSim(const QString& logSim) : log_(logSim)
     {
-        PortFactory::install([this]() -> std::unique_ptr<SerialPort> { return std::make_unique<PortaContada>(&escritos_); });
+        PortFactory::install([this]() -> std::unique_ptr<SerialPort> { return std::make_unique<PortaContada>(this); });
     }
     ~RelogioSim() override { PortFactory::install({}); }
 
@@ -234,19 +243,25 @@ public:
 
 private:
     static constexpr int kLimiteMs = 20000;
-    // The program's port, counting the bytes written to the line.
+    // The program's port, counting the bytes written to the line; a frame
+    // waits until the simulator has taken the ones before it.
     class PortaContada : public QtSerialPort {
     public:
-        explicit PortaContada(qint64* escritos) : escritos_(escritos) {}
+        explicit PortaContada(RelogioSim* relogio) : relogio_(relogio) {}
         void write(const QByteArray& bytes) override
         {
-            if (isOpen())
-                *escritos_ += bytes.size();
+            if (isOpen()) {
+                QElapsedTimer t;
+                t.start();
+                while (relogio_->tomados() < relogio_->escritos_ && t.elapsed() < kLimiteMs)
+                    QThread::msleep(1);
+                relogio_->escritos_ += bytes.size();
+            }
             QtSerialPort::write(bytes);
         }
 
     private:
-        qint64* escritos_;
+        RelogioSim* relogio_;
     };
     // The bytes of the requests the simulator's log shows it has taken.
     qint64 tomados()

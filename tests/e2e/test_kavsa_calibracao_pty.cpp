@@ -30,6 +30,17 @@ TEST(KavSaCalibracaoOverPty, RunCorrectionAndOutputs)
     RelogioSim relogio(log);
     Clock::install(&relogio);
 
+    // The requests the simulator has taken so far.
+    auto pedidos = [&log] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count(" req ") : 0;
+    };
+    // A whole tick of the step timer after the forcing: its read and its forcing.
+    auto tique = [&] {
+        const qsizetype n = pedidos();
+        return esperarCondicao([&] { return pedidos() >= n + 2; }, 20000);
+    };
+
     ScriptedDialogScope dlg;
     ProgramState st;
     estadoSim(st, fx.path(), QStringLiteral("115200,n,8,2"));
@@ -61,12 +72,12 @@ TEST(KavSaCalibracaoOverPty, RunCorrectionAndOutputs)
         tela->Command4_Click();   // 10 %
         ASSERT_TRUE(esperarCondicao([&] { return tela->lblCMP_SA[0]->text() == QStringLiteral("280"); }, 20000))
             << tela->lblCMP_SA[0]->text().toStdString() << " " << dlg->lastMsg().text.toStdString();
-        esperarCondicao([] { return false; }, 1100);   // a tick after the forcing
+        ASSERT_TRUE(tique());
         tela->Command4_Click();   // 100 %
         EXPECT_EQ(tela->EtpSdA(), 4) << dlg->lastMsg().text.toStdString();
         ASSERT_TRUE(esperarCondicao([&] { return tela->lblCMP_SA[0]->text() == QStringLiteral("2533"); }, 20000))
             << tela->lblCMP_SA[0]->text().toStdString() << " " << dlg->lastMsg().text.toStdString();
-        esperarCondicao([] { return false; }, 1100);
+        ASSERT_TRUE(tique());
         tela->Command4_Click();   // the words, applied
         EXPECT_EQ(tela->lblInfoSdA->text(), QStringLiteral("Fim da Calibração"));
         tela->Command4_Click();
