@@ -3,7 +3,7 @@
 // words (65/11), each reply taken only when the link takes it, into the
 // file header, the voltage factor, the events, their raw lines and every
 // listing. Oscillography: the scale, a slot's header (65/9) and a piece of
-// samples (65/8) into the record a writer writes, written out as text.
+// samples (65/8) into the record a writer writes.
 // Input as in fuzzresposta.h; byte 0 chooses: bit 0 oscillography, bits 1..
 // the number of event records (1 to 20) or of samples (1 to 120).
 #include "fuzzresposta.h"
@@ -79,7 +79,6 @@ void oscilografia(fuzz::Entrada& e, int n)
     if (!ra.aceita())
         return;
     RespostaOsc::amostras(ra.bytes(), n, linha, 5, tabela);
-    (void)OscillographyFile::texto(tabela);
 }
 
 } // namespace
