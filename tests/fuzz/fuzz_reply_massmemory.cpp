@@ -100,55 +100,60 @@ void roq300(fuzz::Entrada& e)
     (void)linha(*cols, *rr, escala, QLatin1Char(','));
 }
 
+// The reads of the readers built on the common reader: the information, then
+// the scale; the record length S as the reader takes it.
+template <class Escala>
+std::optional<std::pair<MemoriaMassa::Informacao, int>> informacaoEscala(fuzz::Entrada& e, const QString& pedidoEscala,
+                                                                         int bytesEscala, Escala& escala)
+{
+    const auto i = informacao(e);
+    if (!i)
+        return std::nullopt;
+    const auto re = e.troca(pedidoEscala, bytesEscala);
+    if (!re)
+        return std::nullopt;
+    escala.aplicar(*re);
+    return std::pair{*i, qMin(i->N + 2, kSMaximo)};
+}
+
+std::optional<QByteArray> registroMaisNovo(fuzz::Entrada& e, const MemoriaMassa::Informacao& i, int S)
+{
+    return e.troca(MemoriaMassa::pedidoRegistro(kEndereco, palavraRegistro(i, S), S), MemoriaMassa::bytesRegistro(S));
+}
+
 void sov144(fuzz::Entrada& e)
 {
     using namespace ExportacaoSOV;
-    const auto i = informacao(e);
-    if (!i)
-        return;
-    const int S = qMin(i->N + 2, kSMaximo);
-    const auto re = e.troca(pedidoEscala(kEndereco), kBytesEscala);
-    if (!re)
-        return;
     Escala escala;
-    escala.aplicar(*re);
+    const auto is = informacaoEscala(e, pedidoEscala(kEndereco), kBytesEscala, escala);
+    if (!is)
+        return;
     const auto rl = e.troca(pedidoLista(kEndereco), ExportacaoSOV::kBytesLista);
     if (!rl)
         return;
     const std::vector<int> l = lista(*rl);
     (void)nomes(l);
     (void)unidades(l, escala);
-    const auto rr = e.troca(MemoriaMassa::pedidoRegistro(kEndereco, palavraRegistro(*i, S), S),
-                            MemoriaMassa::bytesRegistro(S));
-    if (rr)
-        (void)campos(*rr, l, S, escala);
+    if (const auto rr = registroMaisNovo(e, is->first, is->second))
+        (void)campos(*rr, l, is->second, escala);
 }
 
 void kavsa(fuzz::Entrada& e)
 {
     using namespace ExportacaoKAV;
-    const auto i = informacao(e);
-    if (!i)
-        return;
-    const int S = qMin(i->N + 2, kSMaximo);
-    const auto re = e.troca(pedidoEscala(kEndereco), kBytesEscala);
-    if (!re)
-        return;
     Escala escala;
-    escala.aplicar(*re);
-    if (escalaRecusada(escala))
+    const auto is = informacaoEscala(e, pedidoEscala(kEndereco), kBytesEscala, escala);
+    if (!is || escalaRecusada(escala))
         return;
     const auto rl = e.troca(pedidoLista(kEndereco), ExportacaoKAV::kBytesLista);
     if (!rl)
         return;
-    const auto cols = colunas(*rl, i->N);
+    const auto cols = colunas(*rl, is->first.N);
     if (!cols)
         return;
     (void)nomes(*cols);
     (void)unidades(*cols, escala);
-    const auto rr = e.troca(MemoriaMassa::pedidoRegistro(kEndereco, palavraRegistro(*i, S), S),
-                            MemoriaMassa::bytesRegistro(S));
-    if (rr)
+    if (const auto rr = registroMaisNovo(e, is->first, is->second))
         (void)campos(*cols, *rr, escala, QLatin1Char('.'));
 }
 
