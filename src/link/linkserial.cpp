@@ -2,6 +2,7 @@
 
 #include "core/conv.h"
 #include "link/frame.h"
+#include "link/resposta.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
@@ -521,18 +522,10 @@ void LinkSerial::avisoTimeout(int count)
 }
 
 // A reply counts only when it comes from the instrument asked and answers the
-// function asked. The address query goes to every instrument (address 0) and
-// its reply names the one that answered: a reply naming address 0 names none.
+// function asked.
 bool LinkSerial::fromAskedInstrument(const QByteArray& frame) const
 {
-    if (request_.isEmpty())
-        return true;
-    const bool broadcast = std::uint8_t(request_[0]) == 0;
-    const bool fromAsked = broadcast || (frame.size() > 0 && frame[0] == request_[0]);
-    const bool fnAsked = request_.size() < 2 || (frame.size() > 1 && frame[1] == request_[1]);
-    const bool addressQuery = broadcast && request_.size() == 4 && std::uint8_t(request_[1]) == CodFuncao::Comando;
-    const bool namesNone = addressQuery && (frame.size() < 3 || frame[2] == 0);
-    return fromAsked && fnAsked && !namesNone;
+    return respondePedido(request_, frame);
 }
 
 bool LinkSerial::checkReply(int n)

@@ -3,6 +3,7 @@
 #include "core/conv.h"
 #include "link/frame.h"
 #include "roq300/calibration/oscilografia.h"
+#include "roq300/oscillography/respostaosc.h"
 
 #include <QDir>
 #include <QPointer>
@@ -10,11 +11,6 @@
 
 namespace {
 constexpr int kEnvios = 4;
-
-std::int16_t palavra(const QByteArray& r, int at)
-{
-    return std::int16_t((std::uint8_t(r[at]) << 8) | std::uint8_t(r[at + 1]));
-}
 } // namespace
 
 frmLer_Osc_01::frmLer_Osc_01(ProgramState& st) : TelaLeituraOsc(st, QStringLiteral("frmLer_Osc_01"))
@@ -40,12 +36,9 @@ void frmLer_Osc_01::carregar()
 std::optional<std::array<std::uint16_t, 16>> frmLer_Osc_01::cabecalho(int slot)
 {
     const QString pedido = conv::str(estado().endereco()) + QStringLiteral(",65,09,") + QString::number(slot);
-    if (!link()->TxRx(pedido, 42) || fechando())
+    if (!link()->TxRx(pedido, RespostaOsc::kBytesCabecalho) || fechando())
         return std::nullopt;
-    std::array<std::uint16_t, 16> w{};
-    for (int i = 0; i < 16; ++i)
-        w[std::size_t(i)] = std::uint16_t(palavra(link()->resposta(), 4 + 2 * i));
-    return w;
+    return RespostaOsc::cabecalho(link()->resposta());
 }
 
 bool frmLer_Osc_01::Ler_Header()
@@ -65,10 +58,7 @@ bool frmLer_Osc_01::Ler_Header()
         if (!viva || !w)
             return false;
         Label3->setText(QString());
-        std::optional<quint64> t;
-        if ((*w)[0] != 65535)
-            t = (quint64((*w)[2]) << 48) | (quint64((*w)[3]) << 32) | (quint64((*w)[4]) << 16) | quint64((*w)[5]);
-        Combo1->addItem(QLatin1Char(' ') + Oscilografia::linha(n, t));
+        Combo1->addItem(QLatin1Char(' ') + Oscilografia::linha(n, RespostaOsc::gatilho(*w)));
         Combo1->setCurrentIndex(n);
         Text3->setText(QString::number(n));
     }
@@ -132,7 +122,7 @@ bool frmLer_Osc_01::Command1_Click()
             for (int envio = 1;; ++envio) {
                 if (link()->TxBytes(pedido) != LinkSerial::TxResult::Sent)
                     return false;
-                ok = link()->RxFr(6 + 2 * n);
+                ok = link()->RxFr(RespostaOsc::bytesAmostras(n));
                 if (!viva || fechando())
                     return false;
                 if (envio >= kEnvios)
@@ -140,8 +130,7 @@ bool frmLer_Osc_01::Command1_Click()
                 if (ok)
                     break;
             }
-            for (int i = 0; i < n; ++i)
-                tabela.amostras[std::size_t(offset + i)][std::size_t(c)] = palavra(link()->resposta(), 4 + 2 * i);
+            RespostaOsc::amostras(link()->resposta(), n, offset, c, tabela);
             offset += n;
             ++pedacos;
         }

@@ -3,6 +3,7 @@
 #include "app/controles.h"
 #include "core/conv.h"
 #include "platform/dialogs.h"
+#include "roq300/oscillography/respostaosc.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -93,11 +94,9 @@ bool TelaLeituraOsc::lerEscala()
     Label3->setText(QStringLiteral(" Lendo configuração"));
     QByteArray pedido("\0\3\0\x4D\0\x14\0", 7);
     pedido[0] = char(estado().endereco());
-    if (link()->TxBytes(pedido) != LinkSerial::TxResult::Sent || !link()->RxFr(45) || fechando())
+    if (link()->TxBytes(pedido) != LinkSerial::TxResult::Sent || !link()->RxFr(RespostaOsc::kBytesEscala) || fechando())
         return false;
-    const QByteArray& r = link()->resposta();
-    for (int k = 0; k < 12; ++k)
-        tabela.cabecalho[std::size_t(k)] = std::int16_t((std::uint8_t(r[3 + 2 * k]) << 8) | std::uint8_t(r[4 + 2 * k]));
+    RespostaOsc::escala(link()->resposta(), tabela);
     return true;
 }
 
