@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need (Debian packages) and builds.
-# Sourced by ./run and ./test.
+# Sourced by ./run, ./test and ./fuzz.
+#
+# With QUEP_SANITIZE=1 the build is the clang build with the address, leak and
+# undefined-behaviour sanitizers and libFuzzer's coverage in ./build-fuzz: the
+# fuzz targets link with libFuzzer (./fuzz), the test programs without it
+# (./test --sanitize).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${QUEP_BUILD_DIR:-$ROOT/build}"
+if [ -n "${QUEP_SANITIZE:-}" ]; then
+  BUILD="${QUEP_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+else
+  BUILD="${QUEP_BUILD_DIR:-$ROOT/build}"
+fi
 
 PACKAGES=(cmake ninja-build ccache g++ qt6-base-dev qt6-serialport-dev qt6-charts-dev
           libgtest-dev mbpoll libmodbus-dev python3-pymodbus poppler-utils)
+if [ -n "${QUEP_SANITIZE:-}" ]; then PACKAGES+=(clang); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -27,7 +37,14 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-2G}"
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=1
 
-if [ ! -f "$BUILD/build.ninja" ]; then
+if [ -n "${QUEP_SANITIZE:-}" ]; then
+  if [ ! -f "$BUILD/build.ninja" ] || ! grep -q "QUEP_FUZZ:BOOL=ON" "$BUILD/CMakeCache.txt" 2>/dev/null; then
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DQUEP_FUZZ=ON \
+      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Fuzz \
+      -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link" \
+      -DCMAKE_EXE_LINKER_FLAGS_FUZZ="-fsanitize=address,undefined" >/dev/null
+  fi
+elif [ ! -f "$BUILD/build.ninja" ]; then
   cmake -S "$ROOT" -B "$BUILD" -G Ninja >/dev/null
 fi
 cmake --build "$BUILD" -- -j"${QUEP_JOBS:-$(nproc)}" ${QUEP_BUILD_TARGETS:-}

@@ -9,9 +9,11 @@
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 
+// The view is made with its chart: a view made without one makes a chart of its
+// own, which it gives up, undeleted, when another is set.
 GraficoBarras::GraficoBarras(QWidget* parent)
-    : QChartView(parent),
-      grafico_(new QChart),
+    : QChartView(new QChart, parent),
+      grafico_(chart()),
       serie_(new QBarSeries),
       conjunto_(new QBarSet(QString())),
       eixoCategorias_(new QCategoryAxis),
@@ -37,7 +39,6 @@ GraficoBarras::GraficoBarras(QWidget* parent)
     eixoValores_->setRange(0, 1);
     eixoCategorias_->setTitleVisible(false);
     eixoValores_->setTitleVisible(false);
-    setChart(grafico_);
     setRenderHint(QPainter::Antialiasing, false);
 }
 

@@ -6,8 +6,9 @@
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 
+// The view is made with its chart (see GraficoBarras).
 GraficoLinhas::GraficoLinhas(QWidget* parent)
-    : QChartView(parent), grafico_(new QChart), eixoX_(new QValueAxis), eixoY_(new QValueAxis)
+    : QChartView(new QChart, parent), grafico_(chart()), eixoX_(new QValueAxis), eixoY_(new QValueAxis)
 {
     grafico_->legend()->setAlignment(Qt::AlignBottom);
     grafico_->setMargins(QMargins(2, 2, 2, 2));
@@ -17,7 +18,6 @@ GraficoLinhas::GraficoLinhas(QWidget* parent)
     eixoY_->setLabelFormat(QStringLiteral("%g"));
     eixoX_->setRange(0, 1);
     eixoY_->setRange(-1, 1);
-    setChart(grafico_);
     setRenderHint(QPainter::Antialiasing, false);
 }
 

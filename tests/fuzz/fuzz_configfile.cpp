@@ -1,5 +1,6 @@
 // The instrument configuration file (.cnf): what the reader accepts the writer
-// writes, and that file reads back to the same configuration.
+// writes (a refused save is a finding), and that file reads back to the same
+// configuration.
 #include "app/programstate.h"
 #include "fuzzsupport.h"
 #include "mainwindow/configfile.h"
@@ -9,9 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     ProgramState st;
     if (!configDeArquivo(fuzz::bytes(data, size), st))
         return 0;
-    const QByteArray first = configParaArquivo(st);
-    if (first.isEmpty())
-        return 0;
+    QString erro;
+    const QByteArray first = configParaArquivo(st, &erro);
+    FUZZ_CHECK(!first.isEmpty(), erro.toUtf8());
     ProgramState st2;
     FUZZ_CHECK(configDeArquivo(first, st2), first);
     const QByteArray second = configParaArquivo(st2);

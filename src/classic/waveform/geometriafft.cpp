@@ -51,8 +51,11 @@ bool GrFFT(const Layout& l, const std::vector<double>& valores, std::array<RetTw
     if (int(valores.size()) < kBarras)
         return false;
     for (int k = 0; k < kBarras; ++k) {
-        int h = intv(valores[std::size_t(k)] * l.H100 / 32767.0);
-        h = std::clamp(h, 0, std::max(0, l.yB));
+        // Limited before it becomes a whole number: a value of the file far
+        // beyond the window (or no number at all) has no height as an int.
+        const double v = valores[std::size_t(k)] * l.H100 / 32767.0;
+        const int alto = std::max(0, l.yB);
+        const int h = !(v > 0) ? 0 : v >= alto ? alto : intv(v);
         RetTwips& b = barras[std::size_t(k)];
         b.height = h;
         b.top = l.yB - h;

@@ -83,7 +83,7 @@ std::optional<Registro> montar(const OscillographyFile::Lido& lido, const Escala
     r.linhas.resize(OscillographyFile::kLinhas);
     for (int i = 0; i < OscillographyFile::kLinhas; ++i) {
         Linha& l = r.linhas[i];
-        l.t = (i - r.linhaGatilho) * r.msPorAmostra;
+        l.t = (i - double(r.linhaGatilho)) * r.msPorAmostra;   // any word of a file
         l.rotulo = rotuloTempo(l.t);
         for (int k = 0; k < 6; ++k)
             l.v[std::size_t(k)] = lido.amostras[std::size_t(i)][std::size_t(k)]

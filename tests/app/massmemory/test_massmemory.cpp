@@ -83,7 +83,7 @@ TEST(MassaAnel, InformationDateAndTime)
 
 TEST(MassaAnel, ValuesKeepTheirDecimalsClamped)
 {
-    UserLocaleScope l(QLocale(QLocale::English));
+    UserLocaleScope l{QLocale(QLocale::English)};
     struct Caso {
         double v;
         int d;

@@ -136,7 +136,7 @@ TEST(VariaveisMassa, ListCountIsCutToTheBlock)
 
 TEST(VariaveisMassa, RecordRowOfTheClassicReader)
 {
-    UserLocaleScope loc(QLocale(QLocale::English));
+    UserLocaleScope loc{QLocale(QLocale::English)};
     const ReaderScale e = escalaKavG3();
     // N = 4: an energy from words 2..4 and U1N from word 5.
     const QByteArray r = registro({0x0703, 0x0E05, 1, 234, 567, 8192});
@@ -173,7 +173,7 @@ TEST(TextoTesteMassa, HeaderLines)
 
 TEST(TextoTesteMassa, RecordLinesAndViews)
 {
-    UserLocaleScope loc(QLocale(QLocale::English));
+    UserLocaleScope loc{QLocale(QLocale::English)};
     const ReaderScale e = escalaKavG3();
     const QByteArray r = registro({0x0703, 0x0E05, 1, 234, 567, 16384});
     EXPECT_EQ(TextoTeste::linhaRegistro(1000, r, lista({127, 128, 129, 109}), 6, TextoTeste::Layout::Classico,

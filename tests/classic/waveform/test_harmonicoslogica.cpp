@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -339,7 +340,9 @@ TEST(GeometriaFFT, BarsStandOnTheBaseline)
         int altura;
     } casos[] = {{1, 32767, 4128}, {2, 16384, 2064}, {3, 3277, 412}, {4, 0, 0}, {5, 40000, 5039},
                  // A component far above the fundamental stops at the window's top.
-                 {6, 1e6, 5364}};
+                 {6, 1e6, 5364},
+                 // Values a file may hold that no bar can have.
+                 {7, 1e300, 5364}, {8, -1e300, 0}, {9, std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const auto& c : casos)
         v[std::size_t(c.k)] = c.v;
     std::array<fftgr::RetTwips, 33> barras = l.Ra;

@@ -167,6 +167,18 @@ TEST(RegistroOsc, Janelas)
     EXPECT_FALSE(RegistroOsc::montar(lido(0, 0), {}));   // no time axis
 }
 
+TEST(RegistroOsc, LinhaDeGatilhoForaDoRegistro)
+{
+    // A file may hold a trigger row far beyond the record (read as 2^31 and
+    // taken as an int): every row still has its time.
+    OscillographyFile::Lido l = lido(20000, 0);
+    l.cabecalho[27] = 2147483648u;
+    const auto r = RegistroOsc::montar(l, {});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->linhas[0].t, 2147483648.0);
+    EXPECT_EQ(r->linhas[1].t, 2147483649.0);
+}
+
 TEST(RegistroOsc, Exportacao)
 {
     const auto r = RegistroOsc::montar(lido(5000, 3), {});   // 0.25 ms a row
