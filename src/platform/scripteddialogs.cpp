@@ -107,6 +107,7 @@ std::optional<FileChoice> ScriptedDialogService::file(DialogCall::Kind kind, con
     c.filterIndex = pedido.filterIndex;
     c.initialDir = pedido.initialDir;
     c.defaultText = pedido.fileName;
+    c.confirmOverwrite = pedido.confirmaSubstituir;
     calls.push_back(c);
     return take(fileAnswers_);
 }

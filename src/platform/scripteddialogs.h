@@ -24,6 +24,7 @@ struct DialogCall {
     QString filter;        // file dialogs, in the classic form
     int filterIndex = 0;
     QString initialDir;
+    bool confirmOverwrite = true;   // save dialog: asks before it replaces a file
     int copies = 0;        // printer dialog
 };
 
