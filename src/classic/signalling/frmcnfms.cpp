@@ -110,6 +110,7 @@ void frmCnfMS::Ler_Conf()
     const bool ok = trocar(pedido({CodFuncao::LerEeprom, kEndereco >> 8, kEndereco & 0xFF, 0, kBytes}), kBytesResposta);
     if (fechando())
         return;
+    lido_ = ok;
     const QByteArray bloco = ok ? resposta().mid(3, kBytes) : QByteArray(kBytes, '\0');
     lista_ = ListaMassa{};
     lista_.intervalo = bloco.isEmpty() ? 0 : std::uint8_t(bloco[0]);
@@ -182,6 +183,10 @@ frmCnfMS::FimConfigurar frmCnfMS::cmdCnf_Click()
     Sequencia seq(*this);
     if (!enderecoParaEscrita())
         return FimConfigurar::Recusado;
+    if (!lido_) {
+        tabelaNaoLida();
+        return FimConfigurar::NaoLido;
+    }
     lista_.intervalo = intervaloEscolhido();
     const QByteArray bloco = blocoListaMassa(lista_);
     if (!etapaEscrita(pedido({CodFuncao::EscreverEeprom, kEndereco >> 8, kEndereco & 0xFF, 0, kBytes}, bloco), 8,
