@@ -2,6 +2,7 @@
 
 #include "core/conv.h"
 #include "platform/dialogs.h"
+#include "platform/locale.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -97,9 +98,14 @@ void frmDvr::cmdOkClick()
     if (fechando())
         return;
     ProgramState& st = estado();
-    // The number the text begins with, "." as the decimal point. The history
+    // The number the text begins with, "." as the decimal point, and the
+    // user's decimal separator too ("0,05" where that is ","). The history
     // logs sample with this period, so it must be above 0.
-    const double intervalo = conv::val(Text1->text());
+    QString texto = Text1->text();
+    const QChar decimal = decimalSeparatorOf(userLocale());
+    if (decimal != QLatin1Char('.'))
+        texto.replace(decimal, QLatin1Char('.'));
+    const double intervalo = conv::val(texto);
     if (!(intervalo > 0) || !std::isfinite(intervalo)) {
         DialogService::instance().msgBox(st.texto(QStringLiteral("Msg086")), MsgButtons::OK, MsgIcon::Exclamation,
                                          st.texto(QStringLiteral("Msg082")), this);

@@ -33,7 +33,7 @@ public:
     QCheckBox* Check11 = nullptr;  // power demand     -> gHstDP
     QCheckBox* Check12 = nullptr;  // energy           -> gHstE
     QGroupBox* fraTmp = nullptr;   // "Tempo entre amostras"
-    QLineEdit* Text1 = nullptr;    // the interval in minutes, "." as the decimal point
+    QLineEdit* Text1 = nullptr;    // the interval in minutes, "." or the user's separator as the decimal point
     QLabel* Label1 = nullptr;      // "min"
     QPushButton* cmdOk = nullptr;
 

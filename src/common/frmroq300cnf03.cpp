@@ -397,7 +397,9 @@ frmROQ300Cnf_03::Fim frmROQ300Cnf_03::Command4_Click()
     d.filter = filtroImagem();
     d.filterIndex = 2;
     d.parent = this;
-    // The ROQ300's screen has always shown the save form of the dialog here.
+    // The ROQ300's screen has always shown the save form of the dialog here;
+    // the file is only read, so that form does not ask to replace it.
+    d.confirmaSubstituir = false;
     const auto escolha = perfil_.dialogoAbrir ? DialogService::instance().openFile(d) : DialogService::instance().saveFile(d);
     if (!escolha)
         return Fim::Recusado;

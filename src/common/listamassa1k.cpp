@@ -93,7 +93,8 @@ int Lista::bytesCodigo() const
 
 bool excede(const QByteArray& b, const Perfil& p)
 {
-    return b.size() >= kBytes && std::uint8_t(b[1]) > p.maxCodigos;
+    // A count above 30 is erased memory: an empty list, not one too long.
+    return b.size() >= kBytes && std::uint8_t(b[1]) > p.maxCodigos && std::uint8_t(b[1]) <= kContagemApagada;
 }
 
 Lista decodificar(const QByteArray& b, const Perfil& p)

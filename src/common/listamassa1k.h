@@ -20,6 +20,7 @@ namespace ListaMassa1K {
 inline constexpr int kBytes = 30;
 inline constexpr int kMaxCodigos = 15;   // ROQ300: code bytes before the sag/swell limits
 inline constexpr int kPreservados = 2 + kMaxCodigos;   // ROQ300: block bytes from here are kept
+inline constexpr int kContagemApagada = 30;   // a stored count above this is erased memory
 
 // One row of the variable selector (TabVrMS).
 struct Variavel {
@@ -40,8 +41,10 @@ struct Perfil {
     int maxCodigos;       // code bytes the list may take
     bool preservaResto;   // bytes after the code bytes written back as read (else 0)
     bool endereco232;     // an RS232 link makes the shared address 1 at load
-    // A stored count above maxCodigos makes the list unreadable: it cannot be
-    // written back until it is cleared. Otherwise such a list reads as empty.
+    // A stored count above maxCodigos (up to 30) makes the list unreadable:
+    // it cannot be written back until it is cleared. Otherwise such a list
+    // reads as empty. A count above 30 (erased memory) always reads as an
+    // empty list that may be filled and written.
     bool bloqueiaExcesso;
     int funcaoEscrita = 69;   // the memory write (69, or 70 on the KAV SA)
     // A code the table does not name shows as "?" and its number (else the number alone).
@@ -67,7 +70,8 @@ struct Lista {
 // The list of a stored block; empty when the count is not 1..maxCodigos or
 // gives no entry.
 Lista decodificar(const QByteArray& bloco, const Perfil& p = roq300());
-// Whether the stored count exceeds the room of the list.
+// Whether the stored count exceeds the room of the list without being
+// erased memory (above kContagemApagada).
 bool excede(const QByteArray& bloco, const Perfil& p = roq300());
 // The block to write: the list, then 0 (ROQ300: up to byte 16, then `lido`
 // from byte 17 on).

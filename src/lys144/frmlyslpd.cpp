@@ -97,8 +97,7 @@ void frmLYSLpD::carregar()
         LerConf();
     if (fechando())
         return;
-    if (!apagado_)
-        cmdLcnf_Click();
+    cmdLcnf_Click();
 }
 
 void frmLYSLpD::LerConf()
@@ -109,19 +108,17 @@ void frmLYSLpD::LerConf()
     if (fechando())
         return;
     ocupado_ = false;
+    naoLido_ = !ok;
     atualizar();
     if (!ok)
         return;   // a failed read leaves the shared table as it was
+    // The codes as read, so that the steps the user does not set are written
+    // back as they were; an erased count (above 30) is an empty loop.
     const LoopLys::Lido l = LoopLys::ler(link()->resposta());
-    if (l.contagem > 30) {
-        // An erased loop: shown empty; the shared table is not touched.
-        apagado_ = true;
-        return;
-    }
     for (int d = 0; d < 3; ++d)
         for (int s = 0; s < kPassos; ++s)
             codigo(d + 1, s + 1) = l.codigos[std::size_t(d)][std::size_t(s)];
-    estado().gLpNrEtp = l.contagem + 1;
+    estado().gLpNrEtp = l.contagem > 30 ? 0 : l.contagem + 1;
 }
 
 void frmLYSLpD::cmdLcnf_Click()
@@ -177,7 +174,7 @@ void frmLYSLpD::cmdLmp_Click()
 
 void frmLYSLpD::atualizar()
 {
-    cmdCfg->setEnabled(senhaOk_ && !ocupado_ && nrEtp_ > 0 && !fechando());
+    cmdCfg->setEnabled(senhaOk_ && !ocupado_ && !naoLido_ && nrEtp_ > 0 && !fechando());
     cmdFch->setEnabled(!ocupado_);
     for (QWidget* w : std::initializer_list<QWidget*>{cmbPs, cmbFs[0], cmbFs[1], cmbFs[2], cmdIncl, cmdLmp})
         w->setEnabled(!ocupado_);

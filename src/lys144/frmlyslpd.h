@@ -3,12 +3,13 @@
 // kept in the shared loop table of the configuration image.
 //
 // Opening reads the loop from the instrument when the port is configured (a
-// good reply whose count byte is 0..30 replaces the shared codes and step
-// count; an erased count above 30 shows an empty table and leaves the shared
-// table alone) and rebuilds the shown table from the shared one, up to the
-// first code that is not in the list. "Incluir" sets the chosen step or
-// appends one; "&Limpar" empties the shown table only. "&Configurar"
-// (factory or configuration access word, a non-empty table) writes the three
+// good reply replaces the shared codes and step count; an erased count above
+// 30 is an empty loop, which the user may build and write; a failed read
+// leaves the shared table as it was and nothing can be written) and rebuilds
+// the shown table from the shared one, up to the first code that is not in
+// the list. "Incluir" sets the chosen step or appends one; "&Limpar" empties
+// the shown table only. "&Configurar" (factory or configuration access word,
+// a non-empty table, no failed read) writes the three
 // displays and the step count, stops at a write that is not acknowledged
 // (the screen then stays open) and closes once all four are in. "&Fechar"
 // keeps the step count in the shared table and closes.
@@ -57,5 +58,5 @@ private:
     int nrEtp_ = 0;
     bool senhaOk_ = false;
     bool ocupado_ = false;
-    bool apagado_ = false;
+    bool naoLido_ = false;   // the read on line failed: nothing is written
 };

@@ -193,6 +193,7 @@ std::optional<FileChoice> QtDialogService::fileDialog(const FileDialogSpec& pedi
     dlg.setOption(QFileDialog::HideNameFilterDetails);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !pedido.confirmaSubstituir);
     if (!pedido.title.isEmpty())
         dlg.setWindowTitle(pedido.title);
 

@@ -30,6 +30,9 @@ struct FileDialogSpec {
     QString initialDir;     // empty: the current folder
     QString fileName;       // the name proposed; a full path is used as it is
     QWidget* parent = nullptr;
+    // The save form asks before it replaces a file that exists; false where
+    // the save form only chooses a file to be read.
+    bool confirmaSubstituir = true;
 };
 
 // The file chosen, by its full path, and the filter selected (1-based).

@@ -1,5 +1,7 @@
 #include "platform/scripteddialogs.h"
 
+#include "platform/clock.h"
+
 #include <QPrinter>
 
 namespace {
@@ -81,9 +83,11 @@ MsgResult ScriptedDialogService::msgBox(const QString& text, MsgButtons buttons,
     calls.push_back(c);
     if (msgAnswers_.empty())
         return firstButton(buttons);
-    const MsgResult r = msgAnswers_.front();
+    const MsgAnswer a = msgAnswers_.front();
     msgAnswers_.pop_front();
-    return r;
+    if (a.openMs > 0)
+        Clock::instance().yieldWait(a.openMs, [] { return false; });
+    return a.result;
 }
 
 std::optional<QString> ScriptedDialogService::inputBox(const QString& prompt, const QString& title,
@@ -107,6 +111,7 @@ std::optional<FileChoice> ScriptedDialogService::file(DialogCall::Kind kind, con
     c.filterIndex = pedido.filterIndex;
     c.initialDir = pedido.initialDir;
     c.defaultText = pedido.fileName;
+    c.confirmOverwrite = pedido.confirmaSubstituir;
     calls.push_back(c);
     return take(fileAnswers_);
 }

@@ -24,6 +24,7 @@ struct DialogCall {
     QString filter;        // file dialogs, in the classic form
     int filterIndex = 0;
     QString initialDir;
+    bool confirmOverwrite = true;   // save dialog: asks before it replaces a file
     int copies = 0;        // printer dialog
 };
 
@@ -35,7 +36,9 @@ public:
     // Queue the answers of the next calls of each kind, first in first out.
     // A call with no answer left gets the default: the first button of a
     // message box, nullopt (cancelled) for the others.
-    void answerMsg(MsgResult r) { msgAnswers_.push_back(r); }
+    // With openMs the box stays open that long before it answers: the event
+    // loop runs meanwhile (timers fire, polls run), as under a real modal box.
+    void answerMsg(MsgResult r, int openMs = 0) { msgAnswers_.push_back({r, openMs}); }
     void answerInput(std::optional<QString> text) { inputAnswers_.push_back(std::move(text)); }
     // For the open and save dialogs alike.
     void answerFile(std::optional<FileChoice> choice) { fileAnswers_.push_back(std::move(choice)); }
@@ -73,7 +76,11 @@ public:
 private:
     std::optional<FileChoice> file(DialogCall::Kind kind, const FileDialogSpec& pedido);
 
-    std::deque<MsgResult> msgAnswers_;
+    struct MsgAnswer {
+        MsgResult result;
+        int openMs;
+    };
+    std::deque<MsgAnswer> msgAnswers_;
     std::deque<std::optional<QString>> inputAnswers_;
     std::deque<std::optional<FileChoice>> fileAnswers_;
     std::deque<std::optional<PrinterChoice>> printerAnswers_;

@@ -1,5 +1,6 @@
 #include "app/frmdvr.h"
 #include "platform/clock.h"
+#include "platform/locale.h"
 #include "platform/scripteddialogs.h"
 
 #include <QApplication>
@@ -57,6 +58,8 @@ protected:
 
     VirtualClockScope vc;
     ScriptedDialogScope dlg;
+    // "." is the decimal separator unless a test says otherwise.
+    UserLocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     ProgramState st;
     QPointer<frmDvr> tela;
 };
@@ -120,18 +123,25 @@ TEST_F(DvrTest, TheThreeDialogsShareTheFlagsAndKeepOneCopyEach)
     EXPECT_FALSE(box(1)->isChecked());
 }
 
+// "." is the decimal point, and so is the user's decimal separator where
+// that is a comma.
 TEST_F(DvrTest, TheIntervalIsReadAndShownInOneForm)
 {
     struct Case {
+        bool virgula;   // the user's decimal separator is ","
         const char* typed;
         double stored;
         const char* shown;
     };
     const Case cases[] = {
-        {"2.5", 2.5, "2.5"}, {"0.5", 0.5, "0.5"}, {"2,5", 2, "2"}, {"15 min", 15, "15"}, {"1e1", 10, "10"},
+        {false, "2.5", 2.5, "2.5"}, {false, "0.5", 0.5, "0.5"}, {false, "2,5", 2, "2"},
+        {false, "15 min", 15, "15"}, {false, "1e1", 10, "10"},  {true, "0,05", 0.05, "0.05"},
+        {true, "2,5", 2.5, "2.5"},   {true, "0.5", 0.5, "0.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        UserLocaleScope l{c.virgula ? QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                    : QLocale(QLocale::English, QLocale::UnitedStates)};
         abrir();
         w<QLineEdit>("Text1")->setText(QString::fromUtf8(c.typed));
         ASSERT_TRUE(ok());

@@ -322,10 +322,15 @@ TEST_F(FabricaTeste, SavingAndOpeningFiles)
     EXPECT_EQ(dlg->last(DialogCall::Kind::Save).filter,
               QStringLiteral("todos arquivos (*.*)|*.*|configuração (*.csv)|*.csv"));
     EXPECT_EQ(dlg->last(DialogCall::Kind::Save).filterIndex, 2);
+    EXPECT_TRUE(dlg->last(DialogCall::Kind::Save).confirmOverwrite);
     EXPECT_EQ(*EepromImageFile::ler(p).imagem, inst().eeprom());
 
+    // "Abrir arquivo" keeps the save form, which then does not ask to replace
+    // the file it only reads.
     dlg->answerFile(p, 2);
     EXPECT_EQ(tela->Command4_Click(), Fim::Feito);
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Open), 0);
+    EXPECT_FALSE(dlg->last(DialogCall::Kind::Save).confirmOverwrite);
     EXPECT_EQ(tela->ImgArq(), inst().eeprom());
     // A damaged file is named and leaves the file image as it was.
     QFile f(p);

@@ -81,27 +81,57 @@ TEST_F(LoopTeste, OpeningReadsTheLoopIntoTheSharedTable)
     EXPECT_FALSE(tela->cmdLcnf->isVisible());
 }
 
-TEST_F(LoopTeste, AnErasedLoopShowsAnEmptyTableAndLeavesTheSharedOneAlone)
+// A new or erased master: the loop block reads 0xFF. The good read is an
+// empty loop; the user builds one and writes it, and only the steps built,
+// the count and the filler byte after each display change in its memory.
+TEST_F(LoopTeste, AnErasedLoopIsAnEmptyTableThatCanBeWritten)
 {
     tabela(4);
-    inst().setEeprom(450, bytes({255}));
+    inst().setEeprom(LoopLys::kInicio, QByteArray(LoopLys::kPosContagem + 1 - LoopLys::kInicio, char(0xFF)));
     abrirTela();
     EXPECT_EQ(tela->mNrEtp(), 0);
-    EXPECT_EQ(st.gLpNrEtp, 4);
-    EXPECT_EQ(cod(1, 1), 0);
-    EXPECT_EQ(cod(1, 2), 3);
-    EXPECT_FALSE(tela->cmdCfg->isEnabled());   // nothing to write
+    EXPECT_TRUE(tela->lblDspVr[0][0]->text().isEmpty());
+    EXPECT_EQ(st.gLpNrEtp, 0);
+    EXPECT_EQ(cod(1, 2), 255);                 // the codes as read
+    EXPECT_FALSE(tela->cmdCfg->isEnabled());   // no step yet
+    tela->cmbFs[0]->setCurrentIndex(1);
+    tela->cmbFs[1]->setCurrentIndex(2);
+    tela->cmbFs[2]->setCurrentIndex(49);
+    tela->cmdIncl_Click();
+    ASSERT_TRUE(tela->cmdCfg->isEnabled());
+    const QByteArray antes = inst().eeprom();
+    EXPECT_EQ(tela->cmdCfg_Click(), Fim::Escrito);
+    QByteArray depois = com(antes, 402, bytes({1}));
+    depois = com(depois, 418, bytes({2}));
+    depois = com(depois, 434, bytes({49}));
+    for (int a : {417, 433, 449, 450})
+        depois = com(depois, a, bytes({0}));
+    EXPECT_EQ(hex(inst().eeprom()), hex(depois));
+    EXPECT_EQ(st.gLpNrEtp, 1);
 }
 
-TEST_F(LoopTeste, AFailedReadLeavesTheSharedTableAsItWas)
+TEST_F(LoopTeste, AFailedReadLeavesTheSharedTableAsItWasAndWritesNothing)
 {
-    tabela(3);
-    inst().setNextFaults(SimFaults{.noReply = true});
-    abrirTela();
-    EXPECT_EQ(tela->statusPanel(1), "Msg044");
-    EXPECT_EQ(st.gLpNrEtp, 3);
-    EXPECT_EQ(tela->mNrEtp(), 3);
-    EXPECT_EQ(tela->lblDspVr[2][2]->text(), "Msg036 U23");   // display 3, step 3: code 8
+    struct Caso {
+        const char* nome;
+        SimFaults falha;
+    };
+    const Caso casos[] = {{"silence", SimFaults{.noReply = true}}, {"bad CRC", SimFaults{.badCrc = true}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        tabela(3);
+        inst().setNextFaults(c.falha);
+        abrirTela();
+        EXPECT_EQ(st.gLpNrEtp, 3);
+        EXPECT_EQ(tela->mNrEtp(), 3);
+        EXPECT_EQ(tela->lblDspVr[2][2]->text(), "Msg036 U23");   // display 3, step 3: code 8
+        EXPECT_FALSE(tela->cmdCfg->isEnabled());
+        inst().clearRecords();
+        EXPECT_EQ(tela->cmdCfg_Click(), Fim::Recusado);
+        EXPECT_TRUE(ouvidos().empty());
+        tela->close();
+        flush();
+    }
 }
 
 TEST_F(LoopTeste, ACodeWithoutItemEndsTheTable)

@@ -247,6 +247,42 @@ TEST(QtDialogs, FileDialogUsesTheClassicFilterAndReportsTheChosenOne)
     EXPECT_FALSE(qt.saveFile(pedido));
 }
 
+TEST(QtDialogs, TheSaveFormAsksToReplaceAFileUnlessToldNot)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("existe.csv");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QtDialogService qt;
+    for (const bool confirma : {true, false}) {
+        SCOPED_TRACE(confirma);
+        FileDialogSpec pedido;
+        pedido.filter = "todos arquivos (*.*)|*.*|configuração (*.csv)|*.csv";
+        pedido.initialDir = dir.path();
+        pedido.confirmaSubstituir = confirma;
+        bool pergunta = false;
+        onNextDialog<QFileDialog>([&](QFileDialog* d) {
+            pergunta = !d->testOption(QFileDialog::DontConfirmOverwrite);
+            d->reject();
+        });
+        EXPECT_FALSE(qt.saveFile(pedido));
+        EXPECT_EQ(pergunta, confirma);
+    }
+    // Without the question, choosing the file that exists gives it at once.
+    FileDialogSpec pedido;
+    pedido.initialDir = dir.path();
+    pedido.confirmaSubstituir = false;
+    onNextDialog<QFileDialog>([&](QFileDialog* d) {
+        d->selectFile(file);
+        static_cast<QDialog*>(d)->accept();
+    });
+    const auto chosen = qt.saveFile(pedido);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(QFileInfo(chosen->path).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+}
+
 TEST(QtDialogs, PrinterDialogGivesThePrinterAndCopiesOrNothingWhenCancelled)
 {
     QtDialogService qt;

@@ -52,8 +52,10 @@ QString MassMemoryFile::textoNomes(const QStringList& nomes) const
     return textoCampos(QStringList{QStringLiteral("Data"), QStringLiteral("Hora")} + nomes);
 }
 
-QString MassMemoryFile::textoUnidades(const QStringList& unidades) const
+QString MassMemoryFile::textoUnidades(const QStringList& unidades, bool zona) const
 {
+    if (!zona)
+        return textoCampos(QStringList{QStringLiteral("_"), QStringLiteral("_")} + unidades);
     return LinhaZonas().campo(QStringLiteral("_") + separador_).fim(QStringLiteral("_") + separador_).texto()
         + textoCampos(unidades);
 }
@@ -70,9 +72,9 @@ bool MassMemoryFile::escrever(const QString& linha)
     return true;
 }
 
-bool MassMemoryFile::cabecalho(const QStringList& nomes, const QStringList& unidades)
+bool MassMemoryFile::cabecalho(const QStringList& nomes, const QStringList& unidades, bool zona)
 {
-    return escrever(textoNomes(nomes)) && escrever(textoUnidades(unidades));
+    return escrever(textoNomes(nomes)) && escrever(textoUnidades(unidades, zona));
 }
 
 bool MassMemoryFile::registro(const QStringList& campos)

@@ -33,8 +33,10 @@ public:
     bool aberto() const { return bool(arquivo_); }
     QString caminho() const { return caminho_; }
 
-    // Lines 1 and 2: the variable names and their units.
-    bool cabecalho(const QStringList& nomes, const QStringList& unidades);
+    // Lines 1 and 2: the variable names and their units. With `zona` the
+    // second "_" of the units line starts the next print zone; without it,
+    // it follows the separator bare, as every other field does.
+    bool cabecalho(const QStringList& nomes, const QStringList& unidades, bool zona = true);
     // A record line: date, time and the values, each followed by the separator.
     bool registro(const QStringList& campos);
     int registros() const { return registros_; }
@@ -48,7 +50,7 @@ public:
     // The texts of the lines, without the line end.
     QString textoCampos(const QStringList& campos) const;
     QString textoNomes(const QStringList& nomes) const;
-    QString textoUnidades(const QStringList& unidades) const;
+    QString textoUnidades(const QStringList& unidades, bool zona = true) const;
 
 private:
     bool escrever(const QString& linha);

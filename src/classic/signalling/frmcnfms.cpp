@@ -89,6 +89,7 @@ void frmCnfMS::Ler_Conf()
     const bool ok = trocar(pedido({CodFuncao::LerEeprom, kEndereco >> 8, kEndereco & 0xFF, 0, kBytes}), kBytesResposta);
     if (fechando())
         return;
+    lido_ = ok;
     const QByteArray bloco = ok ? resposta().mid(3, kBytes) : QByteArray(kBytes, '\0');
     lista_ = ListaMassa{};
     lista_.intervalo = bloco.isEmpty() ? 0 : std::uint8_t(bloco[0]);
@@ -157,6 +158,10 @@ frmCnfMS::FimConfigurar frmCnfMS::cmdCnf_Click()
     return configurarTabela({kEndereco, kBytes, QStringLiteral("Memória de Massa 0x04AF"), SubCodComando::ResetMassa,
                              QStringLiteral("Resetar Memoria")},
                             [this]() -> std::optional<QByteArray> {
+                                if (!lido_) {
+                                    tabelaNaoLida();
+                                    return std::nullopt;
+                                }
                                 lista_.intervalo = intervaloEscolhido();
                                 return blocoListaMassa(lista_);
                             });

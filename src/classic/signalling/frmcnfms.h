@@ -4,7 +4,8 @@
 // numbers, an energy taking three), read when the screen opens, edited item
 // by item and written back with "Configurar", which then resets the mass
 // memory, sends the apply command and closes the screen. "Resetar Memoria"
-// resets the mass memory alone.
+// resets the mass memory alone. A list that could not be read is not
+// written (an erased one reads as an empty list and may be).
 //
 // The item list ends with a free slot: "Inserir" on it appends an item, on
 // an earlier number it replaces that item; an item that would take the list
@@ -55,6 +56,7 @@ private:
     int intervaloEscolhido() const;
 
     ListaMassa lista_;
+    bool lido_ = false;   // the list was read: only then may it be written
     std::array<std::uint8_t, 41> codigos_{};
     QString listagem_;
 };

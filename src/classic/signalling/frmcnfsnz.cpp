@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace controles;
 using namespace BlocoSinalizacao;
@@ -313,7 +314,12 @@ void EditorSinalizacao::listaEtapas(int entradas, int selecionada)
 void EditorSinalizacao::Ler_Conf()
 {
     ProgramState& st = estado();
-    if (pol_.origem == PoliticasSinalizacao::Origem::Imagem) {
+    const bool daImagem = pol_.origem == PoliticasSinalizacao::Origem::Imagem;
+    // A program that no configuration read or file has put in the image is
+    // all zeros: the instrument's own is read instead, so that "Configurar"
+    // never writes what the user typed over steps nobody has seen.
+    const bool semPrograma = std::all_of(st.gPrgSnz.begin(), st.gPrgSnz.end(), [](char c) { return c == 0; });
+    if (daImagem && !semPrograma) {
         copia_ = st.gPrgSnz;
         lido_ = true;
     } else {
@@ -324,7 +330,8 @@ void EditorSinalizacao::Ler_Conf()
                            ? std::uint8_t(resposta()[3])
                            : 0;
         }
-        LerVar(escala_);
+        if (!daImagem)
+            LerVar(escala_);
         lido_ = trocar(pedido({CodFuncao::LerEeprom, kEndereco >> 8, kEndereco & 0xFF, 0, kBytes}), kBytesResposta);
         copia_ = lido_ ? resposta().left(kBytesResposta) : QByteArray(128, '\0');
     }
@@ -626,13 +633,12 @@ EditorSinalizacao::FimConfigurar EditorSinalizacao::cmdCnf_Click()
         return FimConfigurar::Recusado;
     ProgramState& st = estado();
     const bool daImagem = pol_.origem == PoliticasSinalizacao::Origem::Imagem;
-    if (daImagem) {
-        if (!ADD_Fnc())
-            return FimConfigurar::Recusado;
-    } else if (!lido_) {
+    if (!lido_) {
         tabelaNaoLida();
         return FimConfigurar::NaoLido;
     }
+    if (daImagem && !ADD_Fnc())
+        return FimConfigurar::Recusado;
 
     const QByteArray bloco = dados(copia_);
     if (!etapaEscrita(pedido({CodFuncao::EscreverEeprom, kEndereco >> 8, kEndereco & 0xFF, 0, kBytes}, bloco), 8,

@@ -3,7 +3,10 @@
 // meters. One editor, three screens that differ by their policies:
 //
 // - frmCnfSnz_032 (Configurar menu): edits the program of the configuration
-//   image (gPrgSnz, filled by the configuration read) with the shared scales;
+//   image (gPrgSnz, filled by the configuration read or a configuration
+//   file) with the shared scales; while the image holds no program (all
+//   zeros) it reads the instrument's instead, and after a failed read
+//   "Configurar" sends nothing;
 //   "Aplicar" and closing commit the step on screen; "Inserir" adds an entry
 //   after the current one; "Configurar" commits, writes the block, the pulse
 //   width after a pulse step, the mode words of all four outputs and the

@@ -98,11 +98,13 @@ bool LogIndicacao::iniciar(QWidget* pai, const LogVarFlags& f, const EscalaTela&
     if (!escolha || escolha->path.isEmpty())
         return false;
     const QString caminho = escolha->path;
+    // The polls go on while the box is open; the file is made, and the log
+    // runs, only after it, so the header is line 1 and no row precedes it.
+    DialogService::instance().msgBox(caminho, MsgButtons::OK, MsgIcon::None, DialogService::programTitle(), pai);
     if (!arq_.criar(caminho)) {
         falhou(pai, caminho);
         return false;
     }
-    DialogService::instance().msgBox(caminho, MsgButtons::OK, MsgIcon::None, DialogService::programTitle(), pai);
     grupos_ = f;
     if (!arq_.campos(QStringList{QStringLiteral("Data"), QStringLiteral("Hora")} + HistoricoIndicacao::cabecalho(f, e))) {
         falhou(pai, caminho);

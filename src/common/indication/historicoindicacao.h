@@ -30,11 +30,12 @@ public:
     bool ativo() const { return arq_.isOpen(); }
     IndicationHistoryFile& arquivo() { return arq_; }
 
-    // Asks for the file, opens it and writes the header. A cancelled dialog
-    // changes nothing; a file that cannot be created or written is named in
-    // one message and no log runs. True when a log runs. The groups chosen
-    // now are those of every row of this log, so rows and header keep the
-    // same columns whatever the chooser is set to later.
+    // Asks for the file, shows its path, then creates it and writes the
+    // header. A cancelled dialog changes nothing; a file that cannot be
+    // created or written is named in one message and no log runs. True when
+    // a log runs. The groups chosen when the header is written are those of
+    // every row of this log, so rows and header keep the same columns
+    // whatever the chooser is set to later.
     bool iniciar(QWidget* pai, const LogVarFlags& f, const EscalaTela& e);
     const LogVarFlags& grupos() const { return grupos_; }
     void fechar() { arq_.fechar(); }

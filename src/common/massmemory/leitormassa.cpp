@@ -297,7 +297,7 @@ void LeitorMassa::Command5_Click()
     }
 
     QString erro;
-    if (!arquivo_.criar(caminho, &erro) || !arquivo_.cabecalho(cabecalho->nomes, cabecalho->unidades)) {
+    if (!arquivo_.criar(caminho, &erro) || !arquivo_.cabecalho(cabecalho->nomes, cabecalho->unidades, cabecalho->zonaUnidades)) {
         arquivo_.descartar();
         aviso(QStringLiteral("Não foi possível gravar o arquivo ") + caminho
               + (erro.isEmpty() ? QString() : QStringLiteral("\n") + erro));

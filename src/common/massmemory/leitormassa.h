@@ -79,10 +79,12 @@ protected:
     void carregar() override;
     void descarregar() override;
 
-    // The names and units of the header lines.
+    // The names and units of the header lines, and whether the units line
+    // puts its second "_" in the next print zone (MassMemoryFile).
     struct Cabecalho {
         QStringList nomes;
         QStringList unidades;
+        bool zonaUnidades = true;
     };
     // The reads a file needs before its first line; none when one failed.
     virtual std::optional<Cabecalho> lerCabecalho() { return std::nullopt; }

@@ -144,12 +144,13 @@ bool frmKAVG4CfDsp01::LerConf()
     if (!l.pausaDesdeEnvio(kPausaLeituraMs) || !l.RxFr(kResposta))
         return false;
     const Leitura r = decodificar(l.resposta());
-    if (!r.passos)
-        return false;   // erased memory: the shared loop stays as it was
+    // The codes as read, so that the steps the user does not set are written
+    // back as they were; an erased block (count byte above 30) is an empty
+    // loop, to be built and written.
     for (int d = 1; d <= 3; ++d)
         for (int s = 1; s <= kPassos; ++s)
             st.loopStep(d, s) = r.codigos[std::size_t(kPassos * (d - 1) + s - 1)];
-    st.gLpNrEtp = *r.passos;
+    st.gLpNrEtp = r.passos.value_or(0);
     guardaContagem_ = true;
     return true;
 }

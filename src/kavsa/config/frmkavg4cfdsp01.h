@@ -6,9 +6,10 @@
 // into the shared loop table and puts it on the screen step by step. A code
 // the list does not offer stays in the table, its cell showing the number,
 // until that step is included again; a count byte above 30 (erased memory)
-// and a failed read leave the shared loop as it was and show no step. Each
-// "Incluir" stores its step in the shared table. "&Configurar" (factory and
-// configuration access words, a good read, at least one step) writes the
+// is an empty loop, which the user may build and write. A failed read leaves
+// the shared loop as it was and shows no step. Each "Incluir" stores its
+// step in the shared table. "&Configurar" (factory and configuration access
+// words, a good read, at least one step) writes the
 // count and the three displays, each frame acknowledged within the ticks
 // after it, applies them and closes; a missing acknowledgement names the
 // frame, nothing is applied and the screen stays open. "&Fechar" gives the

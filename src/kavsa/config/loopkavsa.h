@@ -38,7 +38,7 @@ std::optional<int> posicao(const std::vector<Entrada>& l, int codigo);
 
 // The loop as read: 60 codes (display d, step s at 20 d + s) and the count
 // byte. Steps: 1..20 for a count byte of 0..30 (20 and more are 20 steps);
-// none for a count byte above 30 (erased memory).
+// none for a count byte above 30 (erased memory: an empty loop).
 struct Leitura {
     std::vector<int> codigos;
     int contagem = 0;

@@ -63,7 +63,8 @@ std::optional<LeitorMassa::Cabecalho> frmLer_MS_05::lerCabecalho()
         return std::nullopt;
     }
     colunas_ = *cols;
-    return Cabecalho{nomes(colunas_), unidades(colunas_, escalaMS_)};
+    // The KAV SA's units line has no print zone: "_", "_", then the units.
+    return Cabecalho{nomes(colunas_), unidades(colunas_, escalaMS_), false};
 }
 
 QStringList frmLer_MS_05::camposRegistro(const QByteArray& resposta)

@@ -357,11 +357,14 @@ void frmIndC15::IncHst()
     if (!escolha || escolha->path.isEmpty())
         return;
     const QString caminho = escolha->path;
+    // The file is made only after the box, which the polls run under.
+    DialogService::instance().msgBox(caminho, MsgButtons::OK, MsgIcon::None, DialogService::programTitle(), this);
+    if (fechando())
+        return;
     if (!arq_.criar(caminho)) {
         falhaArquivo(caminho);
         return;
     }
-    DialogService::instance().msgBox(caminho, MsgButtons::OK, MsgIcon::None, DialogService::programTitle(), this);
     estHst_ = 1;
     for (const QString& l : TabelaVariaveis::identificacao()) {
         if (!arq_.linha(l)) {

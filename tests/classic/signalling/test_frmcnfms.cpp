@@ -194,14 +194,38 @@ TEST_F(MsTest, AnUnansweredWriteStopsBeforeTheReset)
     EXPECT_TRUE(t->isVisible());
 }
 
-TEST_F(MsTest, AListNotReadIsStillWrittenFromTheItems)
+TEST_F(MsTest, AListNotReadIsNotWritten)
 {
     semRespostaPara(67);
     auto* t = abrirLimpo();
     EXPECT_EQ(entradas(t->cmbNrEvt), QStringList{"1"});
     inserir(t, kUN1);
+    const QByteArray antes = inst().eeprom();
+    EXPECT_EQ(t->cmdCnf_Click(), frmCnfMS::FimConfigurar::NaoLido);
+    EXPECT_TRUE(pedidos().empty());
+    EXPECT_EQ(dlg->lastMsg().icon, MsgIcon::Critical);
+    EXPECT_EQ(inst().eeprom(), antes);
+    EXPECT_TRUE(t->isVisible());
+}
+
+// A new or erased meter: the list block reads 0xFF. The good read is an
+// empty list, which the user fills and writes.
+TEST_F(MsTest, AnErasedListIsEmptyAndCanBeWritten)
+{
+    inst().eeprom().replace(0x04AF, 30, QByteArray(30, char(0xFF)));
+    auto* t = abrirLimpo();
+    EXPECT_EQ(entradas(t->cmbNrEvt), QStringList{"1"});
+    EXPECT_TRUE(t->listagem().isEmpty());
+    inserir(t, kUN1);
+    const QByteArray antes = inst().eeprom();
     EXPECT_EQ(t->cmdCnf_Click(), frmCnfMS::FimConfigurar::Escrito);
-    EXPECT_EQ(inst().eeprom().mid(0x04AF, 4), bytes({15, 1, 100, 0}));
+    QByteArray depois = antes;
+    QByteArray bloco(30, '\0');
+    bloco[0] = 15;
+    bloco[1] = 1;
+    bloco[2] = char(100);
+    depois.replace(0x04AF, 30, bloco);
+    EXPECT_EQ(inst().eeprom(), depois);
 }
 
 TEST_F(MsTest, NothingIsSentToTheBroadcastAddress)

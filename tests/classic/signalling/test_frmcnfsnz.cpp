@@ -53,6 +53,26 @@ protected:
         inst().eeprom()[0x0381] = char(n);
         st.gPrgSnz = imagemLida(inst());
     }
+    // The block at 0x0380 of `memoria` once step 1's set point is 0.5 A
+    // (1638 counts of 5 A / 16384), as "Configurar" writes it.
+    static QByteArray blocoSetPoint(const QByteArray& memoria)
+    {
+        QByteArray bloco = memoria.mid(0x0380, 122);
+        bloco[0] = 0;
+        bloco[10] = char(0x06);
+        bloco[11] = char(0x66);   // 1638
+        return bloco;
+    }
+    // `memoria` after that block and mode 1 in the four output words.
+    static QByteArray depoisDaEscrita(QByteArray memoria, const QByteArray& bloco)
+    {
+        memoria.replace(0x0380, 122, bloco);
+        for (int n = 1; n <= 4; ++n) {
+            memoria[0x0400 + 16 * n] = 0;
+            memoria[0x0401 + 16 * n] = 1;
+        }
+        return memoria;
+    }
     template <class T>
     T* abrirLimpo()
     {
@@ -303,10 +323,7 @@ TEST_F(SnzTest, ConfigureWritesTheBlockTheOutputsAndApplies)
     apagarFechadas();
     EXPECT_EQ(st.telas.value("frmCnfSnz_032"), nullptr);
 
-    QByteArray bloco = antes.mid(0x0380, 122);
-    bloco[0] = 0;
-    bloco[10] = char(0x06);
-    bloco[11] = char(0x66);   // 1638
+    const QByteArray bloco = blocoSetPoint(antes);
     std::vector<QByteArray> esperado{bytes({1, 69, 3, 128, 0, 122}) + bloco};
     for (const QByteArray& s : saidas(1))
         esperado.push_back(s);
@@ -316,16 +333,45 @@ TEST_F(SnzTest, ConfigureWritesTheBlockTheOutputsAndApplies)
     EXPECT_EQ(quadros()[1], bytes({0x01, 0x45, 0x04, 0x10, 0x00, 0x02, 0x00, 0x01, 0x35, 0x44}));
     EXPECT_EQ(quadros().back(), bytes({0x01, 0x48, 0x00, 0x16, 0x00}));
 
-    QByteArray depois = antes;
-    depois.replace(0x0380, 122, bloco);
-    for (int n = 1; n <= 4; ++n) {
-        depois[0x0400 + 16 * n] = 0;
-        depois[0x0401 + 16 * n] = 1;
-    }
-    EXPECT_EQ(inst().eeprom(), depois);
+    EXPECT_EQ(inst().eeprom(), depoisDaEscrita(antes, bloco));
     EXPECT_EQ(inst().applyCount(), 1);
     EXPECT_EQ(st.gPrgSnz.mid(3, 122), bloco);
     EXPECT_EQ(st.gLrgImp, 75);
+}
+
+// No configuration read or file has put a program in the image (all zeros):
+// the screen reads the instrument's program before anything can be written,
+// and "Configurar" then changes only what the user changed.
+TEST_F(SnzTest, Snz032WithoutAProgramReadsTheInstrumentsFirst)
+{
+    st.gPrgSnz = QByteArray(128, '\0');
+    auto* t = abrir<frmCnfSnz_032>();
+    ASSERT_FALSE(pedidos().empty());
+    EXPECT_EQ(pedidos().back(), bytes({1, 67, 3, 128, 0, 122}));
+    EXPECT_EQ(entradas(t->cmbNrEvt), (QStringList{" 1", " 2", " 3"}));
+    EXPECT_EQ(t->txtTmpAtDs->text(), "10");   // step 1 as the instrument holds it
+    bus->clearExchanges();
+    const QByteArray antes = inst().eeprom();
+    t->txtSetPoint->setText("0.5");
+    EXPECT_EQ(t->cmdCnf_Click(), EditorSinalizacao::FimConfigurar::Escrito);
+    const QByteArray bloco = blocoSetPoint(antes);
+    ASSERT_FALSE(pedidos().empty());
+    EXPECT_EQ(pedidos().front(), bytes({1, 69, 3, 128, 0, 122}) + bloco);
+    EXPECT_EQ(inst().eeprom(), depoisDaEscrita(antes, bloco));
+    EXPECT_EQ(st.gPrgSnz.mid(3, 122), bloco);
+}
+
+TEST_F(SnzTest, Snz032WithoutAProgramWritesNothingAfterAFailedRead)
+{
+    st.gPrgSnz = QByteArray(128, '\0');
+    semRespostaPara(67, bytes({3, 128}));
+    auto* t = abrirLimpo<frmCnfSnz_032>();
+    t->txtSetPoint->setText("0.5");
+    EXPECT_EQ(t->cmdCnf_Click(), EditorSinalizacao::FimConfigurar::NaoLido);
+    EXPECT_TRUE(pedidos().empty());
+    EXPECT_EQ(dlg->lastMsg().icon, MsgIcon::Critical);
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_EQ(st.gPrgSnz, QByteArray(128, '\0'));
 }
 
 TEST_F(SnzTest, PulseWidthFrames)

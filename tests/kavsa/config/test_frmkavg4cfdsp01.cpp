@@ -207,7 +207,35 @@ TEST_F(FrmKavG4CfDsp01, CountBytesFrom20To30GiveTwentySteps)
     EXPECT_EQ(st.gLpNrEtp.toNumber(), 20);
 }
 
-TEST_F(FrmKavG4CfDsp01, ErasedMemoryAndFailedReadsLeaveTheSharedLoop)
+// A new or erased meter: the whole block reads 0xFF. The good read is an
+// empty loop; the user builds one and writes it, and only the steps built
+// and the count change in the meter's memory.
+TEST_F(FrmKavG4CfDsp01, AnErasedBlockIsAnEmptyLoopThatCanBeWritten)
+{
+    preencherTabela();
+    for (int a = LoopKavSa::kInicio; a < LoopKavSa::kInicio + LoopKavSa::kLeitura; ++a)
+        inst().eeprom()[a] = char(0xFF);
+    abrirTela();
+    EXPECT_EQ(tela->mNrEtp(), 0);
+    EXPECT_TRUE(celula(1, 1).isEmpty());
+    EXPECT_EQ(st.gLpNrEtp.toNumber(), 0);
+    EXPECT_FALSE(tela->cmdCfg->isEnabled());   // no step yet
+    tela->cmdIncl_Click();                      // I1, I2, I3
+    tela->cmbFs[0]->setCurrentIndex(43);        // Hora
+    tela->cmbFs[1]->setCurrentIndex(44);        // Data
+    tela->cmbFs[2]->setCurrentIndex(57);        // KI3
+    tela->cmdIncl_Click();
+    EXPECT_EQ(tela->mNrEtp(), 2);
+    ASSERT_TRUE(tela->cmdCfg->isEnabled());
+    const QByteArray antes = inst().eeprom();
+    EXPECT_EQ(tela->cmdCfg_Click(), Fim::Feito);
+    EXPECT_EQ(diferencas(aplicada(), com(antes, {{452, 7}, {472, 8}, {492, 9}, {453, 34}, {473, 35}, {493, 60},
+                                                  {512, 1}})),
+              "");
+    EXPECT_EQ(st.gLpNrEtp.toNumber(), 2);
+}
+
+TEST_F(FrmKavG4CfDsp01, FailedReadsLeaveTheSharedLoopAndWriteNothing)
 {
     struct Caso {
         const char* nome;
@@ -218,8 +246,7 @@ TEST_F(FrmKavG4CfDsp01, ErasedMemoryAndFailedReadsLeaveTheSharedLoop)
     longa.longByOne = true;   // 86 bytes at once
     SimFaults ruim;
     ruim.badCrc = true;
-    const Caso casos[] = {{"count 31", 31, {}}, {"silence", 4, mudo()}, {"86 bytes", 4, longa},
-                          {"bad CRC", 4, ruim}};
+    const Caso casos[] = {{"silence", 4, mudo()}, {"86 bytes", 4, longa}, {"bad CRC", 4, ruim}};
     for (const Caso& c : casos) {
         preencherTabela();
         inst().eeprom()[512] = char(c.contagem);

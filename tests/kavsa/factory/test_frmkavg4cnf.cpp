@@ -362,10 +362,12 @@ TEST_F(FabricaKavTeste, ASavedImageReadsBackInPython)
     const QString p = dir.filePath(QStringLiteral("salvo.csv"));
     dlg->answerFile(p, 2);
     ASSERT_EQ(tela->Command3_Click(), Fim::Feito);
-    // "Abrir arquivo" shows the save form of the dialog.
+    // "Abrir arquivo" shows the save form of the dialog, which does not ask
+    // to replace the file it only reads.
     dlg->answerFile(p, 2);
     ASSERT_EQ(tela->Command4_Click(), Fim::Feito);
     EXPECT_TRUE(dlg->callsOf(DialogCall::Kind::Open).empty());
+    EXPECT_FALSE(dlg->last(DialogCall::Kind::Save).confirmOverwrite);
     ASSERT_EQ(tela->Command6_Click(), Fim::Feito);
     EXPECT_EQ(tela->Text1->toPlainText(), QStringLiteral("Fim da comparação"));
 

@@ -122,7 +122,7 @@ TEST_F(LerMs05, SavesRecords9To3OldestFirstReadBackByPython)
         EXPECT_TRUE(csv.crlf);
         EXPECT_EQ(csv.linhas[0],
                   (QStringList{"Data", "Hora", "U1N", "I1", "EPC", "f", "Phi1", "THD U1", ""}));
-        EXPECT_EQ(csv.linhas[1], (QStringList{"_", "            _", "V", "A", "MWh", "Hz", "", " % ", ""}));
+        EXPECT_EQ(csv.linhas[1], (QStringList{"_", "_", "V", "A", "MWh", "Hz", "", " % ", ""}));
         const QChar d = sep == ',' ? QChar('.') : QChar(',');
         for (int k = 0; k < 7; ++k)
             EXPECT_EQ(csv.linhas[std::size_t(2 + k)], linha(9 - k, d)) << k;

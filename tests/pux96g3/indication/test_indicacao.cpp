@@ -397,6 +397,46 @@ TEST_F(PuxG3Indicacao, HistoricoDeTodosOsGruposLidoPeloCsvDoPython)
     EXPECT_EQ(linhas[3].toArray()[2].toString(), dec("50.0"));
 }
 
+// The box that shows the path stays open for two seconds while the screen
+// polls under it; a log with other columns ran before. The file read back
+// with Python's csv module starts with the header, and every row has its
+// width: no row was written before the header, none with the old columns.
+TEST_F(PuxG3Indicacao, HistoricoComOQuadroAbertoComecaPeloCabecalho)
+{
+    auto caso = [this](TelaIndicacao* t, const QString& nome) {
+        SCOPED_TRACE(nome.toStdString());
+        tick(1000);
+        grupos({&ProgramState::gHstFrq});
+        dlg->answerFile(dir.filePath(nome + QStringLiteral("-antes.csv")), 2);
+        t->Command3->click();
+        ASSERT_TRUE(t->historico().ativo());
+        tick(1000);
+        t->Command5->click();
+        todos();
+        const QString p = dir.filePath(nome + QStringLiteral(".csv"));
+        t->historico().arquivo().setTextoSeparador(QStringLiteral(";"));
+        dlg->answerFile(p, 2);
+        dlg->answerMsg(MsgResult::Ok, 2000);
+        const int lidas = int(inst().requests().size());
+        t->Command3->click();
+        EXPECT_GT(int(inst().requests().size()), lidas);   // the screen polled under the box
+        ASSERT_TRUE(t->historico().ativo());
+        tick(2000);
+        t->Command5->click();
+        const QJsonArray linhas = lerCsv(p, QStringLiteral(";"));
+        ASSERT_GE(linhas.size(), 3);
+        const QJsonArray h = linhas[0].toArray();
+        ASSERT_EQ(h.size(), 54);
+        EXPECT_EQ(h[0].toString(), QStringLiteral("Data"));
+        EXPECT_EQ(h[52].toString(), QStringLiteral(" f [Hz] "));
+        EXPECT_TRUE(linhas[1].toArray().isEmpty());
+        for (int r = 2; r < linhas.size(); ++r)
+            EXPECT_EQ(linhas[r].toArray().size(), 54) << r;
+    };
+    caso(abrir<frmPUXG3Ind1>(), QStringLiteral("tela1"));
+    caso(abrir<frmPUXG3Ind>(), QStringLiteral("tela2"));
+}
+
 TEST_F(PuxG3Indicacao, HistoricoSemGruposEFalhas)
 {
     grupos({});

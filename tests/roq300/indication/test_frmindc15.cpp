@@ -188,13 +188,35 @@ TEST_F(Roq300TabelaVar, HistoricoQueNaoAbreAvisa)
     t->mnuInc->trigger();
     tick(500);
     EXPECT_EQ(t->EstHst(), 0);
-    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    // the path first, then why it could not be made
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 2);
+    EXPECT_EQ(dlg->msgTexts()[0], dir.filePath(QStringLiteral("nao/existe/x.csv")));
     EXPECT_TRUE(dlg->lastMsg().text.contains(QStringLiteral("nao/existe")));
     // a cancelled dialog changes nothing and shows nothing
     dlg->clear();
     t->mnuInc->trigger();
     tick(500);
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
+}
+
+// The box that shows the path is open while the polls go on; the screen is
+// closed under it: no file is made for a log that never ran.
+TEST_F(Roq300TabelaVar, HistoricoFechadoSobOQuadroNaoCriaArquivo)
+{
+    t = abrir<frmIndC15>();
+    t->mnuCnfa->trigger();
+    tick(500);
+    const QString p = dir.filePath(QStringLiteral("sob.csv"));
+    dlg->answerFile(p, 2);
+    dlg->answerMsg(MsgResult::Ok, 1500);
+    t->mnuInc->trigger();
+    // "Fechar" while the box is open; a poll tick under the box serves it
+    vc.clock.schedule(1200, t, [this] { t->cmdFch_Click(); }, false);
+    tick(3000);
+    flush();
+    EXPECT_FALSE(st.telas.value(QStringLiteral("frmIndC15")));
+    EXPECT_EQ(dlg->lastMsg().text, p);
+    EXPECT_FALSE(QFile::exists(p));
 }
 
 TEST_F(Roq300TabelaVar, ConsultaDeEnderecoRs232)

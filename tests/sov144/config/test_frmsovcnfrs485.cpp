@@ -143,4 +143,14 @@ TEST_F(SovTeste, FactoryValuesScreenIsTheOneKbFactoryScreenWithTheSovFile)
     inst().clearRecords();
     EXPECT_NE(t->Command7_Click(), frmROQ300Cnf_03::Fim::Feito);
     EXPECT_TRUE(ouvidosFn(69).empty());
+    // "Abrir arquivo" opens a file with the open form of the dialog.
+    const QString p = dir.filePath(QStringLiteral("sov.csv"));
+    dlg->answerFile(p, 2);
+    ASSERT_EQ(t->Command3_Click(), frmROQ300Cnf_03::Fim::Feito);
+    dlg->answerFile(p, 2);
+    ASSERT_EQ(t->Command4_Click(), frmROQ300Cnf_03::Fim::Feito);
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Open), 1);
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Save), 1);   // the one of "Salvar arquivo"
+    EXPECT_EQ(dlg->last(DialogCall::Kind::Open).filterIndex, 2);
+    EXPECT_EQ(t->ImgArq(), inst().eeprom());
 }

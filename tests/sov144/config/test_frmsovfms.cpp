@@ -32,6 +32,8 @@ TEST(ListaMassaSOV, BlocksOfTheSov144)
         {bloco30({5, 3, 130, 131, 132}), {130}, QStringLiteral(" Item  1\t130\r\n"), false},
         {bloco30({5, 2, 243, 99}), {243, 99}, QStringLiteral(" Item  1\tPE\r\n Item  2\t99\r\n"), false},
         {bloco30({5, 29, 230}), {}, QString(), true},
+        {bloco30({5, 30, 230}), {}, QString(), true},
+        {QByteArray(30, char(0xFF)), {}, QString(), false},   // erased: an empty list
     };
     for (const Caso& c : casos) {
         const auto l = decodificar(c.bloco, p);
@@ -112,6 +114,28 @@ TEST_F(SovListaTeste, TwentyEightCodeBytesAtMostAndAnOverlongListMustBeCleared)
     inst().clearRecords();
     EXPECT_EQ(tela->cmdCnf_Click(), Fim::Feito);
     EXPECT_EQ(std::uint8_t(ouvidosFn(69).at(0)[7]), 28);
+}
+
+// A new or erased SOV144: the list block reads 0xFF. The good read is an
+// empty list, which the user fills and writes at once.
+TEST_F(SovListaTeste, AnErasedBlockIsAnEmptyListThatCanBeWritten)
+{
+    for (int a = 943; a < 943 + 30; ++a)
+        inst().eeprom()[a] = char(0xFF);
+    abrirTela();
+    EXPECT_EQ(tela->Text1->toPlainText(), QString());
+    EXPECT_FALSE(tela->Ilegivel());
+    EXPECT_TRUE(tela->cmdCnf->isEnabled());
+    escolher(231);
+    ASSERT_EQ(tela->cmdAdd_Click(), Fim::Feito);
+    const QByteArray antes = inst().eeprom();
+    EXPECT_EQ(tela->cmdCnf_Click(), Fim::Feito);
+    // The list and 0 behind it, as every write of this list leaves the block.
+    QByteArray bloco = bloco30({15, 1, 231});
+    std::map<int, int> mudancas;
+    for (int i = 0; i < 30; ++i)
+        mudancas[943 + i] = std::uint8_t(bloco[i]);
+    EXPECT_EQ(diferencas(roq->aplicada, com(antes, mudancas)).toStdString(), std::string());
 }
 
 TEST_F(SovListaTeste, AFailedReadBlocksConfigureAndAnUnacknowledgedWriteNeitherResetsNorApplies)
