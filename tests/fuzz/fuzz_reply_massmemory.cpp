@@ -11,7 +11,7 @@
 #include "core/valor.h"
 #include "fuzzresposta.h"
 #include "kavsa/factory/exportacaokav.h"
-#include "roq300/memory/registroms.h"
+#include "common/massmemory/registroms.h"
 #include "sov144/massa/exportacaosov.h"
 
 namespace {
