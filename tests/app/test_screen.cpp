@@ -117,7 +117,8 @@ TEST_F(ScreenTest, APortThatCannotOpenLeavesTheScreenOpenAndOffline)
     EXPECT_TRUE(dlg->lastMsg().text.startsWith("INVALID PORT"));
     EXPECT_FALSE(s->ler());
     EXPECT_EQ(vc.clock.nowMs(), 0);
-    EXPECT_EQ(s->statusPanel(1), "NO ANSWER");
+    // The failure is the port's, not the instrument's.
+    EXPECT_EQ(s->statusPanel(1), "INVALID PORT");
     s->close();
     flushDeletes();
 }

@@ -352,7 +352,7 @@ TEST_F(JebTeste, PortaQueNaoAbreFicaAbertaSemLinha)
     ASSERT_TRUE(t);
     EXPECT_TRUE(t->isVisible());
     EXPECT_EQ(dlg->calls.size(), 1u);
-    EXPECT_EQ(t->statusPanel(1), kSemResposta);
+    EXPECT_EQ(t->statusPanel(1), QStringLiteral("PORTA INVALIDA"));   // the port's failure
     ate(3500);
     EXPECT_EQ(dlg->calls.size(), 1u);   // reported once
     EXPECT_EQ(pedidos(), 0);

@@ -27,6 +27,7 @@ protected:
         st.gDirInicial = dir.path();
         st.janelaPrincipal = &principal;
         st.textos[QStringLiteral("Msg044")] = QStringLiteral("T044");
+        st.textos[QStringLiteral("Msg123")] = QStringLiteral("T123");
         principal.show();
     }
     void TearDown() override

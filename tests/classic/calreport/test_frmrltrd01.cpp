@@ -697,7 +697,7 @@ TEST_F(RltRdCheck, PortThatCannotBeOpenedLeavesTheScreenOffline)
     escolher("mnu390");
     tela->Command1->click();
     EXPECT_EQ(tela->mEtapa, 0);
-    EXPECT_EQ(tela->statusPanel(1), "T044");
+    EXPECT_EQ(tela->statusPanel(1), "T123");   // the port is busy: no instrument was asked
     EXPECT_TRUE(tela->Command1->isEnabled());
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
     EXPECT_TRUE(bus->exchanges().empty());

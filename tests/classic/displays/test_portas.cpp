@@ -54,7 +54,7 @@ TEST_F(PortaOcupada, Pux96LoopFailsAtOnce)
     const qint64 t0 = vc.clock.nowMs();
     EXPECT_EQ(tela->cmdCnf_Click(), frmCnfLpDsp_01::ResultadoEscrita::SemResposta);
     EXPECT_LT(vc.clock.nowMs() - t0, 10);
-    EXPECT_EQ(tela->statusPanel(1), "Msg044");
+    EXPECT_EQ(tela->statusPanel(1), "Msg123");   // the port is held elsewhere: no instrument was asked
     EXPECT_TRUE(tela->isVisible());
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
 }

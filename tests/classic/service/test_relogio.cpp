@@ -264,7 +264,7 @@ TEST_F(RelogioTela, PortThatCannotBeOpenedLeavesTheScreenOpenAndOffline)
     abrir();
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
     vc.clock.advance(750);
-    EXPECT_EQ(tela->statusPanel(1), "NO ANSWER");
+    EXPECT_EQ(tela->statusPanel(1), "INVALID PORT");   // the port's failure, not the instrument's
     EXPECT_TRUE(tela->isVisible());
 }
 
