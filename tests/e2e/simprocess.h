@@ -233,7 +233,9 @@ public:
     }
     WaitEnd portWait(int timeoutMs, const std::function<bool()>& done) override
     {
-        return RealClock::portWait(qMax(timeoutMs, kLimiteMs), done);
+        // A reply is waited for in full (the clock's own wait, not the
+        // shortened pause above).
+        return RealClock::yieldWait(qMax(timeoutMs, kLimiteMs), done);
     }
     WaitEnd blockingWait(int timeoutMs, const std::function<bool()>& done,
                          const std::function<bool(int)>& blockOnce) override
