@@ -12,6 +12,7 @@
 #include "sim/simport.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -592,6 +593,51 @@ TEST_F(CamposScreen, SecondaryVoltageAboveTheCalibrationVoltageIsAsked)
             EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
         }
     }
+}
+
+// A secondary voltage that needs 128 halvings or more has no exponent byte
+// (one of 128 or more reads as a division): typed or stored, it is refused
+// and nothing is written.
+TEST_F(CamposScreen, ASecondaryVoltageNoExponentByteHoldsIsNeverWritten)
+{
+    const QString textos[] = {
+        "1" + QString(45, QLatin1Char('0')),              // 1e45
+        "5575186299632655785383929568162090376495104",   // 2^142: 128 halvings
+    };
+    for (const QString& texto : textos) {
+        SCOPED_TRACE(texto.toStdString());
+        imagemCompleta();
+        inst().clearRecords();
+        const QByteArray antes = inst().eeprom();
+        abrir();
+        dlg->clear();
+        tela->txtUsc->setText(texto);
+        EXPECT_EQ(dlg->msgTexts(), QStringList{"Msg087"});
+        EXPECT_TRUE(st.gUsc == 115);
+        fechar();
+
+        st.gUsc = texto.toDouble();
+        abrir();
+        dlg->clear();
+        dlg->answerMsg(MsgResult::Ok);   // were it asked whether to go above the limit
+        EXPECT_EQ(tela->cmdCfg_Click().fim, Fim::Recusada);
+        EXPECT_EQ(dlg->msgTexts(), QStringList{"Msg087"});
+        EXPECT_TRUE(escritas().empty());
+        EXPECT_EQ(classictest::diferencas(inst().eeprom(), antes), QString());
+        fechar();
+    }
+    // 2^141 takes 127 halvings, the most the exponent byte holds: written
+    // after the question.
+    imagemCompleta();
+    st.gUsc = std::ldexp(1.0, 141);
+    abrir();
+    dlg->clear();
+    dlg->answerMsg(MsgResult::Ok);
+    EXPECT_EQ(tela->cmdCfg_Click().fim, Fim::Escrita);
+    EXPECT_EQ(dlg->msgTexts(), QStringList{"Msg090\r\nMsg020?"});
+    const auto w = escritas();
+    ASSERT_EQ(w.size(), 9u);
+    EXPECT_EQ(w[3], std::make_pair(72, bytes({0x40, 0x00, 0x7F})));
 }
 
 TEST_F(CamposScreen, ANetworkTypeTheHardwareCannotMeasureIsRefused)

@@ -4,6 +4,7 @@
 
 #include "kavsa/config/camposkavsa.h"
 #include "kavsa/config/frmkavcnf01.h"
+#include "kavsa/config/frmkavcnfsp.h"
 #include "common/mapaee1k.h"
 
 using namespace kavsateste;
@@ -239,6 +240,25 @@ TEST_F(FrmKavCnf01, AnUnacknowledgedWriteIsNamedAndNotApplied)
     ASSERT_FALSE(tela.isNull());
     EXPECT_TRUE(tela->isVisible());
     EXPECT_TRUE(tela->Command3->isEnabled());
+}
+
+TEST_F(FrmKavCnf01, OnAPortAnotherScreenHoldsItSaysSoAndSendsNothing)
+{
+    abrir<frmKAVCnfSP>();   // the pulse screen holds COM1
+    inst().clearRecords();
+    dlg->clear();
+    abrirTela();
+    // The open says it once, naming the port.
+    const QString porta = QStringLiteral("Msg123\nCOM1: simulated open failure");
+    EXPECT_EQ(dlg->msgTexts(), QStringList{porta});
+    // "kWh = 0" needs no read: its write, too, is the port's failure, not
+    // the instrument's, and is said once.
+    dlg->clear();
+    EXPECT_EQ(tela->Command1_Click(), Fim::Falhou);
+    EXPECT_EQ(dlg->msgTexts(), QStringList{porta});
+    EXPECT_EQ(tela->statusPanel(1), QStringLiteral("Msg123"));
+    EXPECT_TRUE(ouvidos().empty());
+    EXPECT_EQ(kav->roq->resetsEnergia, 0);
 }
 
 TEST_F(FrmKavCnf01, ARefusedValueSendsNothing)

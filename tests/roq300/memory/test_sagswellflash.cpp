@@ -92,6 +92,31 @@ TYPED_TEST(SagSwellFlashTeste, AnEmptyMemoryGivesNoDialog)
     EXPECT_EQ(this->dlg->count(DialogCall::Kind::Save), 0);
 }
 
+TYPED_TEST(SagSwellFlashTeste, OnAnEchoingLineTheEraseIsDoneOnlyWhenTheInstrumentConfirmsIt)
+{
+    // An adapter that echoes every request: the erase (65/12/00) is
+    // confirmed with a copy of itself, so its echo looks like a confirmation.
+    this->bus->setLineEcho(true);
+    const QString p = this->lerFlash(270, "eco.adc");   // the read-out sees the line echo
+    auto* tela = this->tela.data();
+    const std::vector<std::uint16_t> registros = this->inst().sagSwell();
+    ASSERT_FALSE(registros.empty());
+
+    SimFaults surdo;
+    surdo.silent = true;   // unplugged: only the echo comes back
+    this->inst().setFaults(surdo);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tela->Command6_Click(), Fim::Falhou) << i;
+    EXPECT_TRUE(this->inst().sagSwell() == registros);
+
+    this->inst().setFaults(SimFaults{});
+    const QByteArray eeprom = this->inst().eeprom();
+    EXPECT_EQ(tela->Command6_Click(), Fim::Feito);
+    EXPECT_TRUE(this->inst().sagSwell().empty());
+    EXPECT_EQ(this->inst().eeprom(), eeprom);
+    QFile::remove(p);
+}
+
 TYPED_TEST(SagSwellFlashTeste, NoReadOutStoresMissingRecords)
 {
     this->registros(45);
