@@ -1,30 +1,14 @@
 #include "classic/codvariavel.h"
 
-namespace {
-
-struct Nome {
-    int codigo;
-    const char* nome;
-};
-
-constexpr Nome kNomes[] = {
-    {100, "U1N"}, {101, "U2N"}, {102, "U3N"}, {103, "U12"}, {104, "U23"}, {105, "U31"},
-    {106, "I1"},  {107, "I2"},  {108, "I3"},  {110, "P1"},  {111, "P2"},  {112, "P3"},
-    {113, "PT"},  {114, "Q1"},  {115, "Q2"},  {116, "Q3"},  {117, "QT"},  {118, "S1"},
-    {119, "S2"},  {120, "S3"},  {121, "ST"},  {122, "FP1"}, {123, "FP2"}, {124, "FP3"},
-    {125, "FPT"}, {126, "f"},   {127, "EPC"}, {130, "EPF"}, {133, "EQC"}, {136, "EQF"},
-    {139, "Phi1"}, {140, "Phi2"}, {141, "Phi3"}, {142, "PhiT"}, {143, "DI1"}, {144, "DI2"},
-    {145, "DI3"}, {146, "DPT"}, {147, "DQT"}, {148, "DST"},
-};
-
-} // namespace
+#include "common/massmemory/registroms.h"
 
 std::optional<QString> nomeCurto(CodVariavel c)
 {
-    for (const Nome& n : kNomes)
-        if (n.codigo == c.valor())
-            return QString::fromLatin1(n.nome);
-    return std::nullopt;
+    // The classic meters know the codes of the lists; the newer instruments'
+    // distortion codes above them name nothing here.
+    if (!c.naFaixaDasListas())
+        return std::nullopt;
+    return RegistroMS::nomeConhecido(c.valor());
 }
 
 GrupoEscala grupoEscala(CodVariavel c)

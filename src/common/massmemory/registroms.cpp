@@ -148,12 +148,17 @@ int palavrasColunas(const std::vector<Coluna>& cols)
     return n;
 }
 
-QString nome(int codigo)
+std::optional<QString> nomeConhecido(int codigo)
 {
     for (const Nome& n : kNomes)
         if (n.codigo == codigo)
             return QString::fromLatin1(n.nome);
-    return QStringLiteral("C%1").arg(codigo);
+    return std::nullopt;
+}
+
+QString nome(int codigo)
+{
+    return nomeConhecido(codigo).value_or(QStringLiteral("C%1").arg(codigo));
 }
 
 QString unidade(int c, const Escala& e)

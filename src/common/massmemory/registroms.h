@@ -80,6 +80,10 @@ std::optional<std::vector<Coluna>> colunas(const QByteArray& respostaLista, QStr
 // Record words the columns take.
 int palavrasColunas(const std::vector<Coluna>& cols);
 
+// The short name of a variable code (U1N, I1, EPC, THD U1, ...), nullopt for
+// a code that names no quantity.
+std::optional<QString> nomeConhecido(int codigo);
+// The short name, or "C" and the code.
 QString nome(int codigo);
 QString unidade(int codigo, const Escala& e);
 // The value of a column from the record reply and its decimal count.
