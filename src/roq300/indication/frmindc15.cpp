@@ -10,6 +10,7 @@
 #include "platform/locale.h"
 #include "common/indication/maparegmedicao.h"
 
+#include <QPointer>
 #include <QDateTime>
 #include <QDir>
 #include <QGridLayout>
@@ -262,7 +263,10 @@ void frmIndC15::tmrTimer2_Timer()
     }
     if (flgInc_) {
         flgInc_ = false;
+        const QPointer<frmIndC15> viva(this);
         IncHst();
+        if (!viva)
+            return;
     }
     if (flgFnl_) {
         flgFnl_ = false;
@@ -357,9 +361,11 @@ void frmIndC15::IncHst()
     if (!escolha || escolha->path.isEmpty())
         return;
     const QString caminho = escolha->path;
-    // The file is made only after the box, which the polls run under.
+    // The file is made only after the box, which the polls run under; a
+    // screen closed under the box is gone when it returns.
+    const QPointer<frmIndC15> viva(this);
     DialogService::instance().msgBox(caminho, MsgButtons::OK, MsgIcon::None, DialogService::programTitle(), this);
-    if (fechando())
+    if (!viva || fechando())
         return;
     if (!arq_.criar(caminho)) {
         falhaArquivo(caminho);
