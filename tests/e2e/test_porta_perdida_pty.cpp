@@ -10,26 +10,13 @@
 #include "sim/classicindication.h"
 
 #include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
 
 namespace {
-// The times the event loop went to sleep in ms of idle time: a loop that a
-// dead descriptor wakes without end counts tens of thousands.
-int sonosEm(int ms)
-{
-    int n = 0;
-    auto c = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                              [&] { ++n; });
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(c);
-    return n;
-}
-
 void perderPorta(const std::function<QPointer<Screen>(ProgramState&)>& abrir)
 {
     QTemporaryDir fx;
@@ -61,16 +48,47 @@ void perderPorta(const std::function<QPointer<Screen>(ProgramState&)>& abrir)
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
 
     sim.parar();
-    ASSERT_TRUE(esperarCondicao([&] { return dlg->count(DialogCall::Kind::Msg) > 0; }, 5000));
-    EXPECT_LE(sonosEm(1000), 20);
+    // The screen may be waiting for its port to come back when the line goes:
+    // that wait sleeps until the screen closes. So the checks and the close
+    // run from a timer, inside whatever wait is running then. Once the
+    // message is there, the sleeps of the event loop are counted for a
+    // second: a loop that a dead descriptor wakes without end counts tens of
+    // thousands.
+    int sonos = -1;
+    bool visivel = false;
+    bool aberta = true;
+    QMetaObject::Connection contagem;
+    QElapsedTimer limite;
+    limite.start();
+    QEventLoop loop;
+    QTimer passo;
+    passo.setInterval(10);
+    QObject::connect(&passo, &QTimer::timeout, [&] {
+        if (sonos < 0) {
+            if (dlg->count(DialogCall::Kind::Msg) == 0 && limite.elapsed() < 5000)
+                return;
+            sonos = 0;
+            contagem = QObject::connect(QAbstractEventDispatcher::instance(),
+                                        &QAbstractEventDispatcher::aboutToBlock, [&] { ++sonos; });
+            passo.setInterval(1000);
+            return;
+        }
+        passo.stop();
+        QObject::disconnect(contagem);
+        visivel = tela && tela->isVisible();
+        aberta = tela && tela->link() && tela->link()->portaAberta();
+        if (tela)
+            tela->close();
+        loop.quit();
+    });
+    passo.start();
+    loop.exec();
+    EXPECT_LE(sonos, 20);
     ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
     EXPECT_EQ(dlg->lastMsg().text.section('\n', 0, 0), "Msg122");
     EXPECT_TRUE(dlg->lastMsg().text.contains("COM1")) << dlg->lastMsg().text.toStdString();
-    ASSERT_TRUE(tela);
-    EXPECT_TRUE(tela->isVisible());
-    EXPECT_FALSE(tela->link()->portaAberta());
-
-    tela->close();
+    EXPECT_TRUE(visivel);
+    EXPECT_FALSE(aberta);
     EXPECT_TRUE(esperarCondicao([&] { return tela.isNull(); }, 5000));
     setPortStartDir(previous);
 }
