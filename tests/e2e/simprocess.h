@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/qtserialport.h"
 #include "platform/serialport.h"
+#include "sim/classicindication.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -113,6 +114,19 @@ struct SimEstado {
 
 // Runs the event loop until cond() holds or ms have passed; then deletes what
 // was left for deletion. True when cond() holds.
+// A fixture file in `dir` with a classic instrument at `endereco` carrying
+// the live readings of its indication screens; its path.
+inline QString fixtureIndicacaoClassica(const QTemporaryDir& dir, int endereco)
+{
+    const QString fixture = dir.filePath("indicacao.txt");
+    SimInstrument perfil(endereco);
+    ClassicIndication::perfil(perfil);
+    QFile f(fixture);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(perfil.fixtureText().toLatin1());
+    return fixture;
+}
+
 inline bool esperarCondicao(const std::function<bool()>& cond, int ms)
 {
     QElapsedTimer t;

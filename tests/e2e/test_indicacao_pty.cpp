@@ -67,15 +67,7 @@ print('ok', len(data))
 TEST(IndicacaoOverPty, WatchesAnInstrumentAndLogsItsReadings)
 {
     QTemporaryDir fx;
-    const QString fixture = fx.filePath("indicacao.txt");
-    {
-        SimInstrument perfil(37);
-        ClassicIndication::perfil(perfil);
-        QFile f(fixture);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(perfil.fixtureText().toLatin1());
-    }
-    SimProcess sim({"--instrument", "37:" + fixture});
+    SimProcess sim({"--instrument", "37:" + fixtureIndicacaoClassica(fx, 37)});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
     const QString previous = portStartDir();
     setPortStartDir(sim.dir());
