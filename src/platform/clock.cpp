@@ -6,8 +6,15 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <QSocketNotifier>
 #include <QTimerEvent>
+#include <cstdint>
 #include <limits>
+
+#ifdef Q_OS_LINUX
+#include <sys/timerfd.h>
+#include <unistd.h>
+#endif
 
 namespace {
 Clock* g_installed = nullptr;
@@ -51,19 +58,94 @@ qint64 RealClock::nowMs() const
 }
 
 // One level of nested waits: its time-out timer lives as long as the clock
-// and serves every wait at that depth, one after the other.
+// and serves every wait at that depth, one after the other. On Linux it is a
+// timer descriptor the event loop watches like the port: setting it is one
+// system call, where a timer of the event loop costs its bookkeeping twice
+// per wait (set and taken back), and a reply that comes in time leaves it
+// set to nothing again.
 struct RealClock::Level : QObject {
-    QBasicTimer timer;
     bool timedOut = false;
+
+    Level()
+    {
+#ifdef Q_OS_LINUX
+        fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (fd_ >= 0) {
+            notifier_ = new QSocketNotifier(qintptr(fd_), QSocketNotifier::Read, this);
+            connect(notifier_, &QSocketNotifier::activated, this, [this] { fired(); });
+        }
+#endif
+    }
+    ~Level() override
+    {
+#ifdef Q_OS_LINUX
+        if (fd_ >= 0) {
+            delete notifier_;
+            ::close(fd_);
+        }
+#endif
+    }
+
+    void arm(int ms)
+    {
+        timedOut = false;
+        armed_ = true;
+#ifdef Q_OS_LINUX
+        if (fd_ >= 0) {
+            itimerspec t{};
+            t.it_value.tv_sec = ms / 1000;
+            t.it_value.tv_nsec = long(ms % 1000) * 1000000L;
+            if (ms <= 0)
+                t.it_value.tv_nsec = 1;   // a zero value would stop the timer
+            ::timerfd_settime(fd_, 0, &t, nullptr);
+            return;
+        }
+#endif
+        timer_.start(ms, Qt::PreciseTimer, this);
+    }
+
+    void disarm()
+    {
+        if (!armed_)
+            return;
+        armed_ = false;
+#ifdef Q_OS_LINUX
+        if (fd_ >= 0) {
+            const itimerspec none{};
+            ::timerfd_settime(fd_, 0, &none, nullptr);   // also forgets an expiry not yet read
+            return;
+        }
+#endif
+        timer_.stop();
+    }
 
 protected:
     void timerEvent(QTimerEvent* e) override
     {
-        if (e->timerId() != timer.timerId())
+        if (e->timerId() != timer_.timerId())
             return;
-        timer.stop();
+        timer_.stop();
+        armed_ = false;
         timedOut = true;
     }
+
+private:
+    void fired()
+    {
+#ifdef Q_OS_LINUX
+        std::uint64_t expiries = 0;
+        // Nothing to read: the timer was set again or stopped since it fell due.
+        if (::read(fd_, &expiries, sizeof expiries) != ssize_t(sizeof expiries) || expiries == 0 || !armed_)
+            return;
+        armed_ = false;
+        timedOut = true;
+#endif
+    }
+
+    QBasicTimer timer_;   // where no timer descriptor is to be had
+    bool armed_ = false;
+    int fd_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
 };
 
 RealClock::~RealClock() = default;
@@ -89,11 +171,11 @@ Clock::WaitEnd RealClock::yieldWait(int timeoutMs, const std::function<bool()>& 
     ++depth_;
     l.timedOut = false;
     if (timeoutMs >= 0)
-        l.timer.start(timeoutMs, Qt::PreciseTimer, &l);
+        l.arm(timeoutMs);
     bool ended = false;
     while (!(ended = done()) && !l.timedOut && !programEnding())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    l.timer.stop();
+    l.disarm();
     --depth_;
     if (ended || programEnding())
         return WaitEnd::Done;

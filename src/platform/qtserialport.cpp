@@ -208,7 +208,7 @@ void QtSerialPort::muteObjectReader()
 void QtSerialPort::clearInput()
 {
     // Empties the driver's queue and both buffers.
-    rx_.resize(0);
+    rx_.clear();
 #ifdef Q_OS_UNIX
     if (fd_ >= 0 && !held_) {
         ::tcflush(fd_, TCIFLUSH);
@@ -239,21 +239,23 @@ int QtSerialPort::readDriver()
     if (fd_ < 0)
         return 0;
     take();
-    // Read in pieces small enough for the allocator's quick path: a reply
-    // leaves with its buffer (readAll), and the next one starts a new one.
-    constexpr int kChunk = 480;
+    // Read through a buffer on the stack: the bytes join the port's buffer
+    // with one append; a reply leaves with its buffer (readAll), and the
+    // next one starts a new one.
+    constexpr int kChunk = 512;
+    char chunk[kChunk];
     ssize_t total = 0;
     ssize_t n;
     int err = 0;
     do {
-        const qsizetype had = rx_.size();
-        rx_.resize(had + kChunk);
         do {
-            n = ::read(fd_, rx_.data() + had, kChunk);
+            n = ::read(fd_, chunk, kChunk);
         } while (n < 0 && errno == EINTR);
         err = errno;
-        rx_.resize(had + qMax<ssize_t>(n, 0));
-        total += qMax<ssize_t>(n, 0);
+        if (n > 0) {
+            rx_.append(chunk, n);
+            total += n;
+        }
     } while (n == kChunk);
     if (total == 0) {
         // The end of the file on a terminal is a hang-up; nothing to read
