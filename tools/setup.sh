@@ -14,9 +14,8 @@ else
   BUILD="${QUEP_BUILD_DIR:-$ROOT/build}"
 fi
 
-PACKAGES=(cmake ninja-build ccache g++ qt6-base-dev qt6-serialport-dev qt6-charts-dev
+PACKAGES=(cmake ninja-build ccache clang lld qt6-base-dev qt6-serialport-dev qt6-charts-dev
           libgtest-dev mbpoll libmodbus-dev python3-pymodbus poppler-utils)
-if [ -n "${QUEP_SANITIZE:-}" ]; then PACKAGES+=(clang); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -44,7 +43,17 @@ if [ -n "${QUEP_SANITIZE:-}" ]; then
       -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link" \
       -DCMAKE_EXE_LINKER_FLAGS_FUZZ="-fsanitize=address,undefined" >/dev/null
   fi
-elif [ ! -f "$BUILD/build.ninja" ]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja >/dev/null
+else
+  # clang with lld: g++ spends 2 to 3 s of every file's compile loading the
+  # precompiled header (160 MB of Qt declarations), clang loads its own (30 MB)
+  # as the file needs it, and compiles a screen in a third of the time. A build
+  # folder made with another compiler is made anew.
+  if [ -f "$BUILD/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:.*clang" "$BUILD/CMakeCache.txt"; then
+    rm -rf "$BUILD/CMakeCache.txt" "$BUILD/CMakeFiles" "$BUILD/build.ninja"
+  fi
+  if [ ! -f "$BUILD/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld >/dev/null
+  fi
 fi
 cmake --build "$BUILD" -- -j"${QUEP_JOBS:-$(nproc)}" ${QUEP_BUILD_TARGETS:-}
