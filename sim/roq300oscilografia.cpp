@@ -124,9 +124,9 @@ std::shared_ptr<Oscilografia> oscilografia(SimInstrument& inst)
     ocupar(4, tempo(2100, 2, 29, 23, 59, 59, 999), 6510, 1600);
     ocupar(5, tempo(2024, 12, 31, 8, 0, 0, 250), 6510, 3200);
 
-    const int r0 = SimInstrument::kWindowResult;
+    constexpr int r0 = SimInstrument::kWindowResult;
     SimInstrument::WindowHook antes = inst.windowHook();
-    inst.setWindowHook([o, antes, r0](SimInstrument& in, std::uint16_t cmd, const SimInstrument::WindowParams& p) {
+    inst.setWindowHook([o, antes](SimInstrument& in, std::uint16_t cmd, const SimInstrument::WindowParams& p) {
         if (analise(in, cmd, 128))
             return;
         switch (cmd) {

@@ -22,6 +22,7 @@ QString motivo(FileError e)
     case FileError::NotFound: return QStringLiteral("pasta não encontrada");
     case FileError::Access: return QStringLiteral("acesso negado");
     case FileError::None:
+    case FileError::TooLarge:
     case FileError::Other: break;
     }
     return QStringLiteral("falha de gravação");

@@ -20,11 +20,11 @@ EscritaCampos1K frmROQ300Cnf_02::calcular(const DigitadoCampos1K& d)
 {
     const CamposRoq300::Escrita e = CamposRoq300::calcular({d.txtUsc, d.txtUpm, d.txtIpm, d.kV, d.kA, d.cpEng, d.tpRede, uCal_});
     if (!e.w)
-        return {{}, e.erro};
+        return {{}, e.erro, QString()};
     const CamposRoq300::Palavras& w = *e.w;
     return {{{16, {w[0], w[1]}},
              {22, {w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10], w[11]}},
              {42, {w[13]}},
              {64, {w[24]}}},
-            QString()};
+            QString(), QString()};
 }
