@@ -110,7 +110,7 @@ int main(int argc, char** argv)
         {QStringLiteral("indication"), QStringLiteral("Instruments with the live readings of a classic instrument (before any fixture), changing from read to read.")},
         {QStringLiteral("fault"), QStringLiteral("A fault on every instrument: noreply, delay:MS, short, long, badcrc, wrongaddr, echo, chunks:N[:GAPMS] (repeatable)."), QStringLiteral("KIND[:ARG]")},
         {QStringLiteral("state"), QStringLiteral("Rewrite FILE with the instruments' contents after every write."), QStringLiteral("FILE")},
-        {QStringLiteral("log"), QStringLiteral("Append each request and reply to FILE in hex."), QStringLiteral("FILE")},
+        {QStringLiteral("log"), QStringLiteral("Append each request and reply to FILE in hex, and \"end\" once all a request brought on is sent."), QStringLiteral("FILE")},
         {QStringLiteral("turnaround"), QStringLiteral("Milliseconds from the end of a request to the start of its reply (default 1)."), QStringLiteral("MS")},
         {QStringLiteral("dnp3"), QStringLiteral("A DNP3 outstation at link address ADDR on the same line."), QStringLiteral("ADDR")},
         {QStringLiteral("dnp3-value"), QStringLiteral("The value of the outstation's analog points (default 4660)."), QStringLiteral("V")},

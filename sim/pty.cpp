@@ -102,7 +102,10 @@ void PtyServer::setModem(std::shared_ptr<SimModem> modem)
         modem_->detach(this);
     modem_ = std::move(modem);
     if (modem_)
-        modem_->attach(this, {[this](const QByteArray& b) { out_.emplace(Clock::instance().nowMs(), b); }, {}});
+        modem_->attach(this, {[this](const QByteArray& b) {
+                                  if (!b.isEmpty())
+                                      out_.emplace(Clock::instance().nowMs(), b);
+                              }, {}});
 }
 
 int PtyServer::frameGapMs() const
@@ -117,10 +120,10 @@ void PtyServer::log(const char* dir, const QByteArray& bytes)
     QFile f(logPath_);
     if (!f.open(QIODevice::Append | QIODevice::Text))
         return;
-    f.write(QStringLiteral("%1 %2 %3\n")
-                .arg(Clock::instance().nowMs())
-                .arg(QLatin1String(dir), hex(bytes))
-                .toLatin1());
+    QString linha = QStringLiteral("%1 %2").arg(Clock::instance().nowMs()).arg(QLatin1String(dir));
+    if (!bytes.isEmpty())
+        linha += QLatin1Char(' ') + hex(bytes);
+    f.write((linha + QLatin1Char('\n')).toLatin1());
 }
 
 void PtyServer::takeFrame(qint64 now)
@@ -145,6 +148,9 @@ void PtyServer::takeFrame(qint64 now)
     }
     if (!pieces.isEmpty())
         lineBusyUntilMs_ = qint64(std::ceil(t));
+    // Nothing more comes of this request once what it brought on is on the
+    // line: an empty entry after the last one, logged as "end".
+    out_.emplace(pieces.isEmpty() ? now : qint64(std::ceil(t)), QByteArray());
     if (!statePath_.isEmpty() && bus_->changeCount() != savedChanges_) {
         savedChanges_ = bus_->changeCount();
         bus_->saveState(statePath_);
@@ -156,6 +162,10 @@ void PtyServer::sendDue(qint64 now)
     while (!out_.empty() && out_.begin()->first <= now) {
         const QByteArray bytes = out_.begin()->second;
         out_.erase(out_.begin());
+        if (bytes.isEmpty()) {
+            log("end", bytes);
+            continue;
+        }
         log("rep", bytes);
         qint64 done = 0;
         while (done < bytes.size()) {

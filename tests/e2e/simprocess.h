@@ -28,7 +28,8 @@ public:
     explicit SimProcess(QStringList args = {}, int port = 1) : port_(port) { iniciar(args); }
     ~SimProcess() { parar(); }
     // Stops the simulator: the far end of its terminal closes, as when an
-    // adapter is pulled out.
+    // adapter is pulled out, and COMn names a device that is not there (not
+    // the machine's own serial port the name stands for without a link).
     void parar()
     {
         if (proc_.state() == QProcess::NotRunning)
@@ -36,7 +37,11 @@ public:
         proc_.terminate();
         if (!proc_.waitForFinished(3000))
             proc_.kill();
+        const QString nome = dir_.filePath(QStringLiteral("COM%1").arg(port_));
+        QFile::remove(nome);
+        QFile::link(dir_.filePath(QStringLiteral("COM%1-desligado").arg(port_)), nome);
     }
+    bool rodando() const { return proc_.state() == QProcess::Running; }
     // Starts it again in the same start directory, on a new terminal.
     bool reiniciar(QStringList args = {})
     {
@@ -49,6 +54,9 @@ public:
     QString dir() const { return dir_.path(); }
     QString path(const QString& name) const { return dir_.filePath(name); }
     QByteArray output() const { return out_; }
+    // The file where the simulator logs every request and reply: the one
+    // given with --log, or one in the start directory.
+    QString log() const { return log_; }
     // Writes to the simulator's standard input (the calibrator of a network
     // under a calibration check reads its outputs from there).
     void entrada(const QByteArray& bytes)
@@ -73,7 +81,12 @@ private:
     void iniciar(const QStringList& args)
     {
         proc_.setProgram(QStringLiteral(QUEP_SIM_BIN));
-        proc_.setArguments(QStringList{"--dir", dir_.path(), "--port", QString::number(port_)} + args);
+        QStringList todos = QStringList{"--dir", dir_.path(), "--port", QString::number(port_)} + args;
+        const qsizetype l = args.indexOf(QStringLiteral("--log"));
+        log_ = l >= 0 && l + 1 < args.size() ? args[l + 1] : dir_.filePath(QStringLiteral("sim.log"));
+        if (l < 0)
+            todos << QStringLiteral("--log") << log_;
+        proc_.setArguments(todos);
         proc_.setProcessChannelMode(QProcess::SeparateChannels);
         proc_.start();
         if (!proc_.waitForStarted(kStartMs))
@@ -93,6 +106,7 @@ private:
     int port_;
     QProcess proc_;
     QByteArray out_;
+    QString log_;
 };
 
 // One instrument's configuration memory, RAM, holding registers and apply
@@ -215,63 +229,83 @@ inline SimEstado esperarEstado(const QString& path, int endereco, const std::fun
     return e;
 }
 
-// The real clock for a screen's run against quep-sim started with --log FILE.
-// A pause of half a second or more (between frames that get no reply) lasts
-// until the simulator has taken every frame the program has written, and
-// then a little more, instead of a fixed time; a shorter one lasts its time
-// once the simulator has taken those frames: on a busy machine the
-// simulator may not run for a while, and two frames it reads together would
-// be one frame to it. For the same reason a frame goes out only once the
-// simulator has taken every frame before it (the program may find the
-// line's silence after a frame already over by its own clock, and not pause
-// at all). A reply is awaited for up to 20 s (it comes as soon as the
-// simulator runs); the program's own time-outs are tested elsewhere.
+// The real clock for a screen's run against quep-sim, following the
+// simulator's log (--log): on a busy machine the simulator may not run for a
+// while, and no wait of the program may end for that. Every wait lasts first
+// until the simulator has done its part: taken every frame the program has
+// written, and put on the line all each one brought on (its "end" is logged;
+// up to 20 s). Then a reply wait runs its own time-out in full, so that a
+// request nothing answers still times out as the program means it to; a
+// pause of half a second or more lasts only a little more (the program waits
+// there for the instrument, which needs no time), a shorter one its time (the
+// silence after a frame, so that the next one is never read together with
+// it). A frame goes out only once the simulator has taken every frame before
+// it; the input is cleared for a new request, and a timer's tick comes, only
+// once the simulator has done its part (a screen may look on a tick for the
+// reply to what it sent on the tick before). Nothing waits for a simulator
+// that has stopped. The program's own time-outs are tested in virtual time
+// elsewhere.
+// The clock in use from its construction to its destruction.
 class RelogioSim : public RealClock {
 public:
+    explicit RelogioSim(const SimProcess& sim) : RelogioSim(sim.log()) { sim_ = &sim; }
     explicit RelogioSim(const QString& logSim) : log_(logSim)
     {
         PortFactory::install([this]() -> std::unique_ptr<SerialPort> { return std::make_unique<PortaContada>(this); });
+        Clock::install(this);
     }
-    ~RelogioSim() override { PortFactory::install({}); }
+    ~RelogioSim() override
+    {
+        if (&Clock::instance() == this)
+            Clock::install(nullptr);
+        PortFactory::install({});
+    }
 
     WaitEnd yieldWait(int timeoutMs, const std::function<bool()>& done) override
     {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && tomados() < escritos_ && t.elapsed() < kLimiteMs)
-            RealClock::yieldWait(5, done);
-        // A short pause (the silence after a frame that gets no reply) is
-        // kept in full once the simulator has taken that frame, so that the
-        // next one is never read together with it.
+        esperarSimulador(done, [&](int ms) { RealClock::yieldWait(ms, done); });
         return RealClock::yieldWait(timeoutMs < 500 ? timeoutMs : 5, done);
     }
     WaitEnd portWait(int timeoutMs, const std::function<bool()>& done) override
     {
-        // A reply is waited for in full (the clock's own wait, not the
-        // shortened pause above).
-        return RealClock::yieldWait(qMax(timeoutMs, kLimiteMs), done);
+        if (!esperarSimulador(done, [&](int ms) { RealClock::yieldWait(ms, done); }))
+            return done() ? WaitEnd::Done : WaitEnd::TimedOut;
+        return RealClock::yieldWait(timeoutMs, done);
     }
     WaitEnd blockingWait(int timeoutMs, const std::function<bool()>& done,
                          const std::function<bool(int)>& blockOnce) override
     {
-        return RealClock::blockingWait(qMax(timeoutMs, kLimiteMs), done, blockOnce);
+        if (!esperarSimulador(done, [&](int ms) { RealClock::blockingWait(ms, done, blockOnce); }))
+            return done() ? WaitEnd::Done : WaitEnd::TimedOut;
+        return RealClock::blockingWait(timeoutMs, done, blockOnce);
+    }
+    int schedule(int ms, QObject* ctx, std::function<void()> fn, bool ioOnly) override
+    {
+        return RealClock::schedule(ms, ctx, [this, fn = std::move(fn)] {
+            esperarSimulador([] { return false; }, [](int fatia) { QThread::msleep(quint64(fatia)); });
+            fn();
+        }, ioOnly);
     }
 
 private:
     static constexpr int kLimiteMs = 20000;
-    // The program's port, counting the bytes written to the line; a frame
-    // waits until the simulator has taken the ones before it.
+    // The program's port, counting the bytes written to the line.
     class PortaContada : public QtSerialPort {
     public:
         explicit PortaContada(RelogioSim* relogio) : relogio_(relogio) {}
+        void clearInput() override
+        {
+            if (isOpen())
+                relogio_->esperarSimulador([] { return false; }, [](int ms) { QThread::msleep(quint64(ms)); });
+            QtSerialPort::clearInput();
+        }
         void write(const QByteArray& bytes) override
         {
             if (isOpen()) {
-                QElapsedTimer t;
-                t.start();
-                while (relogio_->tomados() < relogio_->escritos_ && t.elapsed() < kLimiteMs)
-                    QThread::msleep(1);
-                relogio_->escritos_ += bytes.size();
+                relogio_->esperarSimulador([] { return false; }, [](int ms) { QThread::msleep(quint64(ms)); },
+                                           false);
+                if (relogio_->simRodando())
+                    relogio_->escritos_ += bytes.size();
             }
             QtSerialPort::write(bytes);
         }
@@ -279,24 +313,57 @@ private:
     private:
         RelogioSim* relogio_;
     };
-    // The bytes of the requests the simulator's log shows it has taken.
-    qint64 tomados()
+    // Runs fatia(ms) until done() holds or the simulator has done its part:
+    // taken every byte written, and (with resposta) put on the line all that
+    // came of it. False when 20 s passed first.
+    bool esperarSimulador(const std::function<bool()>& done, const std::function<void(int)>& fatia,
+                          bool resposta = true)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && aCaminho(resposta)) {
+            if (t.elapsed() >= kLimiteMs)
+                return false;
+            fatia(1);
+        }
+        return true;
+    }
+    bool aCaminho(bool resposta)
+    {
+        lerLog();
+        if (!simRodando()) {
+            // A simulator that stopped takes and answers nothing more.
+            escritos_ = tomados_;
+            pendentes_ = 0;
+        }
+        return tomados_ < escritos_ || (resposta && pendentes_ > 0);
+    }
+    bool simRodando() const { return !sim_ || sim_->rodando(); }
+    // What the simulator's log shows so far: the bytes of the requests it has
+    // taken, and how many of them may still bring something on the line
+    // (their "end" is not there yet).
+    void lerLog()
     {
         QFile f(log_);
         if (!f.open(QIODevice::ReadOnly) || !f.seek(lidoAte_))
-            return tomados_;
+            return;
         const QByteArray novo = f.readAll();
         const qsizetype fim = novo.lastIndexOf('\n') + 1;
         for (const QByteArray& linha : novo.left(fim).split('\n')) {
             const QList<QByteArray> w = linha.simplified().split(' ');
-            if (w.size() > 2 && w[1] == "req")
+            if (w.size() > 2 && w[1] == "req") {
                 tomados_ += w.size() - 2;
+                ++pendentes_;
+            } else if (w.size() == 2 && w[1] == "end" && pendentes_ > 0) {
+                --pendentes_;
+            }
         }
         lidoAte_ += fim;
-        return tomados_;
     }
     QString log_;
+    const SimProcess* sim_ = nullptr;
     qint64 escritos_ = 0;
     qint64 tomados_ = 0;
     qint64 lidoAte_ = 0;
+    int pendentes_ = 0;
 };

@@ -44,6 +44,7 @@ TEST(AjustesOverPty, SerialSettingsLanguageAndCounterResetOfAKavG3)
     const QString estado = fx.filePath("state.txt");
     SimProcess sim({"--instrument", "1:" + fixture, "--state", estado});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previous = portStartDir();
     setPortStartDir(sim.dir());
 

@@ -40,8 +40,7 @@ TEST(CalibracaoOverPty, Pux96UeIRunWritesTheChipsAndLogsIt)
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
-    RelogioSim relogio(logSim);
-    Clock::install(&relogio);
+    RelogioSim relogio(sim);
 
     ScriptedDialogScope dlg;
     ValoresFabrica::AgoraPCScope agora{QDateTime(QDate(2025, 2, 3), QTime(9, 0))};

@@ -29,6 +29,7 @@ TEST(CamposOverPty, TheFieldsTypedAreInTheInstrumentAfterTheWrite)
     const QString estado = fx.filePath("state.txt");
     SimProcess sim({"--instrument", "1:" + fixture, "--state", estado});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
 

@@ -44,6 +44,7 @@ TEST(ConfigRoundTripOverPty, ReadSaveOpenChangeThePrimaryCurrentAndWrite)
     const QString estado = fx.filePath("state.txt");
     SimProcess sim({"--instrument", "9:" + fixture, "--state", estado});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
 

@@ -31,6 +31,7 @@ TEST(DisplaysOverPty, SetDisplayThreeAndWriteTheLoopWithItsText)
     const QString estado = fx.filePath("state.txt");
     SimProcess sim({"--instrument", "4:" + fixture, "--state", estado, "--baud", "19200"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
 

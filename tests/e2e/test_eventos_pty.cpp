@@ -22,15 +22,21 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace Eventos;
 
 namespace {
 
+// quep-sim and the program's state for it; seguirSimulador puts the clock
+// that follows the simulator (RelogioSim) in use, and a measurement leaves
+// the real clock alone.
 struct Ambiente {
-    explicit Ambiente(const QStringList& args) : sim(args)
+    explicit Ambiente(const QStringList& args, bool seguirSimulador = true) : sim(args)
     {
+        if (seguirSimulador)
+            relogio.emplace(sim);
         anterior = portStartDir();
         setPortStartDir(sim.dir());
         st.textos[QStringLiteral("Msg044")] = QStringLiteral("Sem resposta");
@@ -58,6 +64,7 @@ struct Ambiente {
 
     QTemporaryDir fx;
     SimProcess sim;
+    std::optional<RelogioSim> relogio;
     QString anterior;
     ScriptedDialogScope dlg;
     ProgramState st;
@@ -132,7 +139,7 @@ TEST(EventosOverPty, StartMoveBothBarsAndSave200Records)
 
 TEST(EventosBench, DISABLED_SaveTheWholeRingAt9600)
 {
-    Ambiente a({"--instrument", "1:@eventos", "--baud", "9600"});
+    Ambiente a({"--instrument", "1:@eventos", "--baud", "9600"}, false);
     ASSERT_TRUE(a.sim.ready());
     QPointer<frmLer_Ev02> t = a.abrirPeloMenu();
     ASSERT_EQ(t->Command2_Click(), TelaEventos::Fim::Feito);

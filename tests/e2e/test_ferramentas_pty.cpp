@@ -44,7 +44,7 @@ void fechar(Screen* w)
     waitFor([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return p.isNull();
-    }, 5000);
+    }, 20000);
 }
 
 QStringList itens(const QString& t)
@@ -83,12 +83,13 @@ TEST(FerramentasPty, FrameSenderAsksTheAddressThenSendsRowOne)
     const QString log = fx.filePath("line.log");
     SimProcess sim({"--log", log});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     Estado e(sim.dir(), 232);
     auto* w = Screen::mostrar<frmFrGn01>(e.st);
     EXPECT_EQ(e.st.gEndereco, Valor(1));
     EXPECT_EQ(e.dlg->count(DialogCall::Kind::Msg), 0) << e.dlg->lastMsg().text.toStdString();
     w->enviarLinha(0);
-    ASSERT_TRUE(waitFor([&] { return w->link()->porta()->bytesAvailable() >= 15; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return w->link()->porta()->bytesAvailable() >= 15; }, 20000));
     w->Command2_Click();
     EXPECT_EQ(w->Label4->text(), "15");
     const QStringList l = itens(w->Text1->toPlainText());
@@ -115,16 +116,17 @@ TEST(FerramentasPty, Dnp3TestWindowJudgesTheOutstationUntilItFallsSilent)
     const QString mudo = fx.filePath("mute");
     SimProcess sim({"--dnp3", "1", "--mute-file", mudo, "--log", log});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     Estado e(sim.dir(), 232);
     auto* w = Screen::mostrar<frmFrGn03>(e.st);
     EXPECT_EQ(e.st.gEndereco, Valor(5));   // no address query
-    EXPECT_TRUE(waitFor([&] { return w->Label7->text() == QStringLiteral("Comunicação DNP3 OK  3"); }, 8000))
+    EXPECT_TRUE(waitFor([&] { return w->Label7->text() == QStringLiteral("Comunicação DNP3 OK  3"); }, 20000))
         << w->Label7->text().toStdString();
     {
         QFile m(mudo);
         ASSERT_TRUE(m.open(QIODevice::WriteOnly));
     }
-    EXPECT_TRUE(waitFor([&] { return w->Label7->text() == QStringLiteral("Falha de comunicação"); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return w->Label7->text() == QStringLiteral("Falha de comunicação"); }, 20000));
     EXPECT_EQ(w->Label7->palette().color(QPalette::Window), QColor(255, 0, 0));
     fechar(w);
 
@@ -169,7 +171,7 @@ TEST_F(PymodbusPty, TheToolsAgainstAStandardPeer)
     {
         auto* w = Screen::mostrar<frmFrGn01>(e.st);
         w->enviarLinha(0);
-        ASSERT_TRUE(waitFor([&] { return w->link()->porta()->bytesAvailable() >= 15; }, 3000));
+        ASSERT_TRUE(waitFor([&] { return w->link()->porta()->bytesAvailable() >= 15; }, 20000));
         w->Command2_Click();
         EXPECT_EQ(itens(w->Text1->toPlainText()).size(), 15);
         fechar(w);
@@ -177,13 +179,13 @@ TEST_F(PymodbusPty, TheToolsAgainstAStandardPeer)
     {
         auto* w = Screen::mostrar<frmAqUI>(e.st);
         w->enviarLinha(0);
-        ASSERT_TRUE(waitFor([&] { return w->link()->porta()->bytesAvailable() >= 15; }, 3000));
+        ASSERT_TRUE(waitFor([&] { return w->link()->porta()->bytesAvailable() >= 15; }, 20000));
         w->Command2_Click();
         EXPECT_EQ(w->Label7->text(), "Certo");
         EXPECT_EQ(w->Text1->toPlainText(), " 1\t 1\t\n 2\t 2\t\n 3\t-1\t\n 4\t-32768\t\n 5\t 5\t\n");
         w->Text4->setText("01,03,00,250,00,05");
         w->enviarLinha(0);
-        ASSERT_TRUE(waitFor([&] { return w->link()->porta()->bytesAvailable() >= 5; }, 3000));
+        ASSERT_TRUE(waitFor([&] { return w->link()->porta()->bytesAvailable() >= 5; }, 20000));
         QThread::msleep(50);
         w->Command2_Click();
         EXPECT_EQ(w->ultimaResposta().size(), 5);
@@ -201,7 +203,7 @@ TEST_F(PymodbusPty, TheToolsAgainstAStandardPeer)
         e.st.gEndereco = 1;
         auto* w = Screen::mostrar<frmMbt_01>(e.st);
         w->Check1->setChecked(true);
-        EXPECT_TRUE(waitFor([&] { return w->txtTtotal->toPlainText() == "01\n02\n-01\n-32768\n05\n"; }, 5000))
+        EXPECT_TRUE(waitFor([&] { return w->txtTtotal->toPlainText() == "01\n02\n-01\n-32768\n05\n"; }, 20000))
             << w->txtTtotal->toPlainText().toStdString();
         EXPECT_EQ(w->Text1->toPlainText(), "100\n101\n102\n103\n104\n");
         fechar(w);

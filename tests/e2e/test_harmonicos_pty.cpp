@@ -49,6 +49,7 @@ TEST(HarmonicosOverPty, GraficoTabelaEFormaDeOnda)
 {
     SimProcess sim({"--instrument", "1:@roq300"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previous = portStartDir();
     setPortStartDir(sim.dir());
     ScriptedDialogScope dlg;
@@ -65,7 +66,7 @@ TEST(HarmonicosOverPty, GraficoTabelaEFormaDeOnda)
     abrirItem(st, "mnuKAVGrafHarm");
     QPointer<frmROQ300Hrm_G> g = qobject_cast<frmROQ300Hrm_G*>(st.telas.value("frmROQ300Hrm_G"));
     ASSERT_TRUE(g);
-    ASSERT_TRUE(esperar([&] { return !g->tabela().isEmpty(); }, 4000)) << g->statusPanel(1).toStdString();
+    ASSERT_TRUE(esperar([&] { return !g->tabela().isEmpty(); }, 20000)) << g->statusPanel(1).toStdString();
     EXPECT_EQ(g->tabela().size(), 128);
     EXPECT_EQ(g->tabela()[1].valor, dec("100.0"));
     EXPECT_EQ(g->tabela()[3].valor, dec("1.3"));   // 100 / 8000
@@ -73,7 +74,7 @@ TEST(HarmonicosOverPty, GraficoTabelaEFormaDeOnda)
     EXPECT_EQ(g->MSChart1->titulo(), QStringLiteral(" Harmônicos % U1 "));
     EXPECT_FALSE(principal.isEnabled());
     g->Command1->click();
-    ASSERT_TRUE(esperar([&] { return g.isNull(); }, 5000));
+    ASSERT_TRUE(esperar([&] { return g.isNull(); }, 20000));
     EXPECT_TRUE(principal.isEnabled());
 
     // the table of I1
@@ -81,18 +82,18 @@ TEST(HarmonicosOverPty, GraficoTabelaEFormaDeOnda)
     QPointer<frmROQ300HrmU> t = qobject_cast<frmROQ300HrmU*>(st.telas.value("frmROQ300HrmU"));
     ASSERT_TRUE(t);
     t->Option1[3]->click();
-    ASSERT_TRUE(esperar([&] { return t->caixa(2)->toPlainText().startsWith(QStringLiteral(" % I1 ")); }, 5000));
+    ASSERT_TRUE(esperar([&] { return t->caixa(2)->toPlainText().startsWith(QStringLiteral(" % I1 ")); }, 20000));
     const QStringList v = t->caixa(2)->toPlainText().split(QLatin1Char('\n'));
     EXPECT_EQ(v.value(2), dec("100.0"));
     EXPECT_EQ(v.value(4), dec("41.7"));   // 40000 / 12 against 8000
     t->mnuSair->trigger();
-    ASSERT_TRUE(esperar([&] { return t.isNull(); }, 5000));
+    ASSERT_TRUE(esperar([&] { return t.isNull(); }, 20000));
 
     // the waveform: phase 1 of the voltages, 250 points of 220.0 V per 9272
     abrirItem(st, "mnuROQ300FO");
     QPointer<frmROQ300FO> fo = qobject_cast<frmROQ300FO*>(st.telas.value("frmROQ300FO"));
     ASSERT_TRUE(fo);
-    ASSERT_TRUE(esperar([&] { return fo->MSChart1->pontos(0).size() == 250; }, 6000));
+    ASSERT_TRUE(esperar([&] { return fo->MSChart1->pontos(0).size() == 250; }, 20000));
     EXPECT_EQ(fo->titulo(), QStringLiteral("Tensão _ V"));
     EXPECT_TRUE(fo->MSChart1->pontos(1).isEmpty());
     double maximo = 0;

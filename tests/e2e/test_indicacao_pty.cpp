@@ -69,6 +69,7 @@ TEST(IndicacaoOverPty, WatchesAnInstrumentAndLogsItsReadings)
     QTemporaryDir fx;
     SimProcess sim({"--instrument", "37:" + fixtureIndicacaoClassica(fx, 37)});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previous = portStartDir();
     setPortStartDir(sim.dir());
     UserLocaleScope de(QLocale(QLocale::German, QLocale::Germany));
@@ -92,16 +93,16 @@ TEST(IndicacaoOverPty, WatchesAnInstrumentAndLogsItsReadings)
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
     EXPECT_EQ(st.gEndereco, 37);
     EXPECT_FALSE(principal.isEnabled());
-    ASSERT_TRUE(esperar([&] { return texto(ind, "lblI1") == "5,000"; }, 5000));
+    ASSERT_TRUE(esperar([&] { return texto(ind, "lblI1") == "5,000"; }, 20000));
     EXPECT_EQ(texto(ind, "lblU12"), "381,1");
     EXPECT_EQ(texto(ind, "lblPT"), "3000");
     EXPECT_EQ(texto(ind, "lblGrpt"), "kW");
     ind->mnuMax->trigger();
-    ASSERT_TRUE(esperar([&] { return texto(st.telas.value("frmIndC11"), "lblI1") == "6,000"; }, 5000));
+    ASSERT_TRUE(esperar([&] { return texto(st.telas.value("frmIndC11"), "lblI1") == "6,000"; }, 20000));
     QPointer<Screen> max = st.telas.value("frmIndC11");
     max->close();
     ind->close();
-    ASSERT_TRUE(esperar([&] { return ind.isNull() && max.isNull(); }, 5000));
+    ASSERT_TRUE(esperar([&] { return ind.isNull() && max.isNull(); }, 20000));
     EXPECT_TRUE(principal.isEnabled());
 
     // "Histórico": currents and frequency every 0.02 minutes, two rows.
@@ -109,7 +110,7 @@ TEST(IndicacaoOverPty, WatchesAnInstrumentAndLogsItsReadings)
     QPointer<frmIndC9> hst = static_cast<frmIndC9*>(st.telas.value("frmIndC9").data());
     ASSERT_TRUE(hst);
     hst->mnuCnfa->trigger();
-    ASSERT_TRUE(esperar([&] { return st.telas.value("frmDvr") != nullptr; }, 3000));
+    ASSERT_TRUE(esperar([&] { return st.telas.value("frmDvr") != nullptr; }, 20000));
     auto* dvr = static_cast<frmDvr*>(st.telas.value("frmDvr").data());
     dvr->Check1->setChecked(true);
     dvr->Check9->setChecked(true);
@@ -118,15 +119,15 @@ TEST(IndicacaoOverPty, WatchesAnInstrumentAndLogsItsReadings)
     const QString log = fx.filePath("historico.csv");
     dlg->answerFile(log, 2);
     hst->mnuInc->trigger();
-    ASSERT_TRUE(esperar([&] { return hst->arquivo().isOpen() && hst->EstadoLinha == 2; }, 5000));
+    ASSERT_TRUE(esperar([&] { return hst->arquivo().isOpen() && hst->EstadoLinha == 2; }, 20000));
     ASSERT_TRUE(esperar([&] {
         QFile f(log);
         return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') >= 7;
-    }, 8000));
+    }, 20000));
     hst->mnuFnl->trigger();
-    ASSERT_TRUE(esperar([&] { return !hst->arquivo().isOpen(); }, 3000));
+    ASSERT_TRUE(esperar([&] { return !hst->arquivo().isOpen(); }, 20000));
     hst->close();
-    ASSERT_TRUE(esperar([&] { return hst.isNull(); }, 5000));
+    ASSERT_TRUE(esperar([&] { return hst.isNull(); }, 20000));
     if (st.telas.value("frmDvr"))
         st.telas.value("frmDvr")->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

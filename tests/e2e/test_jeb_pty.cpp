@@ -42,7 +42,7 @@ void sair(QPointer<TelaJEB> t, QWidget& principal)
 {
     ASSERT_TRUE(t);
     t->mnuSair->trigger();
-    ASSERT_TRUE(esperarCondicao([&] { return t.isNull(); }, 6000));
+    ASSERT_TRUE(esperarCondicao([&] { return t.isNull(); }, 20000));
     EXPECT_TRUE(principal.isEnabled());
 }
 } // namespace
@@ -54,11 +54,12 @@ TEST(JebOverPty, AsCincoTelasMostramOControladorESaem)
     const QString log = arquivos.filePath(QStringLiteral("log.txt"));
     SimProcess sim({"--instrument", "1:@jeb", "--baud", "9600", "--state", estado, "--log", log});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previous = portStartDir();
     setPortStartDir(sim.dir());
     UserLocaleScope en(QLocale(QLocale::English, QLocale::UnitedStates));
     // the simulator writes its state once it serves
-    ASSERT_TRUE(esperarCondicao([&] { return !ler(estado).isEmpty(); }, 5000));
+    ASSERT_TRUE(esperarCondicao([&] { return !ler(estado).isEmpty(); }, 20000));
     const QByteArray antes = ler(estado);
 
     ScriptedDialogScope dlg;
@@ -78,20 +79,20 @@ TEST(JebOverPty, AsCincoTelasMostramOControladorESaem)
     QPointer<frmJEB> m = qobject_cast<frmJEB*>(abrirMenu(st, "mnuJEB"));
     ASSERT_TRUE(m);
     EXPECT_FALSE(principal.isEnabled());
-    ASSERT_TRUE(esperarCondicao([&] { return linhas(m->Text2->texto()).value(1) == "230.5"; }, 5000))
+    ASSERT_TRUE(esperarCondicao([&] { return linhas(m->Text2->texto()).value(1) == "230.5"; }, 20000))
         << m->statusPanel(1).toStdString();
     EXPECT_EQ(linhas(m->Text1->texto()).value(1), QStringLiteral(" Tensão RMS [V]          "));
     EXPECT_EQ(linhas(m->Text2->texto()).value(10), QStringLiteral("0.95"));
     EXPECT_EQ(linhas(m->Text3->texto()).value(10), QStringLiteral("  Cap"));
     const int antesDeEsperar = m->leituras();
-    ASSERT_TRUE(esperarCondicao([&] { return m->leituras() >= antesDeEsperar + 2; }, 5000));   // polls each second
+    ASSERT_TRUE(esperarCondicao([&] { return m->leituras() >= antesDeEsperar + 2; }, 20000));   // polls each second
     EXPECT_EQ(m->statusPanel(1), QString());
     sair(m.data(), principal);
 
     // "Tabela Harmônico Tensão"
     QPointer<frmJEBHrm> h = qobject_cast<frmJEBHrm*>(abrirMenu(st, "mnuHrmU"));
     ASSERT_TRUE(h);
-    ASSERT_TRUE(esperarCondicao([&] { return linhas(h->Text[2]->texto()).value(2) == "1.0 %"; }, 5000))
+    ASSERT_TRUE(esperarCondicao([&] { return linhas(h->Text[2]->texto()).value(2) == "1.0 %"; }, 20000))
         << h->statusPanel(1).toStdString();
     EXPECT_EQ(linhas(h->Text[1]->texto()).value(2), QStringLiteral(" 2  "));
     sair(h.data(), principal);
@@ -99,7 +100,7 @@ TEST(JebOverPty, AsCincoTelasMostramOControladorESaem)
     // "Tabela Harmônico Corrente"
     QPointer<frmJEBHrm> hi = qobject_cast<frmJEBHrm*>(abrirMenu(st, "mnuHrmI"));
     ASSERT_TRUE(hi);
-    ASSERT_TRUE(esperarCondicao([&] { return linhas(hi->Text[6]->texto()).value(17) == "48.0 %"; }, 5000));
+    ASSERT_TRUE(esperarCondicao([&] { return linhas(hi->Text[6]->texto()).value(17) == "48.0 %"; }, 20000));
     sair(hi.data(), principal);
 
     // the two charts
@@ -107,7 +108,7 @@ TEST(JebOverPty, AsCincoTelasMostramOControladorESaem)
         SCOPED_TRACE(item);
         QPointer<frmJEBHrm_C> g = qobject_cast<frmJEBHrm_C*>(abrirMenu(st, item));
         ASSERT_TRUE(g);
-        ASSERT_TRUE(esperarCondicao([&] { return g->MSChart1->isVisible(); }, 5000)) << g->statusPanel(1).toStdString();
+        ASSERT_TRUE(esperarCondicao([&] { return g->MSChart1->isVisible(); }, 20000)) << g->statusPanel(1).toStdString();
         EXPECT_EQ(g->MSChart1->numeroBarras(), 48);
         EXPECT_EQ(g->MSChart1->valores().value(47), 48.0);
         sair(g.data(), principal);

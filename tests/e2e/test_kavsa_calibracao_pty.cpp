@@ -27,8 +27,7 @@ TEST(KavSaCalibracaoOverPty, RunCorrectionAndOutputs)
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
-    RelogioSim relogio(log);
-    Clock::install(&relogio);
+    RelogioSim relogio(sim);
 
     // The requests the simulator has taken so far.
     auto pedidos = [&log] {

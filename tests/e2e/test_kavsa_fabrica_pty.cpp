@@ -19,6 +19,7 @@ TEST(KavSaFabricaOverPty, ReadSaveThenANewSerialNumber)
     const QString estado = fx.filePath("state.txt");
     SimProcess sim({"--instrument", "1:@kavsa", "--state", estado, "--baud", "115200"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
 

@@ -50,6 +50,7 @@ TEST(KavSaIndicacaoOverPty, Indication2ShowsValuesAndLogsThem)
 {
     SimProcess sim({"--instrument", "1:@kavsa-ind", "--baud", "115200"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previous = portStartDir();
     setPortStartDir(sim.dir());
     UserLocaleScope de(QLocale(QLocale::German, QLocale::Germany));
@@ -78,20 +79,20 @@ TEST(KavSaIndicacaoOverPty, Indication2ShowsValuesAndLogsThem)
     QPointer<frmKAVInd> ind = static_cast<frmKAVInd*>(st.telas.value("frmKAVInd").data());
     ASSERT_TRUE(ind);
     EXPECT_FALSE(principal.isEnabled());
-    ASSERT_TRUE(esperarCondicao([&] { return ind->rotulo("lblUf(1)")->text() == "220,0"; }, 8000))
+    ASSERT_TRUE(esperarCondicao([&] { return ind->rotulo("lblUf(1)")->text() == "220,0"; }, 20000))
         << ind->statusPanel(1).toStdString() << " [" << ind->rotulo("lblUf(1)")->text().toStdString() << "]";
 
     const QString log = sim.path("kavsa.csv");
     dlg->answerFile(log, 2);
     ind->Command3->click();
     ASSERT_TRUE(ind->historico().ativo());
-    ASSERT_TRUE(esperarCondicao([&] { return linhas(log) >= 4; }, 10000));
+    ASSERT_TRUE(esperarCondicao([&] { return linhas(log) >= 4; }, 20000));
     // Another address, where nothing answers: the rows go on with "####".
     ind->Text2->setText(QStringLiteral("9"));
-    ASSERT_TRUE(esperarCondicao([&] { return ind->rotulo("lblUf(1)")->text() == "####"; }, 8000));
+    ASSERT_TRUE(esperarCondicao([&] { return ind->rotulo("lblUf(1)")->text() == "####"; }, 20000));
     ind->Command5->click();
     ind->close();
-    ASSERT_TRUE(esperarCondicao([&] { return ind.isNull(); }, 5000));
+    ASSERT_TRUE(esperarCondicao([&] { return ind.isNull(); }, 20000));
     EXPECT_TRUE(principal.isEnabled());
 
     QProcess py;
@@ -109,11 +110,11 @@ TEST(KavSaIndicacaoOverPty, Indication2ShowsValuesAndLogsThem)
     fo->botao(QStringLiteral("F2"))->trigger();
     fo->botao(QStringLiteral("F3"))->trigger();
     const int antes = fo->capturas();
-    ASSERT_TRUE(esperarCondicao([&] { return fo->capturas() > antes && fo->titulo() == QStringLiteral("Corrente _ A"); }, 8000));
+    ASSERT_TRUE(esperarCondicao([&] { return fo->capturas() > antes && fo->titulo() == QStringLiteral("Corrente _ A"); }, 20000));
     ASSERT_EQ(fo->MSChart1->numeroSeries(), 3);
     for (int s = 0; s < 3; ++s)
         EXPECT_EQ(fo->MSChart1->pontos(s).size(), 250) << s;
     fo->close();
-    ASSERT_TRUE(esperarCondicao([&] { return fo.isNull(); }, 5000));
+    ASSERT_TRUE(esperarCondicao([&] { return fo.isNull(); }, 20000));
     setPortStartDir(previous);
 }

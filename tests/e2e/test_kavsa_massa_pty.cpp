@@ -19,6 +19,7 @@ TEST(KavSaMassaOverPty, ExportsRecords9To3)
     QTemporaryDir fx;
     SimProcess sim({"--instrument", "1:@kavsa", "--baud", "115200"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
     UserLocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};

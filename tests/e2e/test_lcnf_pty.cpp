@@ -15,6 +15,7 @@ TEST(LcnfOverPty, ReadsAKavG3FoundByItsAddress)
     const QString fixture = QDir(QStringLiteral(QUEP_DATA_DIR "/../tests/classic/fixtures")).filePath("kavg3.txt");
     SimProcess sim({"--instrument", "9:" + fixture});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previous = portStartDir();
     setPortStartDir(sim.dir());
 

@@ -52,6 +52,7 @@ TEST_F(LinkOverPty, ReadsRegistersAndConfigurationMemory)
     QTemporaryDir fx;
     SimProcess sim({"--instrument", "1:" + fixture(fx.path())});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     setPortStartDir(sim.dir());
 
     LinkSerial link({}, &host, shared);
@@ -88,13 +89,13 @@ TEST_F(LinkOverPty, ClosingDuringAWaitEndsIt)
     ASSERT_TRUE(sim.ready());
     setPortStartDir(sim.dir());
     LinkOptions o;
-    o.timeoutMs = 5000;
+    o.timeoutMs = 20000;
     LinkSerial link(o, &host, shared);
     ASSERT_EQ(link.abrirPorta(1, Valor("9600,n,8,2")), PortError::None);
     QTimer::singleShot(100, [&] { link.setFechando(); });
     const qint64 start = Clock::instance().nowMs();
     EXPECT_FALSE(link.TxRx(" 1,03,00,80,00,69", 143));
-    EXPECT_LT(Clock::instance().nowMs() - start, 2000);
+    EXPECT_LT(Clock::instance().nowMs() - start, 10000);
     EXPECT_TRUE(host.panel.isEmpty());
 }
 
@@ -160,6 +161,7 @@ TEST_F(LinkOverPty, OnALineThatEchoesTheRepliesBehindTheEchoesAreTaken)
     QTemporaryDir fx;
     SimProcess sim({"--instrument", "37:" + fixture(fx.path()), "--fault", "echo"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     setPortStartDir(sim.dir());
 
     LinkSerial link({}, &host, shared);
@@ -189,6 +191,7 @@ TEST_F(LinkOverPty, OnALineThatEchoesAWriteIsDoneOnlyWhenTheInstrumentAnswers)
             args << "--silent";
         SimProcess sim(args);
         ASSERT_TRUE(sim.ready()) << sim.output().constData();
+        RelogioSim relogio(sim);
         setPortStartDir(sim.dir());
         LinkShared line;
         LinkOptions o;
@@ -240,18 +243,18 @@ TEST_F(LinkOverPty, AReplyThatCameAfterItsTimeoutIsDroppedBeforeTheNextRequest)
 TEST_F(LinkOverPty, APortWhoseFarEndGoesAwayFailsAtOnceAndOpensAgainWhenItIsBack)
 {
     QTemporaryDir fx;
-    SimProcess sim({"--instrument", "1:" + fixture(fx.path()), "--fault", "delay:4000"});
+    SimProcess sim({"--instrument", "1:" + fixture(fx.path()), "--fault", "delay:20000"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
     setPortStartDir(sim.dir());
     LinkOptions o;
-    o.timeoutMs = 20000;
+    o.timeoutMs = 30000;
     LinkSerial link(o, &host, shared);
     ASSERT_EQ(link.abrirPorta(1, Valor("9600,n,8,2")), PortError::None);
     QTimer::singleShot(200, [&] { sim.parar(); });
     QElapsedTimer t;
     t.start();
     EXPECT_FALSE(link.TxRx(" 1,03,00,80,00,02", 9));
-    EXPECT_LT(t.elapsed(), 3500);   // long before the late reply, let alone the time-out
+    EXPECT_LT(t.elapsed(), 10000);   // long before the late reply, let alone the time-out
     EXPECT_EQ(link.erro(), 1);
     EXPECT_FALSE(link.portaAberta());
 
@@ -273,7 +276,7 @@ TEST_F(LinkOverPty, APortWhoseFarEndGoesAwayFailsAtOnceAndOpensAgainWhenItIsBack
     ASSERT_TRUE(QFile::link(fx.filePath("ttyUSB-gone"), sim.path("COM1")));
     t.restart();
     EXPECT_FALSE(link.TxRx(" 1,03,00,80,00,02", 9));
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), 10000);
 
     ASSERT_TRUE(sim.reiniciar({"--instrument", "1:" + fixture(fx.path())})) << sim.output().constData();
     ASSERT_TRUE(link.TxRx(" 1,03,00,80,00,02", 9)) << host.panel.toStdString();

@@ -53,6 +53,7 @@ TEST(Lys144OverPty, RecordOffLineThenDownload)
     const QString log = fx.filePath("log.txt");
     SimProcess sim({"--instrument", "1:@lys144", "--state", estado, "--log", log});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
 

@@ -20,6 +20,7 @@ TEST(MassaOverPty, SavesTheRecordsBetweenTheBars)
 {
     SimProcess sim({"--instrument", "1:@massa-kavg3"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previous = portStartDir();
     setPortStartDir(sim.dir());
     UserLocaleScope locale(QLocale(QLocale::Portuguese, QLocale::Brazil));

@@ -49,6 +49,7 @@ TEST(ModemOverPty, DialConnectAndReadTheRemoteIndication)
     SimProcess sim({"--instrument", "1:" + fixture, "--modem", "--modem-delay", "200",
                     "--log", fx.filePath("line.log")});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
 
@@ -71,11 +72,11 @@ TEST(ModemOverPty, DialConnectAndReadTheRemoteIndication)
     link->mnuCnt_Click();
     ASSERT_TRUE(link->portaAberta()) << dlg->lastMsg().text.toStdString();
     EXPECT_EQ(st.gMdmEst, 1);
-    ASSERT_TRUE(waitFor([&] { return st.gMdmEst == 2; }, 5000)) << host.history.join('|').toStdString();
+    ASSERT_TRUE(waitFor([&] { return st.gMdmEst == 2; }, 20000)) << host.history.join('|').toStdString();
     EXPECT_EQ(host.panel, "CONNECT 9600");
 
     auto* w = Screen::mostrar<frmIndMdm01>(st);
-    EXPECT_TRUE(waitFor([&] { return w->mNrTx >= 1; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return w->mNrTx >= 1; }, 20000));
     EXPECT_EQ(w->mNrErr, 0) << host.panel.toStdString();
     EXPECT_EQ(w->rotulo("lblI1")->text(), "5.000");
     EXPECT_EQ(w->rotulo("lblGri1")->text(), "A");
@@ -91,7 +92,7 @@ TEST(ModemOverPty, DialConnectAndReadTheRemoteIndication)
     EXPECT_TRUE(waitFor([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return guard.isNull();
-    }, 5000));
+    }, 20000));
     EXPECT_TRUE(main.isEnabled());
     link->mnuDesc_Click();
     EXPECT_EQ(st.gMdmEst, 0);

@@ -51,6 +51,7 @@ TEST(OndasOverPty, PhasorDiagramThenTheHiddenSpectrumItem)
     const QString fixture = QDir(QStringLiteral(QUEP_DATA_DIR "/../tests/classic/fixtures")).filePath("formasonda.txt");
     SimProcess sim({"--instrument", "1:" + fixture});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previous = portStartDir();
     setPortStartDir(sim.dir());
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUEP_DATA_DIR "/WP01.dat"), sim.path("WP01.dat")));
@@ -69,7 +70,7 @@ TEST(OndasOverPty, PhasorDiagramThenTheHiddenSpectrumItem)
     ASSERT_TRUE(dfs);
     EXPECT_EQ(st.gEndereco, 1);   // found by the address query
     EXPECT_EQ(dfs->windowTitle(), "Diagrama Fasorial - 1");
-    ASSERT_TRUE(esperar([&] { return !dfs->rotulo("lblI1")->text().isEmpty(); }, 6000))
+    ASSERT_TRUE(esperar([&] { return !dfs->rotulo("lblI1")->text().isEmpty(); }, 20000))
         << dlg->lastMsg().text.toStdString();
     EXPECT_EQ(dfs->rotulo("lblI1")->text(), dec("5.00"));
     EXPECT_EQ(dfs->rotulo("lblGrPhi1")->text(), "Cap");
@@ -89,13 +90,13 @@ TEST(OndasOverPty, PhasorDiagramThenTheHiddenSpectrumItem)
     ASSERT_TRUE(esperar([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return dfs.isNull();
-    }, 4000));
+    }, 20000));
 
     // The spectrum item is hidden in the menu; the table opens it all the same.
     abrirItem(st, "mnuFft");
     QPointer<frmFFT01> fft = qobject_cast<frmFFT01*>(st.telas.value("frmFFT01"));
     ASSERT_TRUE(fft);
-    ASSERT_TRUE(esperar([&] { return fft->LblRaP[1]->text() != "0"; }, 6000))
+    ASSERT_TRUE(esperar([&] { return fft->LblRaP[1]->text() != "0"; }, 20000))
         << dlg->lastMsg().text.toStdString();
     EXPECT_EQ(fft->LblRaP[1]->text(), dec("100.0 %"));
     QString p3 = fft->LblRaP[3]->text();

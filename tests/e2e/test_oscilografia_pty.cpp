@@ -32,6 +32,7 @@ TEST(OscilografiaOverPty, ListaLeMostraEExporta)
 {
     SimProcess sim({"--baud", "115200", "--instrument", "1:@roq300"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previous = portStartDir();
     setPortStartDir(sim.dir());
     ScriptedDialogScope dlg;

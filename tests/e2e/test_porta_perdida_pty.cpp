@@ -22,6 +22,7 @@ void perderPorta(const std::function<QPointer<Screen>(ProgramState&)>& abrir)
     QTemporaryDir fx;
     SimProcess sim({"--instrument", "37:" + fixtureIndicacaoClassica(fx, 37)});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previous = portStartDir();
     setPortStartDir(sim.dir());
 
@@ -35,7 +36,7 @@ void perderPorta(const std::function<QPointer<Screen>(ProgramState&)>& abrir)
 
     QPointer<Screen> tela = abrir(st);
     ASSERT_TRUE(tela);
-    ASSERT_TRUE(esperarCondicao([&] { return st.gEndereco == 37; }, 5000));
+    ASSERT_TRUE(esperarCondicao([&] { return st.gEndereco == 37; }, 20000));
     ASSERT_TRUE(tela->link() && tela->link()->portaAberta());
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
 
@@ -57,7 +58,7 @@ void perderPorta(const std::function<QPointer<Screen>(ProgramState&)>& abrir)
     passo.setInterval(10);
     QObject::connect(&passo, &QTimer::timeout, [&] {
         if (sonos < 0) {
-            if (dlg->count(DialogCall::Kind::Msg) == 0 && limite.elapsed() < 5000)
+            if (dlg->count(DialogCall::Kind::Msg) == 0 && limite.elapsed() < 20000)
                 return;
             sonos = 0;
             contagem = QObject::connect(QAbstractEventDispatcher::instance(),
@@ -81,7 +82,7 @@ void perderPorta(const std::function<QPointer<Screen>(ProgramState&)>& abrir)
     EXPECT_TRUE(dlg->lastMsg().text.contains("COM1")) << dlg->lastMsg().text.toStdString();
     EXPECT_TRUE(visivel);
     EXPECT_FALSE(aberta);
-    EXPECT_TRUE(esperarCondicao([&] { return tela.isNull(); }, 5000));
+    EXPECT_TRUE(esperarCondicao([&] { return tela.isNull(); }, 20000));
     setPortStartDir(previous);
 }
 } // namespace

@@ -23,6 +23,7 @@ TEST(Pux96G3OverPty, FieldsReadChangedWrittenAndApplied)
     const QString log = fx.filePath("log.txt");
     SimProcess sim({"--instrument", "1:@pux96g3", "--state", estado, "--log", log, "--baud", "115200"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
     ScriptedDialogScope dlg;

@@ -61,6 +61,7 @@ TEST(PuxG3IndicacaoOverPty, Tela1MostraValoresETela2GravaOHistorico)
 {
     SimProcess sim({"--instrument", "1:@pux96g3", "--baud", "115200"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previous = portStartDir();
     setPortStartDir(sim.dir());
     UserLocaleScope de(QLocale(QLocale::German, QLocale::Germany));
@@ -85,12 +86,12 @@ TEST(PuxG3IndicacaoOverPty, Tela1MostraValoresETela2GravaOHistorico)
     QPointer<frmPUXG3Ind1> ind = static_cast<frmPUXG3Ind1*>(st.telas.value("frmPUXG3Ind1").data());
     ASSERT_TRUE(ind);
     EXPECT_FALSE(principal.isEnabled());
-    ASSERT_TRUE(esperarCondicao([&] { return ind->rotulo("lblUf(1)")->text() == "13,8"; }, 8000))
+    ASSERT_TRUE(esperarCondicao([&] { return ind->rotulo("lblUf(1)")->text() == "13,8"; }, 20000))
         << ind->statusPanel(1).toStdString() << " [" << ind->rotulo("lblUf(1)")->text().toStdString() << "]";
     EXPECT_EQ(ind->rotulo("lblUf(0)")->text(), QStringLiteral(" kV"));
     EXPECT_EQ(ind->rotulo("lblIl(1)")->text(), QStringLiteral("50,0"));
     EXPECT_EQ(ind->rotulo("lblP(4)")->text(), QStringLiteral("165,0"));
-    ASSERT_TRUE(esperarCondicao([&] { return ind->capturas() > 0; }, 8000));
+    ASSERT_TRUE(esperarCondicao([&] { return ind->capturas() > 0; }, 20000));
     ASSERT_EQ(ind->MSChart1->numeroSeries(), 6);
     EXPECT_EQ(ind->MSChart1->pontos(0).size(), 250);
 
@@ -98,9 +99,9 @@ TEST(PuxG3IndicacaoOverPty, Tela1MostraValoresETela2GravaOHistorico)
     dlg->answerFile(log1, 2);
     ind->Command3->click();
     ASSERT_TRUE(ind->historico().ativo());
-    ASSERT_TRUE(esperarCondicao([&] { return linhas(log1) >= 3; }, 10000));
+    ASSERT_TRUE(esperarCondicao([&] { return linhas(log1) >= 3; }, 20000));
     ind->close();
-    ASSERT_TRUE(esperarCondicao([&] { return ind.isNull(); }, 5000));
+    ASSERT_TRUE(esperarCondicao([&] { return ind.isNull(); }, 20000));
     EXPECT_TRUE(principal.isEnabled());
     // Data, Hora, 9 voltage fields, 4 active power fields
     const QByteArray r1 = verificar(log1, 15, 1);
@@ -112,16 +113,16 @@ TEST(PuxG3IndicacaoOverPty, Tela1MostraValoresETela2GravaOHistorico)
     abrirMenu(st, "mnuPUXG3Ind2");
     QPointer<frmPUXG3Ind> ind2 = static_cast<frmPUXG3Ind*>(st.telas.value("frmPUXG3Ind").data());
     ASSERT_TRUE(ind2);
-    ASSERT_TRUE(esperarCondicao([&] { return ind2->rotulo("lblUf(0)")->text() == " kV"; }, 8000));
+    ASSERT_TRUE(esperarCondicao([&] { return ind2->rotulo("lblUf(0)")->text() == " kV"; }, 20000));
     const QString log2 = sim.path("pux2.csv");
     dlg->answerFile(log2, 2);
     ind2->Command3->click();
     ASSERT_TRUE(ind2->historico().ativo());
-    ASSERT_TRUE(esperarCondicao([&] { return linhas(log2) >= 4; }, 10000));   // header, empty line, three rows
+    ASSERT_TRUE(esperarCondicao([&] { return linhas(log2) >= 4; }, 20000));   // header, empty line, three rows
     ind2->Command5->click();
     EXPECT_FALSE(ind2->historico().ativo());
     ind2->close();
-    ASSERT_TRUE(esperarCondicao([&] { return ind2.isNull(); }, 5000));
+    ASSERT_TRUE(esperarCondicao([&] { return ind2.isNull(); }, 20000));
     const QByteArray r = verificar(log2, 53, 3);
     EXPECT_TRUE(r.startsWith("ok ")) << r.constData();
     EXPECT_TRUE(r.endsWith(" U1N  k 13,8")) << r.constData();

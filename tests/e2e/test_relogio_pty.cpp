@@ -31,6 +31,7 @@ TEST(RelogioOverPty, ShowsSetsAndReadsBackTheClock)
     const QString logPath = logDir.filePath("sim.log");
     SimProcess sim({"--instrument", "3", "--log", logPath});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previous = portStartDir();
     setPortStartDir(sim.dir());
 
@@ -42,7 +43,7 @@ TEST(RelogioOverPty, ShowsSetsAndReadsBackTheClock)
     st.gEndereco = 3;
 
     QPointer<frmRTC> tela = Screen::mostrar<frmRTC>(st);
-    ASSERT_TRUE(esperar([&] { return !tela->txtAno->text().isEmpty(); }, 3000));
+    ASSERT_TRUE(esperar([&] { return !tela->txtAno->text().isEmpty(); }, 20000));
     const QDateTime agora = QDateTime::currentDateTime();
     EXPECT_EQ(tela->txtAno->text().toInt(), agora.date().year());
     EXPECT_EQ(tela->txtMes->text().toInt(), agora.date().month());
@@ -66,7 +67,7 @@ TEST(RelogioOverPty, ShowsSetsAndReadsBackTheClock)
     EXPECT_TRUE(texto.replace(" ", "").contains(quadro.toHex().toUpper())) << texto.constData();
 
     tela = Screen::mostrar<frmRTC>(st);
-    ASSERT_TRUE(esperar([&] { return !tela->txtAno->text().isEmpty(); }, 3000));
+    ASSERT_TRUE(esperar([&] { return !tela->txtAno->text().isEmpty(); }, 20000));
     EXPECT_EQ(tela->txtAno->text(), "2030");
     EXPECT_EQ(tela->txtMes->text(), "07");
     EXPECT_EQ(tela->txtDia->text(), "06");

@@ -4,7 +4,8 @@
 // points through the simulator's standard input, all 20 points, the reports
 // written; one report opened, shown and printed to PDF. The scan's ticks come
 // through the clock seam ten times faster; the line, the pause before each
-// request and the reply waits run in real time.
+// request and the reply waits run in real time, each lasting until the
+// simulator has done its part.
 #include "fatiaespera.h"
 #include "simprocess.h"
 
@@ -24,12 +25,13 @@
 #include <QStandardPaths>
 
 namespace {
-// The real clock with every timer ten times faster.
-class RelogioRapido : public RealClock {
+// The clock that follows the simulator, with every timer ten times faster.
+class RelogioRapido : public RelogioSim {
 public:
+    using RelogioSim::RelogioSim;
     int schedule(int ms, QObject* ctx, std::function<void()> fn, bool ioOnly) override
     {
-        return RealClock::schedule(ms / 10, ctx, std::move(fn), ioOnly);
+        return RelogioSim::schedule(ms / 10, ctx, std::move(fn), ioOnly);
     }
 };
 
@@ -56,8 +58,7 @@ TEST(RltRdOverPty, ChecksANetworkThroughAllPointsAndPrintsAReport)
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
     const QString previous = portStartDir();
     setPortStartDir(sim.dir());
-    RelogioRapido relogio;
-    Clock::install(&relogio);
+    RelogioRapido relogio(sim);
     {
         ScriptedDialogScope dlg;
         ProgramState st;
@@ -77,11 +78,11 @@ TEST(RltRdOverPty, ChecksANetworkThroughAllPointsAndPrintsAReport)
 
         tela->Command1->click();
         ASSERT_EQ(tela->mEtapa, 1) << tela->statusPanel(1).toStdString();
-        ASSERT_TRUE(esperar([&] { return tela->lblSts[2]->text() == "Falha de comunicação"; }, 10000))
+        ASSERT_TRUE(esperar([&] { return tela->lblSts[2]->text() == "Falha de comunicação"; }, 20000))
             << tela->lblSts[0]->text().toStdString() << "/" << tela->lblSts[1]->text().toStdString() << "/" << tela->lblSts[2]->text().toStdString() << "/" << tela->mNrMed[0] << tela->mNrMed[1] << tela->mNrMed[2] << " " << tela->scanLigado() << tela->tmrTimer2->isActive();
         EXPECT_EQ(tela->statusPanel(1), "Sem resposta");
         tela->lblItem_Click(2);   // the silent one is left out
-        ASSERT_TRUE(esperar([&] { return tela->Command1->isEnabled(); }, 10000));
+        ASSERT_TRUE(esperar([&] { return tela->Command1->isEnabled(); }, 20000));
         EXPECT_EQ(tela->lblNrSr[0]->text(), "11010101");
         EXPECT_FALSE(tela->lblNrSr[1]->text().isEmpty());
 

@@ -21,6 +21,7 @@ TEST(Roq300OverPty, ReadSaveThenConfigureAField)
     const QString estado = fx.filePath("state.txt");
     SimProcess sim({"--instrument", "1:@roq300", "--state", estado, "--baud", "115200"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
 

@@ -37,6 +37,7 @@ TEST(Roq300IndicacaoOverPty, ShowsValuesWaveformsAndLogs)
 {
     SimProcess sim({"--instrument", "1:@roq300", "--baud", "115200"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previous = portStartDir();
     setPortStartDir(sim.dir());
     UserLocaleScope de(QLocale(QLocale::German, QLocale::Germany));
@@ -62,9 +63,9 @@ TEST(Roq300IndicacaoOverPty, ShowsValuesWaveformsAndLogs)
     QPointer<frmROQ300Ind4> ind = static_cast<frmROQ300Ind4*>(st.telas.value("frmROQ300Ind4").data());
     ASSERT_TRUE(ind);
     EXPECT_FALSE(principal.isEnabled());
-    ASSERT_TRUE(esperarCondicao([&] { return ind->rotulo("lblUf(1)")->text() == "220,0"; }, 8000))
+    ASSERT_TRUE(esperarCondicao([&] { return ind->rotulo("lblUf(1)")->text() == "220,0"; }, 20000))
         << ind->statusPanel(1).toStdString() << " [" << ind->rotulo("lblUf(1)")->text().toStdString() << "]";
-    ASSERT_TRUE(esperarCondicao([&] { return ind->capturas() > 0; }, 8000));
+    ASSERT_TRUE(esperarCondicao([&] { return ind->capturas() > 0; }, 20000));
     ASSERT_EQ(ind->MSChart1->numeroSeries(), 6);
     EXPECT_EQ(ind->MSChart1->pontos(5).size(), 250);
 
@@ -75,10 +76,10 @@ TEST(Roq300IndicacaoOverPty, ShowsValuesWaveformsAndLogs)
     ASSERT_TRUE(esperarCondicao([&] {
         QFile f(log);
         return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') >= 3;
-    }, 10000));
+    }, 20000));
     ind->Command5->click();
     ind->close();
-    ASSERT_TRUE(esperarCondicao([&] { return ind.isNull(); }, 5000));
+    ASSERT_TRUE(esperarCondicao([&] { return ind.isNull(); }, 20000));
     EXPECT_TRUE(principal.isEnabled());
 
     QProcess py;

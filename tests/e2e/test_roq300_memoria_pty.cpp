@@ -54,6 +54,7 @@ protected:
 
     QTemporaryDir fx;
     SimProcess sim{{"--instrument", "1:@roq300-memoria", "--baud", "115200"}};
+    RelogioSim relogio{sim};
     QString previousDir;
     UserLocaleScope br{QLocale(QLocale::Portuguese, QLocale::Brazil)};
     ScriptedDialogScope dlg;

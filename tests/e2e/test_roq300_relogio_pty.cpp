@@ -30,6 +30,7 @@ TEST(Roq300RelogioOverPty, SetsBothClocksAndPassesTheSelfTest)
 {
     SimProcess sim({"--instrument", "5:@roq300"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previous = portStartDir();
     setPortStartDir(sim.dir());
 
@@ -44,7 +45,7 @@ TEST(Roq300RelogioOverPty, SetsBothClocksAndPassesTheSelfTest)
         // The PC's clock, far from the simulator's own start.
         Relogio::AgoraPCScope pc(QDateTime(QDate(2031, 7, 6), QTime(3, 4, 5)));
         QPointer<frmROQ300RTC> tela = Screen::mostrar<frmROQ300RTC>(st);
-        ASSERT_TRUE(esperar([&] { return !tela->Text[2]->text().isEmpty(); }, 3000));
+        ASSERT_TRUE(esperar([&] { return !tela->Text[2]->text().isEmpty(); }, 20000));
         EXPECT_EQ(tela->Text[2]->text().toInt(), QDate::currentDate().year());
         tela->Command1_Click();
         EXPECT_EQ(tela->txtTtotal->text(), QStringLiteral("1941073445000"));
@@ -54,7 +55,7 @@ TEST(Roq300RelogioOverPty, SetsBothClocksAndPassesTheSelfTest)
     }
 
     QPointer<frmROQ300RTC> tela = Screen::mostrar<frmROQ300RTC>(st);
-    ASSERT_TRUE(esperar([&] { return !tela->Text[2]->text().isEmpty(); }, 3000));
+    ASSERT_TRUE(esperar([&] { return !tela->Text[2]->text().isEmpty(); }, 20000));
     EXPECT_EQ(tela->Text[2]->text(), QStringLiteral("2031"));
     EXPECT_EQ(tela->Text[1]->text(), QStringLiteral("07"));
     EXPECT_EQ(tela->Text[0]->text(), QStringLiteral("06"));

@@ -73,6 +73,7 @@ TEST(SaidaDigitalOverPty, ConfigureOutputOneAndReadItBack)
     const QString estado = fx.filePath("state.txt");
     SimProcess sim({"--instrument", "1:" + fixture, "--state", estado});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
 
@@ -153,7 +154,7 @@ TEST(SaidaDigitalOverPty, ConfigureOutputOneAndReadItBack)
         if (m.eeprom.mid(103, 3) == bytes({7, 208, 0}))
             break;
         QThread::msleep(50);
-    } while (t.elapsed() < 5000);
+    } while (t.elapsed() < 20000);
 
     // Only the block and the pulse value changed.
     SimInstrument antes(1);

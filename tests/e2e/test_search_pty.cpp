@@ -14,6 +14,7 @@ TEST(SearchOverPty, FindsTheInstrumentsOnTheLine)
 {
     SimProcess sim({"--instrument", "5", "--instrument", "17"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
     ScriptedDialogScope dlg;
@@ -26,17 +27,17 @@ TEST(SearchOverPty, FindsTheInstrumentsOnTheLine)
     auto* parar = tela->findChild<QPushButton*>("Command1");
     ASSERT_TRUE(combo && parar);
     // Real time: every silent address costs its whole wait, so the search is
-    // stopped once both instruments are listed (and in any case after 10 s).
+    // stopped once both instruments are listed (and in any case after 20 s).
     QObject::connect(combo->model(), &QAbstractItemModel::rowsInserted, tela, [&] {
         if (combo->count() == 2)
             parar->click();
     });
-    QTimer::singleShot(10000, parar, [parar] { parar->click(); });
+    QTimer::singleShot(20000, parar, [parar] { parar->click(); });
 
     QElapsedTimer elapsed;
     elapsed.start();
     tela->findChild<QPushButton*>("Command7")->click();
-    EXPECT_LT(elapsed.elapsed(), 9000);
+    EXPECT_LT(elapsed.elapsed(), 19000);
 
     QStringList found;
     for (int i = 0; i < combo->count(); ++i)

@@ -48,6 +48,7 @@ struct Ambiente {
     SimProcess sim{{"--instrument",
                     "9:" + QDir(QStringLiteral(QUEP_DATA_DIR "/../tests/classic/fixtures")).filePath("kavg3-editores.txt"),
                     "--state", estado}};
+    RelogioSim relogio{sim};
     QString anterior = portStartDir();
     ScriptedDialogScope dlg;
     ProgramState st;
@@ -147,9 +148,7 @@ TEST(SinalizacaoOverPty, EventTableAndMassListFromTheirMenus)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ms);
     // The simulator rewrites its state after each write; the apply comes last.
-    for (int i = 0; i < 100 && lerEstadoSim(a.estado, 9).aplicados < 2; ++i)
-        QThread::msleep(50);
-    e = lerEstadoSim(a.estado, 9);
+    e = esperarEstado(a.estado, 9, [](const SimEstado& s) { return s.aplicados >= 2; });
     EXPECT_EQ(e.aplicados, 2);
     EXPECT_EQ(e.eeprom.mid(0x04AF, 12), bytes({15, 9, 106, 127, 128, 129, 126, 100, 133, 134, 135, 0}));
 }

@@ -44,8 +44,7 @@ TEST(Sov144CalibracaoOverPty, WizardCorrectionAndPt100)
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
-    RelogioSim relogio(log);
-    Clock::install(&relogio);
+    RelogioSim relogio(sim);
 
     ScriptedDialogScope dlg;
     ProgramState st;

@@ -20,6 +20,7 @@ TEST(Sov144MassaOverPty, ThreeRecordsFromTheMenu)
     QTemporaryDir fx;
     SimProcess sim({"--instrument", "1:@sov144", "--baud", "115200"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
     UserLocaleScope br{QLocale(QLocale::Portuguese, QLocale::Brazil)};

@@ -46,6 +46,7 @@ TEST(Sov144OverPty, ThermalImageAlarmWrittenAndApplied)
     const QString log = fx.filePath("log.txt");
     SimProcess sim({"--instrument", "1:@sov144", "--state", estado, "--log", log, "--baud", "115200"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
     ScriptedDialogScope dlg;
@@ -85,6 +86,7 @@ TEST(Sov144OverPty, IndicationPollsTheInstrument)
     QTemporaryDir fx;
     SimProcess sim({"--instrument", "1:@sov144", "--baud", "115200"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
     const QString previousDir = portStartDir();
     setPortStartDir(sim.dir());
     ScriptedDialogScope dlg;
@@ -94,7 +96,7 @@ TEST(Sov144OverPty, IndicationPollsTheInstrument)
     QElapsedTimer t;
     t.start();
     const QString alvo = QStringLiteral("80") + conv::decimalSeparator() + QStringLiteral("1");
-    while (tela->rotulo(QStringLiteral("lblCl2Enr1(1)"))->text() != alvo && t.elapsed() < 5000)
+    while (tela->rotulo(QStringLiteral("lblCl2Enr1(1)"))->text() != alvo && t.elapsed() < 20000)
         fatiaDeEspera();
     EXPECT_EQ(tela->rotulo(QStringLiteral("lblCl2Enr1(1)"))->text(), alvo);
     EXPECT_EQ(tela->rotulo(QStringLiteral("lblCl2Enr3(7)"))->text(),

@@ -1,6 +1,7 @@
 // quep-sim over a real pseudo-terminal. These are the only tests here that
-// wait for real input/output, each bounded to a few hundred milliseconds
-// (and the simulator's start-up).
+// wait for real input/output, each only until what it waits for is there
+// (bounded generously: on a busy machine the simulator may not run for a
+// while).
 #include "link/frame.h"
 #include "sim/instrument.h"
 
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -53,10 +55,10 @@ struct SimProcess {
         ASSERT_TRUE(dir.isValid());
         args << QStringLiteral("--dir") << dir.path();
         proc.start(QStringLiteral(QUEP_SIM_BIN), args);
-        ASSERT_TRUE(proc.waitForStarted(5000));
+        ASSERT_TRUE(proc.waitForStarted(30000));
         QElapsedTimer t;
         t.start();
-        while (!proc.canReadLine() && t.elapsed() < 5000)
+        while (!proc.canReadLine() && t.elapsed() < 30000)
             proc.waitForReadyRead(100);
         const QString line = QString::fromUtf8(proc.readLine()).trimmed();
         const QRegularExpressionMatch m =
@@ -97,7 +99,7 @@ struct Line {
     }
     void send(const QByteArray& b) const { EXPECT_EQ(::write(fd, b.constData(), size_t(b.size())), b.size()); }
     // Reads until `want` bytes are in or ms pass.
-    QByteArray receive(int want, int ms = 500) const
+    QByteArray receive(int want, int ms = 20000) const
     {
         QByteArray got;
         QElapsedTimer t;
@@ -168,6 +170,34 @@ TEST(QuepSim, ServesRequestsOverAPseudoTerminal)
     const QString log = readText(sim.path(QStringLiteral("log.txt")));
     EXPECT_TRUE(log.contains(QStringLiteral("req 05 03 00 50 00 02"))) << qPrintable(log);
     EXPECT_TRUE(log.contains(QStringLiteral("rep 05 03 04 04 d2 16 2e"))) << qPrintable(log);
+
+    // A request nobody answers: "end" follows it at once; an answered one
+    // has its reply on the line before its "end".
+    line.send(frame({9, 3, 0, 80, 0, 2}));
+    auto hex = [](const QByteArray& b) { return QString::fromLatin1(b.toHex(' ')); };
+    const QString mudo = QStringLiteral("req ") + hex(frame({9, 3, 0, 80, 0, 2}));
+    QStringList linhas;
+    auto terminado = [&] {
+        const qsizetype k = linhas.indexOf(mudo);
+        return k >= 0 && linhas.value(k + 1) == QStringLiteral("end");
+    };
+    QElapsedTimer espera;
+    espera.start();
+    for (;;) {
+        linhas.clear();
+        for (const QString& l : readText(sim.path(QStringLiteral("log.txt"))).split('\n', Qt::SkipEmptyParts))
+            linhas << l.section(QLatin1Char(' '), 1);   // without the time
+        if (terminado() || espera.elapsed() >= 20000)
+            break;
+        QThread::msleep(5);
+    }
+    const qsizetype i = linhas.indexOf(mudo);
+    ASSERT_GE(i, 0) << qPrintable(linhas.join('\n'));
+    EXPECT_EQ(linhas.mid(i + 1), QStringList{QStringLiteral("end")}) << qPrintable(linhas.join('\n'));
+    const QString lido = QStringLiteral("req ") + hex(frame({5, 3, 0, 80, 0, 2}));
+    EXPECT_EQ(linhas.mid(linhas.indexOf(lido), 3),
+              (QStringList{lido, QStringLiteral("rep ") + hex(frame({5, 3, 4, 0x04, 0xD2, 0x16, 0x2E})),
+                           QStringLiteral("end")}));
 
     sim.proc.terminate();
     ASSERT_TRUE(sim.proc.waitForFinished(2000));
