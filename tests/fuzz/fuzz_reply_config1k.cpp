@@ -1,0 +1,183 @@
+// The configuration screens of the 1 KB instruments, each reply decoded only
+// when the link takes it: the field blocks of the PUX96 G3, the KAV SA and
+// the ROQ300 after the revision read, with the words worked out again from
+// what the screen shows; the PUX96 G3's RS485 record, the KAV SA's pulse
+// output with its power range, and the KAV SA's display loop, each written
+// back as read. Input as in fuzzresposta.h; byte 0 chooses the read.
+#include "app/configimage.h"
+#include "common/camposroq300.h"
+#include "common/mapaee1k.h"
+#include "fuzzresposta.h"
+#include "kavsa/config/camposkavsa.h"
+#include "kavsa/config/loopkavsa.h"
+#include "kavsa/config/pulsokavsa.h"
+#include "pux96g3/config/campospux.h"
+#include "pux96g3/config/serialpux.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kEndereco = 1;
+
+// The revision, then the field block from 16; the revision when both came.
+std::optional<int> campos(fuzz::Entrada& e, const fuzz::Resposta*& bloco)
+{
+    const auto& rv = e.resposta(MapaEe1K::leituraRevisao(kEndereco), MapaEe1K::kRespostaRevisao);
+    if (!rv.aceita())
+        return std::nullopt;
+    const auto& r = e.resposta(MapaEe1K::leitura(kEndereco, CamposPux::kInicio, CamposPux::kBytes),
+                               MapaEe1K::respostaLeitura(CamposPux::kBytes));
+    if (!r.aceita())
+        return std::nullopt;
+    bloco = &r;
+    return MapaEe1K::revisao(rv.bytes());
+}
+
+template <class L>
+DigitadoCampos1K digitado(const L& l)
+{
+    DigitadoCampos1K d;
+    d.txtUsc = l.txtUsc.value_or(QString());
+    d.txtUpm = l.txtUpm.value_or(QString());
+    d.txtIpm = l.txtIpm.value_or(QString());
+    d.kV = l.unidadeU.value_or(0) == 1;
+    d.kA = l.unidadeI.value_or(0) == 1;
+    d.cpEng = l.cpEng;
+    d.tpRede = l.tpRede;
+    return d;
+}
+
+void camposPux(fuzz::Entrada& e)
+{
+    using namespace CamposPux;
+    const fuzz::Resposta* r = nullptr;
+    const auto rev = campos(e, r);
+    if (!rev)
+        return;
+    const Palavras w = decodificar(r->bytes());
+    (void)correnteSecundaria(w, *rev);
+    LeituraCampos1K l;
+    l.txtUsc = CamposRoq300::formatar(w[0] / std::pow(10.0, w[1]), w[1]);
+    l.txtUpm = CamposRoq300::formatar(w[6] / std::pow(10.0, w[7]), w[7]);
+    l.txtIpm = CamposRoq300::formatar(w[3] / std::pow(10.0, w[4]), w[4]);
+    int decimais = 0;
+    (void)Dec_Tx_Vl(l.txtUsc.value_or(QString()), decimais);
+    for (const auto& t : {l.txtUsc, l.txtUpm})
+        if (t)
+            (void)checar(Caixa::Tensao, *t);
+    if (l.txtIpm)
+        (void)checar(Caixa::Corrente, *l.txtIpm);
+    // The screen writes nothing while a box is empty.
+    if (l.txtUsc && l.txtUpm && l.txtIpm)
+        (void)calcular(digitado(l), decimais);
+}
+
+void camposKav(fuzz::Entrada& e)
+{
+    const fuzz::Resposta* r = nullptr;
+    if (const auto rev = campos(e, r)) {
+        const CamposKavSa::Leitura l = CamposKavSa::mostrar(CamposKavSa::decodificar(r->bytes()), *rev);
+        const DigitadoCampos1K d = digitado(l);
+        (void)CamposKavSa::calcular({d.txtUsc, d.txtUpm, d.txtIpm, d.kV, d.kA, d.cpEng, d.tpRede});
+    }
+}
+
+void camposRoq300(fuzz::Entrada& e)
+{
+    const fuzz::Resposta* r = nullptr;
+    if (const auto rev = campos(e, r)) {
+        const CamposRoq300::Leitura l = CamposRoq300::mostrar(CamposRoq300::decodificar(r->bytes()), *rev);
+        const DigitadoCampos1K d = digitado(l);
+        (void)CamposRoq300::calcular({d.txtUsc, d.txtUpm, d.txtIpm, d.kV, d.kA, d.cpEng, d.tpRede, l.uCal});
+    }
+}
+
+void serialPux(fuzz::Entrada& e)
+{
+    using namespace SerialPux;
+    const auto& r = e.resposta(leitura(kEndereco), kResposta);
+    if (!r.aceita())
+        return;
+    const Registro g = decodificar(r.bytes());
+    // The record's own bytes (the two zero bytes aside) go back as read.
+    const QByteArray dados = escrita(kEndereco, g).mid(6);
+    QByteArray lido = r.bytes().mid(3, kBytes);
+    lido[0] = lido[4] = '\0';
+    FUZZ_CHECK(dados == lido, r.bytes(), dados);
+}
+
+// The pulse block, then the power scale the range comes from.
+void pulsoKav(fuzz::Entrada& e)
+{
+    using namespace PulsoKavSa;
+    QByteArray pedido = MapaEe1K::leitura(kEndereco, kBloco, kBytes);
+    pedido.append('\0');
+    const auto& r = e.resposta(pedido, MapaEe1K::respostaLeitura(kBytes));
+    if (!r.aceita())
+        return;
+    const Bloco b = decodificar(r.bytes());
+    const auto opcao = opcaoLargura(b.largura);
+    const auto escrito = bytes(opcao ? codigoLargura(*opcao) : 0, b.valor);
+    // A value whose mantissa reads the same with and without its sign bit
+    // is written back as read, with the width the screen chose.
+    if (std::uint8_t(r.bytes()[5]) < 0x80) {
+        FUZZ_CHECK(escrito.has_value(), r.bytes());
+        const Bloco de = decodificar(QByteArray(3, '\0') + *escrito);
+        FUZZ_CHECK(de.valor == b.valor && opcaoLargura(de.largura) == opcao, r.bytes(), *escrito);
+    }
+    QByteArray pedidoFaixa = MapaEe1K::leituraRegistros(kEndereco, 86, 4);
+    pedidoFaixa.append('\0');
+    const auto& rf = e.resposta(pedidoFaixa, 13);
+    if (!rf.aceita())
+        return;
+    const QByteArray& f = rf.bytes();
+    if (const auto fx = faixa(MapaEe1K::palavraComp2(f, 3), MapaEe1K::palavraComp2(f, 5), MapaEe1K::palavraComp2(f, 7)))
+        (void)bytes(1, std::fmin(b.valor, double(fx->maximo)));
+}
+
+void loopKav(fuzz::Entrada& e, int tipo)
+{
+    using namespace LoopKavSa;
+    const auto& r = e.resposta(leitura(kEndereco), kResposta);
+    if (!r.aceita())
+        return;
+    const Leitura l = decodificar(r.bytes());
+    const auto& lst = lista(tipo);
+    LoopDisplayTable t;
+    for (int d = 1; d <= 3; ++d)
+        for (int s = 1; s <= kPassos; ++s) {
+            const int c = l.codigos[std::size_t(kPassos * (d - 1) + s - 1)];
+            t.loopStep(d, s) = c;
+            if (const auto p = posicao(lst, c))
+                FUZZ_CHECK(codigo(lst, *p) == c, r.bytes());
+        }
+    if (!l.passos)
+        return;
+    const std::vector<QByteArray> q = escrita(kEndereco, *l.passos, t);
+    for (int d = 1; d <= 3; ++d)
+        FUZZ_CHECK(q[std::size_t(d)].mid(6) == r.bytes().mid(3 + kPassos * (d - 1), kPassos), q[std::size_t(d)],
+                   r.bytes());
+    QByteArray relido = r.bytes();
+    relido[3 + 3 * kPassos] = q[0][7];
+    FUZZ_CHECK(decodificar(relido).passos == l.passos, r.bytes(), q[0]);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
+{
+    fuzz::Entrada e(data, size);
+    if (!e.valida())
+        return 0;
+    switch (e.escolha() % 8) {
+    case 0: camposPux(e); break;
+    case 1: camposKav(e); break;
+    case 2: camposRoq300(e); break;
+    case 3: serialPux(e); break;
+    case 4: pulsoKav(e); break;
+    case 5: loopKav(e, 403); break;
+    default: loopKav(e, 0); break;
+    }
+    return 0;
+}
