@@ -1,9 +1,10 @@
 // The configuration screens of the 1 KB instruments, each reply decoded only
 // when the link takes it: the field blocks of the PUX96 G3, the KAV SA and
 // the ROQ300 after the revision read, with the words worked out again from
-// what the screen shows; the PUX96 G3's RS485 record, the KAV SA's pulse
-// output with its power range, and the KAV SA's display loop, each written
-// back as read. Input as in fuzzresposta.h; byte 0 chooses the read.
+// what the screen shows (the PUX96 G3's boxes check what they are given);
+// the PUX96 G3's RS485 record, the KAV SA's pulse output with its power
+// range, and the KAV SA's display loop, each written back as read. Input as
+// in fuzzresposta.h; byte 0 chooses the read.
 #include "app/configimage.h"
 #include "common/camposroq300.h"
 #include "common/mapaee1k.h"
@@ -63,12 +64,15 @@ void camposPux(fuzz::Entrada& e)
     l.txtIpm = CamposRoq300::formatar(w[3] / std::pow(10.0, w[4]), w[4]);
     int decimais = 0;
     (void)Dec_Tx_Vl(l.txtUsc.value_or(QString()), decimais);
-    for (const auto& t : {l.txtUsc, l.txtUpm})
-        if (t)
-            (void)checar(Caixa::Tensao, *t);
-    if (l.txtIpm)
-        (void)checar(Caixa::Corrente, *l.txtIpm);
-    // The screen writes nothing while a box is empty.
+    // Each box checks the text it is given and empties itself on a refusal;
+    // the screen writes nothing while a box is empty.
+    auto caixa = [](Caixa c, std::optional<QString>& t) {
+        if (t && (t->isEmpty() || checar(c, *t).recusa != Recusa::Nenhuma))
+            t.reset();
+    };
+    caixa(Caixa::Tensao, l.txtUsc);
+    caixa(Caixa::Tensao, l.txtUpm);
+    caixa(Caixa::Corrente, l.txtIpm);
     if (l.txtUsc && l.txtUpm && l.txtIpm)
         (void)calcular(digitado(l), decimais);
 }
