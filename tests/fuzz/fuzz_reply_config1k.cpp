@@ -3,17 +3,25 @@
 // the ROQ300 after the revision read, with the words worked out again from
 // what the screen shows (the PUX96 G3's boxes check what they are given);
 // the PUX96 G3's RS485 record, the KAV SA's pulse output with its power
-// range, and the KAV SA's display loop, each written back as read. Input as
-// in fuzzresposta.h; byte 0 chooses the read.
+// range, the KAV SA's display loop and alarm program steps, each written
+// back as read; the ROQ300's oscillography scales and triggers as the
+// trigger screen shows them, and its sag/swell limits with their scale as
+// typed back; the SOV144's thermal image, each word put back as read and
+// the winding values shown read back as typed. Input as in fuzzresposta.h;
+// byte 0 chooses the read.
 #include "app/configimage.h"
 #include "common/camposroq300.h"
 #include "common/mapaee1k.h"
 #include "fuzzresposta.h"
 #include "kavsa/config/camposkavsa.h"
 #include "kavsa/config/loopkavsa.h"
+#include "kavsa/config/programaalarme.h"
 #include "kavsa/config/pulsokavsa.h"
 #include "pux96g3/config/campospux.h"
 #include "pux96g3/config/serialpux.h"
+#include "roq300/config/escalaosc.h"
+#include "roq300/config/gatilhososc.h"
+#include "sov144/config/imagemtermica.h"
 
 #include <cmath>
 
@@ -167,6 +175,96 @@ void loopKav(fuzz::Entrada& e, int tipo)
     FUZZ_CHECK(decodificar(relido).passos == l.passos, r.bytes(), q[0]);
 }
 
+// Each step of the program as it would be stored again from its own fields
+// (T3 is always stored as 0).
+void alarmeKav(fuzz::Entrada& e)
+{
+    using namespace ProgramaAlarme;
+    const auto& r = e.resposta(MapaEe1K::leitura(kEndereco, kInicio, kBytes), kResposta);
+    if (!r.aceita())
+        return;
+    const QByteArray img = r.bytes();
+    for (int n = 1; n <= kEtapas; ++n) {
+        const Etapa s = etapa(img, n);
+        QByteArray lido = img.mid(posEtapa(n), kBytesEtapa);
+        lido[6] = lido[7] = '\0';
+        const QByteArray escrito = bytesEtapa(s.codigo, s.funcao | s.fase | s.saida, s.t1, s.t2, s.s, s.h, s.r);
+        FUZZ_CHECK(escrito == lido, img, escrito);
+    }
+}
+
+// The scales (registers 80 to 148), then the trigger block, each step shown.
+void gatilhosRoq300(fuzz::Entrada& e)
+{
+    using namespace GatilhosOsc;
+    const auto& re = e.resposta(MapaEe1K::leituraRegistros(kEndereco, 80, 69), 143);
+    if (!re.aceita())
+        return;
+    Escalas esc;
+    LerVar(re.bytes(), esc);
+    const auto& r =
+        e.resposta(MapaEe1K::leitura(kEndereco, MapaEe1K::kGatilhos, kBytes), MapaEe1K::respostaLeitura(kBytes));
+    if (!r.aceita())
+        return;
+    const QByteArray bloco = r.bytes().mid(3, kBytes);
+    const int pontos = std::uint8_t(bloco[kPontos]);
+    for (int k = 0; k < kMaxEtapas; ++k) {
+        const int b = kPrimeiraEtapa + 6 * k;
+        const int b0 = std::uint8_t(bloco[b]);
+        const auto s = Var_Vnc(b0 == 0 ? 100 : b0 == 3 ? 106 : b0, esc);
+        if (pontos >= 1 && pontos <= 3)
+            (void)(MapaEe1K::palavra(bloco, b + 2) / double(fatorPontos(pontos)));
+        if (!s)
+            continue;
+        (void)faixa(*s);
+        const double v = MapaEe1K::palavra(bloco, b + 4) * s->porContagem;
+        (void)Frmt_Val(v, s->decimais);
+        (void)Cnv_DecHex(v, s->porContagem);
+    }
+}
+
+// Registers 77 to 89 (the voltage scale at 83 to 85), then the two limits.
+void limitesSagRoq300(fuzz::Entrada& e)
+{
+    using namespace EscalaOsc;
+    const auto& re = e.resposta(MapaEe1K::leituraRegistros(kEndereco, 77, 13), 31);
+    if (!re.aceita())
+        return;
+    auto reg = [&re](int n) { return MapaEe1K::palavraComp2(re.bytes(), 3 + 2 * (n - 77)); };
+    const EscalaTensao esc = escalaTensao(reg(83), reg(84), reg(85));
+    (void)rotuloFaixa(esc);
+    const auto& r = e.resposta(MapaEe1K::leitura(kEndereco, MapaEe1K::kSagSwell, 4), MapaEe1K::respostaLeitura(4));
+    if (!r.aceita() || !esc.valida())
+        return;
+    for (int pos : {3, 5})
+        (void)contagem(mostrar(MapaEe1K::palavraComp2(r.bytes(), pos), esc.k), esc.k);
+}
+
+void imagemTermicaSov(fuzz::Entrada& e)
+{
+    using namespace ImagemTermica;
+    const auto& r = e.resposta(MapaEe1K::leitura(kEndereco, ImagemTermica::kEndereco, kBytes), kBytes + 5);
+    if (!r.aceita())
+        return;
+    const QByteArray bloco = r.bytes().mid(3, kBytes);
+    for (int secao = 0; secao < 4; ++secao)
+        for (int campo = 0; campo < kPalavrasSecao; ++campo) {
+            const int v = palavra(bloco, secao, campo);
+            QByteArray copia = bloco;
+            porPalavra(copia, secao, campo, v);
+            FUZZ_CHECK(copia == bloco, bloco);
+        }
+    // A winding value shown with its decimals reads back as its word.
+    const std::pair<int, int> mostrados[] = {{0, 1}, {3, 0}, {9, 3}};
+    for (int secao = 1; secao < 4; ++secao)
+        for (const auto& [campo, decimais] : mostrados) {
+            const int v = palavra(bloco, secao, campo);
+            const QString texto = mostrar(v / std::pow(10.0, decimais), decimais);
+            const auto lido = lerEntrada(texto);
+            FUZZ_CHECK(lido && lido->mantissa == v && lido->decimais == decimais, bloco, texto.toUtf8());
+        }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
@@ -174,14 +272,18 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     fuzz::Entrada e(data, size);
     if (!e.valida())
         return 0;
-    switch (e.escolha() % 8) {
+    switch (e.escolha() % 11) {
     case 0: camposPux(e); break;
     case 1: camposKav(e); break;
     case 2: camposRoq300(e); break;
     case 3: serialPux(e); break;
     case 4: pulsoKav(e); break;
     case 5: loopKav(e, 403); break;
-    default: loopKav(e, 0); break;
+    case 6: loopKav(e, 0); break;
+    case 7: alarmeKav(e); break;
+    case 8: gatilhosRoq300(e); break;
+    case 9: imagemTermicaSov(e); break;
+    default: limitesSagRoq300(e); break;
     }
     return 0;
 }

@@ -28,9 +28,9 @@ void relogio(fuzz::Entrada& e)
     const auto ano = anoDigitado(quatroDigitos(l.ano));
     if (!ano)
         return;
-    const QString texto = quadroEscrita(kEndereco, numeroCaixa(doisDigitos(l.segundo)), numeroCaixa(doisDigitos(l.minuto)),
-                                        numeroCaixa(doisDigitos(l.hora)), numeroCaixa(doisDigitos(l.dia)),
-                                        numeroCaixa(doisDigitos(l.mes)), *ano);
+    auto caixa = [](int v) { return numeroCaixa(doisDigitos(v)); };
+    const QString texto = quadroEscrita(kEndereco, caixa(l.segundo), caixa(l.minuto), caixa(l.hora), caixa(l.dia),
+                                        caixa(l.mes), *ano);
     const auto q = TextoQuadro::parse(texto);
     if (!q)
         fuzz::finding("the clock as read cannot be written", *r, texto.toLatin1());
