@@ -1,5 +1,7 @@
 #include "link/tempoms1970.h"
 
+#include <limits>
+
 namespace TempoMs1970 {
 
 namespace {
@@ -36,8 +38,10 @@ std::optional<quint64> codificar(qint64 ano, qint64 mes, qint64 dia, qint64 hora
     if (bissexto(ano) && mes >= 3)
         diasMes += 1;
     const qint64 n = diasAteAno(ano) + diasMes;
-    const qint64 t = kMsDia * n + 1000 * s + ms;
-    if (t < 0)
+    // Summed wider than the count: the registers hold counts up to 2^64 - 1,
+    // beyond what a signed 64-bit sum can carry.
+    const __int128 t = __int128(kMsDia) * n + __int128(1000) * s + ms;
+    if (t < 0 || t > __int128(std::numeric_limits<quint64>::max()))
         return std::nullopt;
     return quint64(t);
 }

@@ -31,7 +31,8 @@ using Palavras = std::array<quint16, 4>;
 bool bissexto(qint64 ano);
 
 // The count of a date and time given as whole numbers, carried over as they
-// are; nullopt when the count would lie before 1970 (no register form).
+// are; nullopt when the count would lie before 1970 or beyond 2^64 - 1 (no
+// register form).
 std::optional<quint64> codificar(qint64 ano, qint64 mes, qint64 dia, qint64 hora, qint64 minuto, qint64 segundo,
                                  qint64 ms);
 inline std::optional<quint64> codificar(const DataHora& d)

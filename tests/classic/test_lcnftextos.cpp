@@ -1,6 +1,7 @@
 // The texts the configuration read shows, and the typed-number reader.
 #include "classictest.h"
 
+#include "classic/config/camposlogica.h"
 #include "classic/config/frmlcnf.h"
 
 #include <gtest/gtest.h>

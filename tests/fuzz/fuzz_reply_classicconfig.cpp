@@ -1,9 +1,11 @@
 // The classic configuration read: the replies of its steps (the memory blocks
 // 1 to 13), of the field screen's read and hardware check, and of the RS485
 // settings read, each decoded into a configuration image as the screens do
-// once the link has taken the reply. Input as in fuzzresposta.h; byte 0
+// once the link has taken the reply, and the scale read (unit texts and
+// factors, in either sign format). Input as in fuzzresposta.h; byte 0
 // chooses the step.
 #include "app/configimage.h"
+#include "app/scaleset.h"
 #include "classic/config/camposlogica.h"
 #include "classic/config/mapaeelegado.h"
 #include "classic/settings/serial485logica.h"
@@ -25,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         return 0;
     using namespace MapaEeLegado;
     constexpr std::uint8_t a = 1;
-    const int passo = e.escolha() % (kPassosBasicos + 5);   // 0..10 the basic steps, then the others
+    const int passo = e.escolha() % (kPassosBasicos + 6);   // 0..10 the basic steps, then the others
     ConfigImage img;
     if (passo < kPassosBasicos) {
         const Bloco& b = kBlocosLeitura[passo];
@@ -72,10 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         }
         break;
     }
-    default: {
+    case 4: {
         const auto& r = e.resposta(semCrc(Serial485::quadroLeitura(a)), Serial485::kBytesResposta);
         if (r.aceita())
             (void)Serial485::decodificar(r.bytes());
+        break;
+    }
+    default: {
+        const auto r = e.troca(QStringLiteral("1,03,00,80,00,69"), RegistrosEscala::kBytesResposta);
+        if (!r)
+            break;
+        ScaleSet escala;
+        calcularEscala(RegistrosEscala::daResposta(*r), escala);
+        calcularEscala(RegistrosEscala::daRespostaPeloFormato(*r), escala);
         break;
     }
     }

@@ -63,3 +63,17 @@ TEST(TempoMs1970, PalavrasTodas65535DecodificamDeImediato)
     const DataHora w = decodificar(t);
     EXPECT_EQ(codificar(w), t);
 }
+
+// Every count the four registers hold is made again from its own date and
+// time, up to the last one; what lies beyond 64 bits has no count.
+TEST(TempoMs1970, ContagensAte64BitsVoltamDaSuaData)
+{
+    for (const quint64 t : {0x7FFFFFFFFFFFFFFFULL, 0x8000000000000000ULL, 0x8000000000000328ULL,
+                            0xFFFFFFFFFFFFFFFFULL}) {
+        EXPECT_EQ(codificar(decodificar(t)), t) << t;
+    }
+    const DataHora ultimo = decodificar(0xFFFFFFFFFFFFFFFFULL);
+    EXPECT_FALSE(
+        codificar(ultimo.ano, ultimo.mes, ultimo.dia, ultimo.hora, ultimo.minuto, ultimo.segundo, ultimo.ms + 1));
+    EXPECT_FALSE(codificar(qint64(1) << 40, 1, 1, 0, 0, 0, 0));
+}

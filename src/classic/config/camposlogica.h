@@ -18,6 +18,15 @@
 #include <optional>
 #include <vector>
 
+// Format pattern of a primary value by its decimals 0..3; none for others.
+std::optional<QString> padraoDecimais(int decimais);
+
+// The locale-free reader of typed numbers: every "," or "." starts the
+// decimal places afresh, every character that is not a digit is skipped.
+// An empty text leaves both outputs as they were; with four or more decimal
+// places the count keeps its former value.
+void VncdV(const QString& texto, double& valor, int& decimais);
+
 namespace Campos {
 
 // The texts with which a field box or the write refuses an entry (keys of

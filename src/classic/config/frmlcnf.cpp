@@ -1,5 +1,6 @@
 #include "classic/config/frmlcnf.h"
 
+#include "classic/config/camposlogica.h"   // padraoDecimais
 #include "core/conv.h"
 #include "link/consultaendereco.h"
 #include "platform/dialogs.h"
@@ -11,17 +12,6 @@
 using namespace MapaEeLegado;
 
 // ------------------------------------------------------------------ texts
-
-std::optional<QString> padraoDecimais(int decimais)
-{
-    switch (decimais) {
-    case 0: return QStringLiteral("####0");
-    case 1: return QStringLiteral("###0.0");
-    case 2: return QStringLiteral("##0.00");
-    case 3: return QStringLiteral("#0.000");
-    default: return std::nullopt;
-    }
-}
 
 std::optional<QString> textoCampoEnergia(int codigo)
 {
@@ -74,38 +64,6 @@ double valorDigitado(const QString& texto)
     if (t.trimmed().startsWith(QLatin1Char('&')))
         return 0;
     return conv::val(t);
-}
-
-void VncdV(const QString& texto, double& valor, int& decimais)
-{
-    if (texto.isEmpty())
-        return;
-    double v = 0;
-    double divisor = 0;
-    for (const QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u < u'0' || u > u'9') {
-            if (u == u',' || u == u'.')
-                divisor = 10;
-            continue;
-        }
-        const int digito = u - u'0';
-        if (divisor == 0) {
-            v = v * 10 + digito;
-        } else {
-            v += digito / divisor;
-            divisor *= 10;
-        }
-    }
-    valor = v;
-    if (divisor == 0 || divisor == 10)
-        decimais = 0;
-    else if (divisor == 100)
-        decimais = 1;
-    else if (divisor == 1000)
-        decimais = 2;
-    else if (divisor == 10000)
-        decimais = 3;
 }
 
 // ----------------------------------------------------------------- window

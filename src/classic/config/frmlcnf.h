@@ -27,8 +27,6 @@
 
 // ---- texts of the read, without widgets
 
-// Format pattern of a primary value by its decimals 0..3; none for others.
-std::optional<QString> padraoDecimais(int decimais);
 // Text of an energy field code 1..8 (" 999.999 kWh" ...); none for others.
 std::optional<QString> textoCampoEnergia(int codigo);
 // Baud rate of an instrument baud-rate code 1..6 ("9600" ...); none for others.
@@ -45,12 +43,6 @@ std::optional<TextoPulso> textoPulso(double whPorPulso);
 QString textoRevisao(int revisaoX100);
 // A real as plain decimal text with the user's decimal separator.
 QString textoDecimal(double v);
-
-// The locale-free reader of typed numbers: every "," or "." starts the
-// decimal places afresh, every character that is not a digit is skipped.
-// An empty text leaves both outputs as they were; with four or more decimal
-// places the count keeps its former value.
-void VncdV(const QString& texto, double& valor, int& decimais);
 
 // The number at the start of a typed text, any "," taken as ".": blanks
 // anywhere are skipped, then an optional sign, digits with at most one point

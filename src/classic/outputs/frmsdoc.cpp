@@ -3,7 +3,7 @@
 #include "app/acesso.h"
 #include "app/controles.h"
 #include "classic/config/camposlogica.h"
-#include "classic/config/frmlcnf.h"   // VncdV, valorDigitado, textoDecimal
+#include "classic/config/frmlcnf.h"   // valorDigitado, textoDecimal
 #include "core/conv.h"
 #include "link/consultaendereco.h"
 #include "link/frame.h"

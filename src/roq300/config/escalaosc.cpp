@@ -43,7 +43,12 @@ std::optional<int> contagem(const QString& texto, double k)
         digito = digito || c.isDigit();
     if (!digito || k == 0)
         return std::nullopt;
-    const long long n = contagemCortada(lerDecimal(texto).valor(), k);
+    const double valor = lerDecimal(texto).valor();
+    // A scale that is no number, or a quotient far beyond the words (a scale
+    // read as all but zero), has no count.
+    if (!(std::fabs(valor / k) <= 65536))
+        return std::nullopt;
+    const long long n = contagemCortada(valor, k);
     if (n < -32768 || n > 32767)
         return std::nullopt;
     return int(n);

@@ -37,7 +37,8 @@ QString mostrar(int contagem, double k);
 // which would not read back as written.
 std::optional<int> contagem(const QString& texto, double k);
 
-// The quotient value / k cut to a whole number as described above.
+// The quotient value / k cut to a whole number as described above (for a
+// quotient within the range of a long long).
 long long contagemCortada(double valor, double k);
 
 } // namespace EscalaOsc

@@ -1,7 +1,8 @@
 // The digital outputs without their widgets: the variable lists, the nominal
 // values and scales, the typed-number readers, the pulse value's encoding,
 // and the output blocks and frames of the four outputs.
-#include "classic/config/frmlcnf.h"   // VncdV, valorDigitado
+#include "classic/config/camposlogica.h"   // VncdV
+#include "classic/config/frmlcnf.h"   // valorDigitado
 #include "classic/outputs/saidalogica.h"
 #include "link/encodings.h"
 

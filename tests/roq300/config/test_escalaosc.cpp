@@ -31,3 +31,15 @@ TEST(EscalaOsc, LimitsToCountsAndBack)
     // A quotient within rounding of a whole number counts as that number.
     EXPECT_EQ(EscalaOsc::contagemCortada(3.0, 0.1), 30);
 }
+
+// A scale read from the registers as no number (0 over a power of ten too
+// small for a double) or as all but zero gives no count for any typed limit.
+TEST(EscalaOsc, EscalaSemNumeroOuQuaseZeroNaoDaContagem)
+{
+    const auto semNumero = EscalaOsc::escalaTensao(0, -9216, 0);
+    const auto quaseZero = EscalaOsc::escalaTensao(1, 300, 0);
+    for (const double k : {semNumero.k, quaseZero.k})
+        EXPECT_EQ(EscalaOsc::contagem(QStringLiteral("5"), k), std::nullopt);
+    const auto v220 = EscalaOsc::escalaTensao(220, 0, 0);
+    EXPECT_EQ(EscalaOsc::contagem(QString(400, QLatin1Char('9')), v220.k), std::nullopt);
+}
