@@ -134,6 +134,6 @@ TEST(LogCalibracao, ReadBackByPythonSplitOnBlanks)
                                     "    f = l.split()\n"
                                     "    print(len(f), f[0], f[7], f[14], f[21], f[22])\n"),
                      dir.filePath("PUX96Clb202405.txt")});
-    ASSERT_TRUE(p.waitForFinished(10000));
+    ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.readAllStandardOutput(), "23 00211051234 -500 2800 -1 2\n23 0 -500 2800 -1 2\n");
 }

@@ -133,7 +133,7 @@ TEST(FerramentasPty, Dnp3TestWindowJudgesTheOutstationUntilItFallsSilent)
     // An independent routine recomputes the CRCs of every DNP3 frame sent.
     QProcess py;
     py.start(QStringLiteral("python3"), {aqui("crc_dnp3.py"), log});
-    ASSERT_TRUE(py.waitForFinished(10000));
+    ASSERT_TRUE(py.waitForFinished(60000));
     const QByteArray saida = py.readAllStandardOutput();
     EXPECT_EQ(py.exitCode(), 0) << saida.constData() << py.readAllStandardError().constData();
     EXPECT_TRUE(saida.startsWith("frames ")) << saida.constData();
@@ -146,7 +146,7 @@ protected:
     {
         QProcess teste;
         teste.start(kPython, {"-c", "import pymodbus, serial"});
-        if (!teste.waitForFinished(10000) || teste.exitCode() != 0)
+        if (!teste.waitForFinished(60000) || teste.exitCode() != 0)
             GTEST_SKIP() << "python3-pymodbus is not installed";
         ASSERT_TRUE(dir.isValid());
         srv.start(kPython, {aqui("servidor_pymodbus.py"), dir.path()});

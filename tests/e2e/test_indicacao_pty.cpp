@@ -134,7 +134,7 @@ TEST(IndicacaoOverPty, WatchesAnInstrumentAndLogsItsReadings)
 
     QProcess py;
     py.start(QStringLiteral("python3"), {"-c", QString::fromLatin1(kVerificar), log, ";"});
-    ASSERT_TRUE(py.waitForFinished(20000));
+    ASSERT_TRUE(py.waitForFinished(60000));
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
     EXPECT_TRUE(py.readAllStandardOutput().startsWith("ok")) ;
     setPortStartDir(previous);

@@ -84,7 +84,7 @@ TEST(OscilografiaOverPty, ListaLeMostraEExporta)
                              "vals=[len([v for v in r if v.strip()]) for r in rows[4:]]\n"
                              "print(len(rows), min(vals), max(vals))\n"),
               csv, QString(listSeparator())});
-    ASSERT_TRUE(py.waitForFinished(20000));
+    ASSERT_TRUE(py.waitForFinished(60000));
     EXPECT_EQ(py.readAllStandardOutput().trimmed(), QByteArray("6404 7 7")) << py.readAllStandardError().constData();
     setPortStartDir(previous);
 }

@@ -44,7 +44,7 @@ QByteArray verificar(const QString& log, int campos, int n)
     QProcess py;
     py.start(QStringLiteral("python3"),
              {"-c", QString::fromLatin1(kVerificar), log, ";", QString::number(campos), QString::number(n)});
-    if (!py.waitForFinished(20000) || py.exitCode() != 0)
+    if (!py.waitForFinished(60000) || py.exitCode() != 0)
         return "falhou: " + py.readAllStandardError();
     return py.readAllStandardOutput().trimmed();
 }

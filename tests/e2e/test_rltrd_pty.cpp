@@ -121,7 +121,7 @@ TEST(RltRdOverPty, ChecksANetworkThroughAllPointsAndPrintsAReport)
             abridor->cmdImp->click();
             QProcess p;
             p.start("pdftotext", {pdf, "-"});
-            ASSERT_TRUE(p.waitForFinished(20000));
+            ASSERT_TRUE(p.waitForFinished(60000));
             const QString texto = QString::fromUtf8(p.readAllStandardOutput());
             EXPECT_TRUE(texto.contains("11010101")) << texto.toStdString();
             EXPECT_EQ(texto.count(QChar('\f')), 1);

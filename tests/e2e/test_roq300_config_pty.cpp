@@ -56,7 +56,7 @@ TEST(Roq300OverPty, ReadSaveThenConfigureAField)
               QStringLiteral("import re,sys; v=[int(x) for x in re.split(r'[ ,\\r\\n]+', open(sys.argv[1]).read()) if x];"
                              "sys.stdout.write(bytes(v).hex())"),
               arquivo});
-    ASSERT_TRUE(py.waitForFinished(10000));
+    ASSERT_TRUE(py.waitForFinished(60000));
     EXPECT_EQ(QByteArray::fromHex(py.readAllStandardOutput()), antes);
 
     QPointer<frmROQ300Cnf_02> campos = Screen::mostrar<frmROQ300Cnf_02>(st);

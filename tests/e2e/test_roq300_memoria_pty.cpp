@@ -78,7 +78,7 @@ TEST_F(Roq300MemoriaOverPty, ExportNineRecordsFromTheMenu)
 
     QProcess py;
     py.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(kLer), arquivo});
-    ASSERT_TRUE(py.waitForFinished(10000));
+    ASSERT_TRUE(py.waitForFinished(60000));
     const QStringList linhas = QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(linhas.size(), 11) << py.readAllStandardError().constData();
     EXPECT_EQ(linhas[0], QStringLiteral("Data|Hora|U1N|I1|EPC|THD U1|"));

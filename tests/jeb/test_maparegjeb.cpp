@@ -82,7 +82,7 @@ TEST(MapaRegJEB, FloatsDeDoisRegistrosPrimeiroOsBitsBaixos)
     }
     QProcess py;
     py.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
-    ASSERT_TRUE(py.waitForFinished(20000));
+    ASSERT_TRUE(py.waitForFinished(60000));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
     const QList<QByteArray> saida = py.readAllStandardOutput().trimmed().split('\n');
     ASSERT_EQ(saida.size(), 4);

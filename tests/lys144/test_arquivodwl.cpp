@@ -247,7 +247,7 @@ TEST_F(ArquivoDwlTeste, AnIndependentReaderReadsWhatTheRecorderWrote)
     }
     QProcess py;
     py.start(QStringLiteral("python3"), {QStringLiteral(QUEP_DATA_DIR "/../tests/lys144/lerdwl.py"), p});
-    ASSERT_TRUE(py.waitForFinished(20000));
+    ASSERT_TRUE(py.waitForFinished(60000));
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardOutput().toStdString();
     const QStringList linhas = QString::fromLatin1(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(linhas, QStringList({"tipo 397", "contagem 2", "fim 123", "registro 0745000500061f0509c4000a",

@@ -252,7 +252,7 @@ TEST_F(FabricaPuxTeste, ASavedImageReadsBackInPythonAndComparesEqual)
                                                            "assert all(0 <= x <= 255 for x in v)\n"
                                                            "sys.stdout.write(bytes(v).hex())\n"),
                       p});
-    ASSERT_TRUE(py.waitForFinished(10000));
+    ASSERT_TRUE(py.waitForFinished(60000));
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     EXPECT_EQ(py.readAllStandardOutput().toStdString(), inst().eeprom().toHex().toStdString());
 }

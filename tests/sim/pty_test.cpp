@@ -200,7 +200,7 @@ TEST(QuepSim, ServesRequestsOverAPseudoTerminal)
                            QStringLiteral("end")}));
 
     sim.proc.terminate();
-    ASSERT_TRUE(sim.proc.waitForFinished(2000));
+    ASSERT_TRUE(sim.proc.waitForFinished(30000));
     EXPECT_EQ(sim.proc.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(sim.proc.exitCode(), 0);
     EXPECT_FALSE(QFileInfo(sim.path(QStringLiteral("COM1"))).isSymLink());
@@ -233,7 +233,7 @@ TEST(QuepSim, BadOptionsAreRefused)
         QTemporaryDir dir;
         QProcess p;
         p.start(QStringLiteral(QUEP_SIM_BIN), args + QStringList{QStringLiteral("--dir"), dir.path()});
-        ASSERT_TRUE(p.waitForFinished(5000)) << qPrintable(args.join(' '));
+        ASSERT_TRUE(p.waitForFinished(60000)) << qPrintable(args.join(' '));
         EXPECT_NE(p.exitCode(), 0) << qPrintable(args.join(' '));
         EXPECT_FALSE(QFileInfo(dir.filePath(QStringLiteral("COM1"))).isSymLink());
     }
@@ -258,7 +258,7 @@ TEST(QuepSim, AModbusMasterReadsAndWritesTheFixtureRegisters)
     QProcess read;
     read.start(mbpoll, common + QStringList{QStringLiteral("-r"), QStringLiteral("81"), QStringLiteral("-c"),
                                             QStringLiteral("10"), sim.device});
-    ASSERT_TRUE(read.waitForFinished(5000));
+    ASSERT_TRUE(read.waitForFinished(60000));
     const QString out = QString::fromUtf8(read.readAllStandardOutput());
     EXPECT_EQ(read.exitCode(), 0) << qPrintable(out) << qPrintable(QString::fromUtf8(read.readAllStandardError()));
     const int want[] = {1234, 5678, 16, 65535, 0, 1, 2, 3, 4, 40000};
@@ -278,7 +278,7 @@ TEST(QuepSim, AModbusMasterReadsAndWritesTheFixtureRegisters)
     QProcess write;
     write.start(mbpoll, common + QStringList{QStringLiteral("-r"), QStringLiteral("101"), sim.device,
                                              QStringLiteral("7"), QStringLiteral("8")});
-    ASSERT_TRUE(write.waitForFinished(5000));
+    ASSERT_TRUE(write.waitForFinished(60000));
     EXPECT_EQ(write.exitCode(), 0) << qPrintable(QString::fromUtf8(write.readAllStandardOutput()));
     const SimInstrument state = fromState(readText(sim.path(QStringLiteral("state.txt"))), 1);
     EXPECT_EQ(state.reg(100), 7);

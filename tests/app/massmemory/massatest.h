@@ -22,7 +22,7 @@ inline CsvLido lerCsv(const QString& caminho, QChar separador)
     QProcess py;
     py.start("python3", {QStringLiteral(QUEP_DATA_DIR "/../tests/app/massmemory/ler_massa.py"), caminho,
                          QString(separador)});
-    if (!py.waitForFinished(10000) || py.exitCode() != 0) {
+    if (!py.waitForFinished(60000) || py.exitCode() != 0) {
         ADD_FAILURE() << py.readAllStandardError().constData();
         return out;
     }

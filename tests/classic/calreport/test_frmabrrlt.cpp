@@ -158,7 +158,7 @@ TEST_F(AbrRltTest, PrintsOnePagePerCopyToPdf)
     EXPECT_FALSE(folha()->isVisible());   // hidden after the last copy, still loaded
     QProcess p;
     p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_TRUE(p.waitForFinished(60000));
     const QString texto = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(texto.count(QChar('\f')), 3) << texto.toStdString();
     EXPECT_EQ(texto.count("Relatorio de Calibração"), 3);

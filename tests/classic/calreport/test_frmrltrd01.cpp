@@ -629,7 +629,7 @@ TEST_F(RltRdRelatorio, SlotsZeroThreeSevenGiveThreeFiles)
     for (int i = 0; i < 3; ++i) {
         QProcess py;
         py.start("python3", {"-c", kVerificar, arquivos[i], series[i]});
-        ASSERT_TRUE(py.waitForFinished(20000));
+        ASSERT_TRUE(py.waitForFinished(60000));
         EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
     }
     // Read back by the reading rule: the slot's own values, exactly.

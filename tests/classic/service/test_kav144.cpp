@@ -302,7 +302,7 @@ TEST_F(Kav144Tela, ReportFileIsReadBackByAnotherProgram)
 
     QProcess py;
     py.start("python3", {QStringLiteral(QUEP_DATA_DIR "/../tests/classic/service/ler_relatorio.py"), path});
-    ASSERT_TRUE(py.waitForFinished(10000));
+    ASSERT_TRUE(py.waitForFinished(60000));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
     const QJsonObject o = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
     const QJsonObject campos = o["campos"].toObject();

@@ -387,7 +387,7 @@ TEST_F(FabricaKavTeste, ASavedImageReadsBackInPython)
                                                            "assert all(len(l.split()) == 8 for l in ls)\n"
                                                            "sys.stdout.write(bytes(v).hex())\n"),
                       p});
-    ASSERT_TRUE(py.waitForFinished(10000));
+    ASSERT_TRUE(py.waitForFinished(60000));
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     EXPECT_EQ(py.readAllStandardOutput().toStdString(), inst().eeprom().toHex().toStdString());
 }

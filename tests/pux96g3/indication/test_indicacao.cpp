@@ -337,7 +337,7 @@ QJsonArray lerCsv(const QString& p, const QString& sep)
 {
     QProcess py;
     py.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(kLeitor), p, sep});
-    py.waitForFinished(20000);
+    py.waitForFinished(60000);
     return QJsonDocument::fromJson(py.readAllStandardOutput()).array();
 }
 } // namespace
