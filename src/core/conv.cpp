@@ -163,7 +163,11 @@ QString str(double x)
 
 QString format(double x, const QString& pattern, QChar decimalSeparator)
 {
-    return format(x, pattern, decimalSeparator, thousandsSeparator());
+    // The system's thousands separator only when the pattern groups: looking
+    // it up builds a locale, dear in a screen that formats a hundred values
+    // a poll.
+    const bool grouped = pattern.contains(QLatin1Char(','));
+    return format(x, pattern, decimalSeparator, grouped ? thousandsSeparator() : QLatin1Char(','));
 }
 
 QString format(double x, const QString& pattern, QChar decimalSeparator, QChar thousandsSeparator)

@@ -72,20 +72,23 @@ const Linha kTabela[] = {
 
 QString texto(double valor, int decimais, QChar separador)
 {
-    static const char* const padroes[] = {"0", "0.0", "0.00", "0.000"};
+    static const QString padroes[] = {QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"),
+                                      QStringLiteral("0.000")};
     if (decimais < 0 || decimais > 3)
         return QString();
-    return conv::format(valor, QString::fromLatin1(padroes[decimais]), separador);
+    return conv::format(valor, padroes[decimais], separador);
 }
 
-Leitura ler(const QString& nome, int fase, const QByteArray& resposta, const EscalaTela& e, QChar separador,
+Leitura ler(QAnyStringView nome, int fase, const QByteArray& resposta, const EscalaTela& e, QChar separador,
             EntradasFasor* fasor)
 {
     Leitura l;
     const Linha* linha = nullptr;
     for (const Linha& x : kTabela)
-        if (nome == QLatin1String(x.nome))
+        if (nome == QLatin1String(x.nome)) {
             linha = &x;
+            break;
+        }
     if (!linha)
         return l;
     l.achou = true;

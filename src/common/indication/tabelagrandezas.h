@@ -2,6 +2,7 @@
 // The measured-value decoding of the ROQ300 indication screens: the scale
 // state a scale read refreshes, and the quantity table that turns a quantity
 // name and a phase into its text.
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QChar>
 #include <QString>
@@ -43,7 +44,7 @@ struct Leitura {
 // Looks a quantity up in the reply in the buffer: "UTHD" and "ITHD" in the
 // reply of the block 156..175, every other name in that of 100..199.
 // Fills the phasor inputs when given.
-Leitura ler(const QString& nome, int fase, const QByteArray& resposta, const EscalaTela& e, QChar separador,
+Leitura ler(QAnyStringView nome, int fase, const QByteArray& resposta, const EscalaTela& e, QChar separador,
             EntradasFasor* fasor = nullptr);
 
 // The literal factor of the distortion values (not exactly 100 / 16384).

@@ -146,6 +146,12 @@ TelaIndicacao::TelaIndicacao(ProgramState& st, const QString& nome, bool tela2, 
     Picture4 = painel("Picture4", 1);
     Picture2 = painel("Picture2", 2);
     Picture3 = painel("Picture3", 3);
+    for (const Preenche& p : kPreenche) {
+        std::array<QLabel*, 10> r{};
+        for (int i = 0; i < int(r.size()); ++i)
+            r[std::size_t(i)] = rotulos_.value(el(p.base, i));
+        rotulosPoll_.push_back(r);
+    }
     Text1 = controles::nomear(new QLineEdit(QStringLiteral("1000"), central_), QStringLiteral("Text1"));
     Text1->setMaximumWidth(60);
     Command2 = controles::nomear(new QPushButton(QStringLiteral("Fechar"), central_), QStringLiteral("Command2"));
@@ -327,9 +333,10 @@ void TelaIndicacao::Ler_Var()
             Command3->setEnabled(true);   // the log has ended; a new one may start
     }
     if (okMedidas) {
+        const QChar separador = decimalSeparatorOf(userLocale());
         for (const char* n : {"UModulo", "IModulo", "Angulo_U", "Angulo_I"})
             for (int f = 1; f <= 3; ++f)
-                TabelaGrandezas::ler(QString::fromLatin1(n), f, medidas, escala_, decimalSeparatorOf(userLocale()), &fasor_);
+                TabelaGrandezas::ler(QLatin1String(n), f, medidas, escala_, separador, &fasor_);
     }
     aposValores(okMedidas);
 }
@@ -349,20 +356,22 @@ void TelaIndicacao::preencher(bool passoThd, const QByteArray& buf, bool ok)
 {
     const QByteArray& medidas = buf;
     const QByteArray& thd = buf;
-    for (const Preenche& p : kPreenche) {
+    const QChar separador = decimalSeparatorOf(userLocale());
+    for (std::size_t k = 0; k < std::size(kPreenche); ++k) {
+        const Preenche& p = kPreenche[k];
+        const std::array<QLabel*, 10>& rotulo = rotulosPoll_[k];
         // Two passes: the main block first, then the distortion block.
         if (p.thd != passoThd)
             continue;
         for (int f = 1; f <= p.fases; ++f) {
-            QLabel* lb = rotulos_.value(el(p.base, f));
+            QLabel* lb = rotulo[std::size_t(f)];
             if (!lb)
                 continue;
             if (p.thd && semThd())
                 lb->setText(QStringLiteral("XXXX"));
             else if (ok)
-                lb->setText(TabelaGrandezas::ler(QString::fromLatin1(p.nome), f, p.thd ? thd : medidas, escala_,
-                                                 decimalSeparatorOf(userLocale()))
-                                .texto);
+                lb->setText(
+                    TabelaGrandezas::ler(QLatin1String(p.nome), f, p.thd ? thd : medidas, escala_, separador).texto);
             else if (tela2_)
                 lb->setText(kFalha);
         }
@@ -375,7 +384,7 @@ void TelaIndicacao::preencher(bool passoThd, const QByteArray& buf, bool ok)
             un = escala_.mUnP + un;
         for (int i : p.un)
             if (i >= 0)
-                if (QLabel* lb = rotulos_.value(el(p.base, i)))
+                if (QLabel* lb = rotulo[std::size_t(i)])
                     lb->setText(un);
         if (!p.thd && QLatin1String(p.nome) == QLatin1String("PModulo"))
             rotulos_.value(QStringLiteral("lblCL4(9)"))->setText(QStringLiteral("Dem PT"));
@@ -390,18 +399,14 @@ void TelaIndicacao::preencher(bool passoThd, const QByteArray& buf, bool ok)
                               : QLatin1String(p.nome) == QLatin1String("SModulo") ? "DSModulo"
                                                                                   : nullptr;
             if (dem)
-                rotulos_.value(el(p.base, 5))
-                    ->setText(ok ? TabelaGrandezas::ler(QString::fromLatin1(dem), 1, medidas, escala_,
-                                                        decimalSeparatorOf(userLocale()))
-                                       .texto
-                                 : kFalha);
+                rotulo[5]->setText(ok ? TabelaGrandezas::ler(QLatin1String(dem), 1, medidas, escala_, separador).texto
+                                      : kFalha);
         }
         if (!p.thd && QLatin1String(p.nome) == QLatin1String("Angulo")) {
             // Then the frequency.
             if (ok || tela2_)
                 rotulos_.value(QStringLiteral("Label2"))
-                    ->setText(ok ? TabelaGrandezas::ler(QStringLiteral("Frequencia"), 1, medidas, escala_,
-                                                        decimalSeparatorOf(userLocale()))
+                    ->setText(ok ? TabelaGrandezas::ler(QLatin1String("Frequencia"), 1, medidas, escala_, separador)
                                        .texto
                                  : kFalha);
             rotulos_.value(QStringLiteral("Label1"))->setText(QStringLiteral("Hz"));
@@ -412,7 +417,7 @@ void TelaIndicacao::preencher(bool passoThd, const QByteArray& buf, bool ok)
             if (!ok) {
                 l8->setText(QStringLiteral(" # - # - # - #"));
             } else {
-                const int v = TabelaGrandezas::ler(QStringLiteral("ABS"), 1, medidas, escala_, QLatin1Char('.')).bruto;
+                const int v = TabelaGrandezas::ler(QLatin1String("ABS"), 1, medidas, escala_, QLatin1Char('.')).bruto;
                 QStringList b;
                 for (int k = 0; k < 4; ++k)
                     b << QString::number((v >> k) & 1);

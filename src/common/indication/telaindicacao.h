@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <array>
 #include <initializer_list>
+#include <vector>
 
 class ClockTimer;
 class GraficoLinhas;
@@ -115,6 +116,9 @@ protected:
 
     QWidget* central_ = nullptr;
     QHash<QString, QLabel*> rotulos_;
+    // The labels a poll writes, "base(0)".."base(9)" of each quantity, looked
+    // up once the panels are made (null where a panel has none).
+    std::vector<std::array<QLabel*, 10>> rotulosPoll_;
     EscalaTela escala_;
     EntradasFasor fasor_;
     LogIndicacao hist_;
