@@ -38,9 +38,14 @@ TelaTwips::Item& TelaTwips::item(const QString& nome, bool ehLinha)
     return itens_[std::size_t(*it)];
 }
 
+// A drawing set again as it stands is not drawn again: a screen that polls
+// sets its whole drawing on every reply.
 void TelaTwips::setLinha(const QString& nome, const Linha& l)
 {
+    const bool novo = !indice_.contains(nome);
     Item& i = item(nome, true);
+    if (!novo && i.ehLinha && i.l == l)
+        return;
     i.ehLinha = true;
     i.l = l;
     update();
@@ -48,7 +53,10 @@ void TelaTwips::setLinha(const QString& nome, const Linha& l)
 
 void TelaTwips::setForma(const QString& nome, const Forma& f)
 {
+    const bool novo = !indice_.contains(nome);
     Item& i = item(nome, false);
+    if (!novo && !i.ehLinha && i.f == f)
+        return;
     i.ehLinha = false;
     i.f = f;
     update();
@@ -60,7 +68,10 @@ void TelaTwips::setVisivel(const QString& nome, bool visivel)
     if (it == indice_.constEnd())
         return;
     Item& i = itens_[std::size_t(*it)];
-    (i.ehLinha ? i.l.visivel : i.f.visivel) = visivel;
+    bool& v = i.ehLinha ? i.l.visivel : i.f.visivel;
+    if (v == visivel)
+        return;
+    v = visivel;
     update();
 }
 

@@ -23,6 +23,7 @@ public:
         QColor cor = Qt::black;
         int larguraPx = 1;
         bool visivel = true;
+        friend bool operator==(const Linha&, const Linha&) = default;
     };
     struct Forma {
         QRectF r;                // twips
@@ -30,6 +31,7 @@ public:
         QColor fundo;               // invalid: transparent
         bool circulo = false;
         bool visivel = true;
+        friend bool operator==(const Forma&, const Forma&) = default;
     };
     static Forma retangulo(const QRectF& r, const QColor& borda = Qt::black, const QColor& fundo = QColor())
     {
