@@ -6,6 +6,7 @@
 // A disabled measurement, run by hand, saves the whole ring at 9600 baud
 // (QUEP_BENCH_REGISTROS=N saves N records only):
 //   build/tests/test_e2e --gtest_also_run_disabled_tests --gtest_filter='*EventosBench*'
+#include "medidacpu.h"
 #include "simprocess.h"
 
 #include "classic/events/frmler_ev02.h"
@@ -23,7 +24,6 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <optional>
-#include <sys/resource.h>
 
 using namespace Eventos;
 
@@ -69,13 +69,6 @@ struct Ambiente {
     ScriptedDialogScope dlg;
     ProgramState st;
 };
-
-double cpuSegundos()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 const char* kLeitorCsv = R"PY(
 import csv, sys, json

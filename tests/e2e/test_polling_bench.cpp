@@ -2,6 +2,7 @@
 // baud, opened through the menu table: the KAV SA "Indicação 1", "Indicação 2",
 // "Indicação 3" and "Diagrama Fasorial" and the ROQ300 harmonics chart. Run
 // with --gtest_also_run_disabled_tests.
+#include "medidacpu.h"
 #include "simprocess.h"
 
 #include "app/programstate.h"
@@ -10,27 +11,16 @@
 #include "platform/scripteddialogs.h"
 #include "platform/serialport.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <vector>
-#include <QEventLoop>
-#include <QTimer>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
-double cpuSegundos()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// Opens `item` against `perfil`, lets it poll for 20 s and prints the CPU
-// share; with `log`, the simulator writes its log there.
+// Opens `item` against `perfil`, lets it poll and prints its CPU share; with
+// `log`, the simulator writes its log there.
 double medirItem(const char* perfil, const char* item, const char* tela, const QString& log = QString())
 {
     QStringList args{"--instrument", QStringLiteral("1:@%1").arg(QLatin1String(perfil)), "--baud", "9600"};
@@ -55,15 +45,8 @@ double medirItem(const char* perfil, const char* item, const char* tela, const Q
             t.abrir(st);
     QPointer<Screen> s = st.telas.value(QLatin1String(tela));
     EXPECT_TRUE(s);
-    const double c0 = cpuSegundos();
-    QElapsedTimer t;
-    t.start();
-    QEventLoop espera;
-    QTimer::singleShot(20000, &espera, &QEventLoop::quit);
-    espera.exec();
-    const double parte = (cpuSegundos() - c0) / (double(t.elapsed()) / 1000.0);
-    std::printf("%s (%s): %.2f %% of a core; panel 1 \"%s\"\n", item, perfil, 100.0 * parte,
-                s ? qPrintable(s->statusPanel(1)) : "");
+    const double parte = medirPolling(QStringLiteral("%1 (%2)").arg(QLatin1String(item), QLatin1String(perfil)),
+                                      [&s] { return s ? s->statusPanel(1) : QString(); });
     // Some screens unload one reply time-out after the close: the simulator
     // stays until the screen is gone, so that no port is left on a line
     // without its far end (and the next measurement pays for nothing of it).

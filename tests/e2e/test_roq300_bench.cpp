@@ -4,6 +4,7 @@
 // They print the time of a whole-image read against what the line allows,
 // and of a verified write of the whole image against 128 times the line time
 // of its four frames plus the 100 ms pause, with the CPU time spent.
+#include "medidacpu.h"
 #include "simprocess.h"
 
 #include "platform/scripteddialogs.h"
@@ -15,15 +16,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-double cpuSegundos()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 // Milliseconds the line needs for n characters of 11 bits at 9600 baud.
 double linha(int n)
 {

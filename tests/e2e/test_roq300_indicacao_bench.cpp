@@ -5,6 +5,7 @@
 // They print the CPU time the program spent while a screen polled, and the
 // time of one tick of indication screen 1 against the time its frames need
 // on the line.
+#include "medidacpu.h"
 #include "simprocess.h"
 
 #include "platform/clock.h"
@@ -19,23 +20,8 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
-#include <sys/resource.h>
 
 namespace {
-double cpuSegundos()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-void rodar(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 struct Ambiente {
     explicit Ambiente(const char* instrumento = "1:@roq300") : sim({"--instrument", instrumento, "--baud", "9600"})
     {

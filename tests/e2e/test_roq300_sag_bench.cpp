@@ -5,6 +5,7 @@
 // (function 65, 120 words a request) and through "Ler Sag Swell 3" (the
 // register window, blocks of 1536 words read 120 registers at a time), each
 // against the time the line needs for its frames, with the CPU time spent.
+#include "medidacpu.h"
 #include "simprocess.h"
 
 #include "platform/scripteddialogs.h"
@@ -15,15 +16,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-double cpuSegundos()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 // Milliseconds the line needs for n characters of 11 bits at 9600 baud.
 double linha(double n)
 {

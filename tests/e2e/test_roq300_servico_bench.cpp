@@ -3,6 +3,7 @@
 // hand (disabled in the test suite):
 //   build/tests/test_e2e --gtest_also_run_disabled_tests --gtest_filter='*Roq300ServicoBench*'
 // They print the CPU time the program spent while the screen polled.
+#include "medidacpu.h"
 #include "simprocess.h"
 
 #include "platform/scripteddialogs.h"
@@ -15,23 +16,8 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
-#include <sys/resource.h>
 
 namespace {
-double cpuSegundos()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-void rodar(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 template <class T>
 void medir(const char* nome)
 {

@@ -3,6 +3,7 @@
 //   build/tests/test_e2e --gtest_also_run_disabled_tests --gtest_filter='*ServicoBench*'
 // They print the CPU time the program spent while a polling screen ran, and
 // the time of one unit's memory read against what the line allows.
+#include "medidacpu.h"
 #include "simprocess.h"
 
 #include "classic/service/frmindc16.h"
@@ -16,24 +17,8 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QPointer>
-#include <sys/resource.h>
 
 namespace {
-double cpuSegundos()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// Lets the event loop run for ms without spinning.
-void rodar(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 struct Ambiente {
     explicit Ambiente(const QStringList& args) : sim(args)
     {

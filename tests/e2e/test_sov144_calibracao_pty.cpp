@@ -6,6 +6,7 @@
 // run on the real clock through the time seam, each pause lasting only until
 // the simulator has taken the frames before it.
 #include "fatiaespera.h"
+#include "medidacpu.h"
 #include "simprocess.h"
 
 #include "app/acessoteste.h"
@@ -19,9 +20,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
-#include <QTimer>
-#include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 // Lets the program run (real time, at most ms) until pronto holds.
@@ -122,24 +120,12 @@ TEST(Sov144CalibracaoBench, DISABLED_AnglesAndOutputTest)
     st.gTpCmn = 485;
     st.gEndereco = 1;
     st.gDirInicial = fx.path();
-    auto cpu = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-    };
     QPointer<frmSOVClb_03> tela = Screen::mostrar<frmSOVClb_03>(st);
     ASSERT_TRUE(tela);
     auto medir = [&](const char* nome) {
-        const double c0 = cpu();
-        QElapsedTimer t;
-        t.start();
-        QEventLoop espera;
-        QTimer::singleShot(10000, &espera, &QEventLoop::quit);
-        espera.exec();
-        const double c = cpu() - c0;
-        std::printf("%s: %.3f s CPU in %.1f s = %.2f %% of a core; panel 1 \"%s\"\n", nome, c, t.elapsed() / 1000.0,
-                    100.0 * c / (t.elapsed() / 1000.0), qPrintable(tela->statusPanel(1)));
-        EXPECT_LT(c / (t.elapsed() / 1000.0), 0.01);
+        EXPECT_LT(medirPolling(QString::fromLatin1(nome), [&tela] { return tela ? tela->statusPanel(1) : QString(); },
+                               2000, 10000),
+                  0.01);
     };
     tela->Command1_Click();
     medir("angles");

@@ -2,6 +2,7 @@
 // thermal image with a winding's alarm changed and applied, the log showing
 // the write and the apply frame, and the live indication polling.
 #include "fatiaespera.h"
+#include "medidacpu.h"
 #include "simprocess.h"
 
 #include "core/conv.h"
@@ -14,11 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QEventLoop>
 #include <QPointer>
-#include <QTimer>
-#include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 struct Programa {
@@ -118,23 +115,10 @@ TEST(Sov144Bench, DISABLED_Indication2Polling)
     ScriptedDialogScope dlg;
     Programa p(fx.path());
     p.st.gParCom = "9600,n,8,2";
-    auto cpu = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-    };
     QPointer<frmSVOInd2> tela = Screen::mostrar<frmSVOInd2>(p.st);
     ASSERT_TRUE(tela);
-    const double c0 = cpu();
-    QElapsedTimer t;
-    t.start();
-    QEventLoop espera;
-    QTimer::singleShot(20000, &espera, &QEventLoop::quit);
-    espera.exec();
-    const double c = cpu() - c0;
-    std::printf("Indicação 2: %.3f s CPU in %.1f s = %.2f %% of a core; panel 1 \"%s\"\n", c, t.elapsed() / 1000.0,
-                100.0 * c / (t.elapsed() / 1000.0), qPrintable(tela->statusPanel(1)));
-    EXPECT_LT(c / (t.elapsed() / 1000.0), 0.01);
+    EXPECT_LT(medirPolling(QStringLiteral("SOV144 Indicação 2"), [&tela] { return tela ? tela->statusPanel(1) : QString(); }),
+              0.01);
     tela->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setPortStartDir(previousDir);
