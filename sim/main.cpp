@@ -43,6 +43,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <csignal>
+#include <memory>
 #include <cstdio>
 
 namespace {
@@ -108,6 +109,7 @@ int main(int argc, char** argv)
         {QStringLiteral("instrument"), QStringLiteral("An instrument at ADDR, its contents from FIXTURE or a profile @NAME: kav144, kavg3, kavg3-defeituoso, ad, diferente-1, diferente-250, roq300, roq300-9, roq300-memoria, lys144, eventos, eventos-comp2, massa-kavg3, massa-kavg3-s6, massa-kav144, massa-roq300, faw30, sov144, sov144-s30, sov144-calibracao, pux96g3, pux96g3-9, kavsa, kavsa-9, kavsa-390, kavsa-ind, kav144-ind, jeb (repeatable; default one at 1)."), QStringLiteral("ADDR[:FIXTURE|@NAME]")},
         {QStringLiteral("silent"), QStringLiteral("No instrument answers (all unplugged).")},
         {QStringLiteral("indication"), QStringLiteral("Instruments with the live readings of a classic instrument (before any fixture), changing from read to read.")},
+        {QStringLiteral("fluctuate"), QStringLiteral("Each read of holding registers (function 3) that takes in FIRST moves FIRST..LAST STEP counts (default 64) up or back down, in turn: readings that change on every poll."), QStringLiteral("FIRST-LAST[:STEP]")},
         {QStringLiteral("fault"), QStringLiteral("A fault on every instrument: noreply, delay:MS, short, long, badcrc, wrongaddr, echo, chunks:N[:GAPMS] (repeatable)."), QStringLiteral("KIND[:ARG]")},
         {QStringLiteral("state"), QStringLiteral("Rewrite FILE with the instruments' contents after every write."), QStringLiteral("FILE")},
         {QStringLiteral("log"), QStringLiteral("Append each request and reply to FILE in hex, and \"end\" once all a request brought on is sent."), QStringLiteral("FILE")},
@@ -173,6 +175,27 @@ int main(int argc, char** argv)
         if (!inst)
             return usage(QStringLiteral("no instrument at \"%1\" for --chips").arg(text));
         SimCalibracao::instalar(*inst);
+    }
+    for (const QString& text : cl.values(QStringLiteral("fluctuate"))) {
+        const QStringList p = text.split(QLatin1Char(':'));
+        const QStringList r = p.value(0).split(QLatin1Char('-'));
+        bool ok1 = false, ok2 = false, ok3 = true;
+        const int primeiro = r.value(0).toInt(&ok1);
+        const int ultimo = r.value(1).toInt(&ok2);
+        const int passo = p.size() > 1 ? p[1].toInt(&ok3) : 64;
+        if (p.size() > 2 || r.size() != 2 || !ok1 || !ok2 || !ok3 || primeiro < 0 || ultimo < primeiro
+            || ultimo >= SimInstrument::kRegisters)
+            return usage(QStringLiteral("bad fluctuate \"%1\"").arg(text));
+        for (SimInstrument* inst : bus->instruments()) {
+            auto acima = std::make_shared<bool>(false);
+            inst->addAccessHook([=](SimInstrument& in, std::uint8_t fn, int start, int count, bool write) {
+                if (write || fn != 3 || start > primeiro || start + count <= primeiro)
+                    return;
+                *acima = !*acima;
+                for (int reg = primeiro; reg <= ultimo; ++reg)
+                    in.setReg(reg, std::uint16_t(in.reg(reg) + (*acima ? passo : -passo)));
+            });
+        }
     }
     SimFaults faults;
     for (const QString& text : cl.values(QStringLiteral("fault")))

@@ -19,11 +19,15 @@
 
 namespace {
 
-// Opens `item` against `perfil`, lets it poll and prints its CPU share; with
-// `log`, the simulator writes its log there.
-double medirItem(const char* perfil, const char* item, const char* tela, const QString& log = QString())
+// Opens `item` against `perfil`, lets it poll and prints its CPU share. With
+// `flutua`, the simulator's register ranges (its --fluctuate) that change on
+// every poll, as a meter's readings do; with `log`, its log goes there.
+double medirItem(const char* perfil, const char* item, const char* tela, const QStringList& flutua = {},
+                 const QString& log = QString())
 {
     QStringList args{"--instrument", QStringLiteral("1:@%1").arg(QLatin1String(perfil)), "--baud", "9600"};
+    for (const QString& f : flutua)
+        args << "--fluctuate" << f;
     if (!log.isEmpty())
         args << "--log" << log;
     SimProcess sim(args);
@@ -45,7 +49,9 @@ double medirItem(const char* perfil, const char* item, const char* tela, const Q
             t.abrir(st);
     QPointer<Screen> s = st.telas.value(QLatin1String(tela));
     EXPECT_TRUE(s);
-    const double parte = medirPolling(QStringLiteral("%1 (%2)").arg(QLatin1String(item), QLatin1String(perfil)),
+    const double parte = medirPolling(QStringLiteral("%1 (%2%3)")
+                                          .arg(QLatin1String(item), QLatin1String(perfil),
+                                               flutua.isEmpty() ? QString() : QStringLiteral(", changing readings")),
                                       [&s] { return s ? s->statusPanel(1) : QString(); });
     // Some screens unload one reply time-out after the close: the simulator
     // stays until the screen is gone, so that no port is left on a line
@@ -59,24 +65,30 @@ double medirItem(const char* perfil, const char* item, const char* tela, const Q
 
 } // namespace
 
+// Each screen twice: with the simulator's steady readings, then with
+// readings that change on every poll (every value label written anew).
 TEST(PollingBench, DISABLED_KavSaIndication2)
 {
     EXPECT_LT(medirItem("kavsa-ind", "mnuKAVInd2", "frmKAVInd"), 0.01);
+    EXPECT_LT(medirItem("kavsa-ind", "mnuKAVInd2", "frmKAVInd", {"100-175"}), 0.01);
 }
 
 TEST(PollingBench, DISABLED_Roq300HarmonicsChart)
 {
     EXPECT_LT(medirItem("roq300", "mnuROQ300Hrm_G", "frmROQ300Hrm_G"), 0.01);
+    EXPECT_LT(medirItem("roq300", "mnuROQ300Hrm_G", "frmROQ300Hrm_G", {"500-624"}), 0.01);
 }
 
 TEST(PollingBench, DISABLED_KavSaIndication3)
 {
     EXPECT_LT(medirItem("kavsa-ind", "mnuKAVInd3", "frmKAVInd3"), 0.01);
+    EXPECT_LT(medirItem("kavsa-ind", "mnuKAVInd3", "frmKAVInd3", {"100-148"}), 0.01);
 }
 
 TEST(PollingBench, DISABLED_KavSaPhasorDiagram)
 {
     EXPECT_LT(medirItem("kavsa-ind", "mnuDFase", "frmKAVDfs1"), 0.01);
+    EXPECT_LT(medirItem("kavsa-ind", "mnuDFase", "frmKAVDfs1", {"100-152"}), 0.01);
 }
 
 // "Indicação 1" polls every second: each poll, from its first request to its
@@ -86,7 +98,8 @@ TEST(PollingBench, DISABLED_KavSaIndication1PollTime)
 {
     QTemporaryDir fx;
     const QString log = fx.filePath("log.txt");
-    EXPECT_LT(medirItem("kavsa-ind", "mnuKAVInd", "frmKAVInd1", log), 0.01);
+    EXPECT_LT(medirItem("kavsa-ind", "mnuKAVInd", "frmKAVInd1", {}, log), 0.01);
+    EXPECT_LT(medirItem("kavsa-ind", "mnuKAVInd", "frmKAVInd1", {"100-175"}), 0.01);
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     struct Linha {

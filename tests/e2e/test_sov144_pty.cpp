@@ -104,22 +104,31 @@ TEST(Sov144OverPty, IndicationPollsTheInstrument)
 }
 
 // Measured by hand (--gtest_also_run_disabled_tests): the CPU time of the
-// program while "Indicação 2" polls quep-sim every 500 ms at 9600 baud.
+// program while "Indicação 2" polls quep-sim every 500 ms at 9600 baud, with
+// the simulator's steady readings and then with readings that change on
+// every poll.
 TEST(Sov144Bench, DISABLED_Indication2Polling)
 {
-    QTemporaryDir fx;
-    SimProcess sim({"--instrument", "1:@sov144", "--baud", "9600"});
-    ASSERT_TRUE(sim.ready()) << sim.output().constData();
-    const QString previousDir = portStartDir();
-    setPortStartDir(sim.dir());
-    ScriptedDialogScope dlg;
-    Programa p(fx.path());
-    p.st.gParCom = "9600,n,8,2";
-    QPointer<frmSVOInd2> tela = Screen::mostrar<frmSVOInd2>(p.st);
-    ASSERT_TRUE(tela);
-    EXPECT_LT(medirPolling(QStringLiteral("SOV144 Indicação 2"), [&tela] { return tela ? tela->statusPanel(1) : QString(); }),
-              0.01);
-    tela->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    setPortStartDir(previousDir);
+    for (const bool mudam : {false, true}) {
+        QTemporaryDir fx;
+        QStringList args{"--instrument", "1:@sov144", "--baud", "9600"};
+        if (mudam)
+            args << "--fluctuate" << "177-180" << "--fluctuate" << "230-242";
+        SimProcess sim(args);
+        ASSERT_TRUE(sim.ready()) << sim.output().constData();
+        const QString previousDir = portStartDir();
+        setPortStartDir(sim.dir());
+        ScriptedDialogScope dlg;
+        Programa p(fx.path());
+        p.st.gParCom = "9600,n,8,2";
+        QPointer<frmSVOInd2> tela = Screen::mostrar<frmSVOInd2>(p.st);
+        ASSERT_TRUE(tela);
+        EXPECT_LT(medirPolling(mudam ? QStringLiteral("SOV144 Indicação 2, changing readings")
+                                     : QStringLiteral("SOV144 Indicação 2"),
+                               [&tela] { return tela ? tela->statusPanel(1) : QString(); }),
+                  0.01);
+        tela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setPortStartDir(previousDir);
+    }
 }

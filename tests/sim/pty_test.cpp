@@ -225,10 +225,39 @@ TEST(QuepSim, OptionsSetPortFaultsAndSeveralInstruments)
     EXPECT_EQ(reply.mid(8, 7), frame({2, 3, 2, 0, 5}));
 }
 
+// Readings that change on every poll: a read that takes in the range's first
+// register finds the range moved up, the next one back; a read past it sees
+// what the last one left.
+TEST(QuepSim, FluctuatingReadingsMoveOnEachReadOfTheirFirstRegister)
+{
+    SimProcess sim;
+    sim.writeFile(QStringLiteral("inst.txt"), "reg 79 7 100 200 300\n");
+    sim.start({QStringLiteral("--instrument"), QStringLiteral("1:") + sim.path(QStringLiteral("inst.txt")),
+               QStringLiteral("--fluctuate"), QStringLiteral("80-81:5")});
+    ASSERT_FALSE(sim.device.isEmpty());
+    Line line(sim.device);
+    ASSERT_GE(line.fd, 0);
+    struct Caso {
+        QByteArray pedido;
+        QByteArray resposta;
+    };
+    const Caso casos[] = {
+        {frame({1, 3, 0, 79, 0, 4}), frame({1, 3, 8, 0, 7, 0, 105, 0, 205, 1, 44})},   // up (82 stays)
+        {frame({1, 3, 0, 81, 0, 1}), frame({1, 3, 2, 0, 205})},                         // not its first: as left
+        {frame({1, 3, 0, 80, 0, 1}), frame({1, 3, 2, 0, 100})},                         // back
+        {frame({1, 3, 0, 80, 0, 2}), frame({1, 3, 4, 0, 105, 0, 205})},                 // up again
+    };
+    for (const Caso& c : casos) {
+        line.send(c.pedido);
+        EXPECT_EQ(line.receive(int(c.resposta.size())), c.resposta);
+    }
+}
+
 TEST(QuepSim, BadOptionsAreRefused)
 {
     for (const QStringList& args : {QStringList{QStringLiteral("--instrument"), QStringLiteral("0")},
                                     QStringList{QStringLiteral("--fault"), QStringLiteral("sometimes")},
+                                    QStringList{QStringLiteral("--fluctuate"), QStringLiteral("90-80")},
                                     QStringList{QStringLiteral("--instrument"), QStringLiteral("1:/nonexistent/fixture")}}) {
         QTemporaryDir dir;
         QProcess p;

@@ -206,12 +206,18 @@ QFrame* TelaIndicacao::painel(const char* nome, int indice)
         };
         g->addWidget(novo(l.legenda, l.textoLegenda), r, 0);
         QLabel* v = novo(l.valor, "");
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        v->setMinimumWidth(60);
         if (l.unidade) {
-            g->addWidget(v, r, 1);
+            // A value label keeps one size, room for the widest reading: a
+            // new reading then redraws the label alone and does not lay the
+            // four panels out again, as a label that follows its text would
+            // on every poll.
+            v->setFixedSize(std::max(60, v->fontMetrics().horizontalAdvance(QStringLiteral("-000000.000")) + 4),
+                            v->fontMetrics().height());
+            v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            g->addWidget(v, r, 1, Qt::AlignRight | Qt::AlignVCenter);
             g->addWidget(novo(l.unidade, l.textoUnidade), r, 2);
         } else {
+            v->setMinimumWidth(60);
             v->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             g->addWidget(v, r, 1, 1, 2);
         }
