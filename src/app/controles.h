@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 class QComboBox;
 
@@ -29,6 +30,17 @@ inline QLabel* rotulo(const QString& nome, const QString& texto, QWidget* pai)
     auto* l = nomear(new QLabel(texto, pai), nome);
     l->setTextFormat(Qt::PlainText);
     return l;
+}
+
+// A label of live readings that keeps one size, room for the widest reading
+// ("-000000.000") and at least `larguraMinima` pixels: a new reading redraws
+// the label alone, where a label that follows its text would have the whole
+// window laid out again on every poll. Place it in its cell with an
+// alignment, so that the cell may grow around it.
+inline void valorTamanhoFixo(QLabel* l, int larguraMinima)
+{
+    const QFontMetrics fm = l->fontMetrics();
+    l->setFixedSize(std::max(larguraMinima, fm.horizontalAdvance(QStringLiteral("-000000.000")) + 4), fm.height());
 }
 
 // Element i of an array of option buttons.

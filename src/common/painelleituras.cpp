@@ -39,10 +39,14 @@ QGridLayout* PainelLeituras::montar(QWidget* pai, const Opcoes& o)
                 g->addWidget(novoRotulo(q, QString(), l.nome), row, 0);
             auto* v = novoRotulo(q, l.valor, QString());
             v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            v->setMinimumWidth(80);
-            g->addWidget(v, row, 1);
-            if (!l.unidade.isEmpty())
+            if (!l.unidade.isEmpty()) {
+                controles::valorTamanhoFixo(v, 80);
+                g->addWidget(v, row, 1, Qt::AlignRight | Qt::AlignVCenter);
                 g->addWidget(novoRotulo(q, l.unidade, l.unidadeDesign), row, 2);
+            } else {
+                v->setMinimumWidth(80);
+                g->addWidget(v, row, 1);
+            }
             ++row;
         }
         g->setColumnStretch(1, 1);

@@ -207,12 +207,7 @@ QFrame* TelaIndicacao::painel(const char* nome, int indice)
         g->addWidget(novo(l.legenda, l.textoLegenda), r, 0);
         QLabel* v = novo(l.valor, "");
         if (l.unidade) {
-            // A value label keeps one size, room for the widest reading: a
-            // new reading then redraws the label alone and does not lay the
-            // four panels out again, as a label that follows its text would
-            // on every poll.
-            v->setFixedSize(std::max(60, v->fontMetrics().horizontalAdvance(QStringLiteral("-000000.000")) + 4),
-                            v->fontMetrics().height());
+            controles::valorTamanhoFixo(v, 60);
             v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             g->addWidget(v, r, 1, Qt::AlignRight | Qt::AlignVCenter);
             g->addWidget(novo(l.unidade, l.textoUnidade), r, 2);
