@@ -42,10 +42,9 @@ TelaTwips::Item& TelaTwips::item(const QString& nome, bool ehLinha)
 // sets its whole drawing on every reply.
 void TelaTwips::setLinha(const QString& nome, const Linha& l)
 {
-    const bool novo = !indice_.contains(nome);
-    Item& i = item(nome, true);
-    if (!novo && i.ehLinha && i.l == l)
+    if (const Linha* atual = linha(nome); atual && *atual == l)
         return;
+    Item& i = item(nome, true);
     i.ehLinha = true;
     i.l = l;
     update();
@@ -53,10 +52,9 @@ void TelaTwips::setLinha(const QString& nome, const Linha& l)
 
 void TelaTwips::setForma(const QString& nome, const Forma& f)
 {
-    const bool novo = !indice_.contains(nome);
-    Item& i = item(nome, false);
-    if (!novo && !i.ehLinha && i.f == f)
+    if (const Forma* atual = forma(nome); atual && *atual == f)
         return;
+    Item& i = item(nome, false);
     i.ehLinha = false;
     i.f = f;
     update();

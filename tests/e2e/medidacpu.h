@@ -2,10 +2,10 @@
 // The by-hand benchmarks' measure of the program's CPU time: the process's
 // user and system time and its wake-ups (voluntary context switches), and a
 // polling screen's share of a core measured once its opening has settled.
+#include "fatiaespera.h"
+
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QString>
-#include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
@@ -31,14 +31,6 @@ inline double cpuSegundos()
     return usoCpu().total();
 }
 
-// Lets the event loop run for ms without spinning.
-inline void rodar(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // A polling screen's share of a core: the first `assentarMs` (the window
 // shown, its fonts loaded, drawn whole, the first polls) are given apart as
 // the opening's cost; then `medirMs` of polling. Prints both under `nome`,
@@ -47,11 +39,11 @@ inline double medirPolling(const QString& nome, const std::function<QString()>& 
                            int medirMs = 20000)
 {
     const UsoCpu abertura = usoCpu();
-    rodar(assentarMs);
+    fatiaDeEspera(assentarMs);
     const UsoCpu u0 = usoCpu();
     QElapsedTimer t;
     t.start();
-    rodar(medirMs);
+    fatiaDeEspera(medirMs);
     const UsoCpu u1 = usoCpu();
     const double s = double(t.elapsed()) / 1000.0;
     const double parte = (u1.total() - u0.total()) / s;

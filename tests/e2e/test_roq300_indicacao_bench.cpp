@@ -47,16 +47,16 @@ void medirPoll(const char* nome, const std::function<void(T*)>& preparar, const 
     ASSERT_TRUE(a.sim.ready());
     QPointer<T> tela = Screen::mostrar<T>(a.st);
     preparar(tela);
-    rodar(3000);
+    fatiaDeEspera(3000);
     const double c0 = cpuSegundos();
     QElapsedTimer t;
     t.start();
-    rodar(20000);
+    fatiaDeEspera(20000);
     const double cpu = cpuSegundos() - c0;
     std::printf("%s: %.3f s CPU in %.1f s = %.2f %% of a core\n", nome, cpu, t.elapsed() / 1000.0,
                 100.0 * cpu / (t.elapsed() / 1000.0));
     tela->close();
-    rodar(1500);
+    fatiaDeEspera(1500);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 } // namespace
@@ -98,6 +98,6 @@ TEST(Roq300IndBench, DISABLED_Screen1Tick)
                     linhaMs, 100.0 * ms / linhaMs, (cpuSegundos() - c0) * 1000, qPrintable(tela->statusPanel(1)));
     }
     tela->close();
-    rodar(500);
+    fatiaDeEspera(500);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

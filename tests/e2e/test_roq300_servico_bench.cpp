@@ -32,11 +32,11 @@ void medir(const char* nome)
     st.gTpCmn = 485;
     st.gEndereco = 1;
     QPointer<T> tela = Screen::mostrar<T>(st);
-    rodar(3000);
+    fatiaDeEspera(3000);
     const double c0 = cpuSegundos();
     QElapsedTimer t;
     t.start();
-    rodar(20000);
+    fatiaDeEspera(20000);
     const double cpu = cpuSegundos() - c0;
     std::printf("%s: %.3f s CPU in %.1f s = %.2f %% of a core\n", nome, cpu, t.elapsed() / 1000.0,
                 100.0 * cpu / (t.elapsed() / 1000.0));

@@ -42,17 +42,17 @@ void medirPoll(const char* nome, const QStringList& args)
     Ambiente a(args);
     ASSERT_TRUE(a.sim.ready());
     QPointer<T> tela = Screen::mostrar<T>(a.st);
-    rodar(3000);
+    fatiaDeEspera(3000);
     const double c0 = cpuSegundos();
     QElapsedTimer t;
     t.start();
-    rodar(20000);
+    fatiaDeEspera(20000);
     const double cpu = cpuSegundos() - c0;
     std::printf("%s: %.3f s CPU in %.1f s = %.2f %% of a core\n", nome, cpu, t.elapsed() / 1000.0,
                 100.0 * cpu / (t.elapsed() / 1000.0));
     EXPECT_EQ(tela->statusPanel(1), "");
     tela->close();
-    rodar(2000);
+    fatiaDeEspera(2000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 } // namespace
@@ -86,6 +86,6 @@ TEST(ServicoBench, DISABLED_MemoryReadOfOneUnit)
             ASSERT_TRUE(b.has_value());
     }
     tela->close();
-    rodar(2500);
+    fatiaDeEspera(2500);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
