@@ -30,6 +30,8 @@ public:
     ~SimPort() override;
 
     PortError open(int port, const QString& settings) override;
+    // A simulated port has no device of its own: it opens its number again.
+    PortError reopen() override { return open(port_, settingsText_); }
     void close() override;
     bool isOpen() const override { return open_; }
     QString errorText() const override { return error_; }

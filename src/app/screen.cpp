@@ -1,5 +1,7 @@
 #include "app/screen.h"
 
+#include "platform/dialogs.h"
+
 #include <QCloseEvent>
 #include <QStatusBar>
 
@@ -78,6 +80,27 @@ void Screen::abrirTela()
     carregar();
 }
 
+bool Screen::event(QEvent* e)
+{
+    if (e->type() == QEvent::Close && !closing_ && DialogService::openDialogs() > 0) {
+        // A close that falls due under an open box (a timer's, a lost
+        // port's) takes effect, with every closing step of the screen, once
+        // the box has returned and before its answer reaches the code that
+        // asked: that code then finds the screen closing. The box may be
+        // this screen's own, a child of it on the stack of its code.
+        e->ignore();
+        if (!fechaAposCaixa_) {
+            fechaAposCaixa_ = true;
+            DialogService::whenNoDialog(this, [this] {
+                fechaAposCaixa_ = false;
+                close();
+            });
+        }
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
 void Screen::closeEvent(QCloseEvent* e)
 {
     e->accept();
@@ -115,5 +138,6 @@ void Screen::terminar()
     const QString key = chaveTela();
     if (st_.telas.value(key) == this)
         st_.telas.remove(key);
-    deleteLater();
+    // Never deleted under an open box: the box may be a child of the screen.
+    DialogService::whenNoDialog(this, [this] { deleteLater(); });
 }

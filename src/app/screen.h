@@ -76,6 +76,7 @@ protected:
     virtual void carregar() {}
     virtual void descarregar() {}
 
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -92,4 +93,5 @@ private:
     bool disablesMain_ = false;
     bool loadsBeforeShow_ = false;
     bool finished_ = false;
+    bool fechaAposCaixa_ = false;   // a close waits for the open boxes
 };

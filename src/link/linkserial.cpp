@@ -130,8 +130,9 @@ bool LinkSerial::portaPronta()
         return true;
     if (!perdida_ || !port_ || closing())
         return false;
-    // The device may be back: it is opened again, without a word when it is not.
-    if (port_->open(porta_, parCom_) != PortError::None)
+    // The device may be back: it is opened again, without a word when it is
+    // not, and never on another device than the one that went away.
+    if (port_->reopen() != PortError::None)
         return false;
     perdida_ = false;
     return true;

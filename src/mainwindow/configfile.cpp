@@ -218,11 +218,12 @@ void abrirArquivoCnf(ProgramState& st, QWidget* parent)
     if (!bytes) {
         if (fe == FileError::TooLarge)
             return;   // already said
-        aviso(fe == FileError::NotFound ? kNaoEncontrado : kAcessoNegado, QStringLiteral("Warning"), parent);
+        aviso(messageNamingFile(fe == FileError::NotFound ? kNaoEncontrado : kAcessoNegado, caminho),
+              QStringLiteral("Warning"), parent);
         return;
     }
     if (!configDeArquivo(*bytes, st)) {
-        aviso(kArquivoInvalido, QStringLiteral("Aviso"), parent);
+        aviso(messageNamingFile(kArquivoInvalido, caminho), QStringLiteral("Aviso"), parent);
         return;
     }
     st.mDirArqCnf = QFileInfo(caminho).absolutePath();

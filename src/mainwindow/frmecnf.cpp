@@ -190,6 +190,7 @@ void frmEcnf::carregar()
         item(QLatin1String(nome))->setVisible(false);
     lerQuepZQ(st_);
     Traducao(st_);
+    traducaoDaCarga_ = true;
 }
 
 void frmEcnf::definir(const char* nome, char celula)
@@ -273,10 +274,14 @@ void frmEcnf::Form_GotFocus()
     if (st_.gTrdOk == 0) {
         // Set first, so that a failed reading is not retried at every focus.
         st_.gTrdOk = 1;
-        Traducao(st_);
+        // The start's loading has just read the file: the first focus does
+        // not read it, nor refuse it, a second time.
+        if (!traducaoDaCarga_)
+            Traducao(st_);
         aplicarLegendasPrincipal(this, st_);
         setWindowTitle(st_.texto(QStringLiteral("Msg017")));
     }
+    traducaoDaCarga_ = false;
 
     Def_Instr();
 }

@@ -84,4 +84,5 @@ private:
     bool focoPendente_ = false;
     int focos_ = 0;
     bool encerrado_ = false;
+    bool traducaoDaCarga_ = false;   // the loading read the translation file
 };

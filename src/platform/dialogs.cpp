@@ -21,6 +21,23 @@ DialogService*& installedService()
     return s;
 }
 
+int& openCount()
+{
+    static int n = 0;
+    return n;
+}
+
+struct WhenFree {
+    QPointer<QObject> ctx;
+    std::function<void()> fn;
+};
+
+std::vector<WhenFree>& whenFree()
+{
+    static std::vector<WhenFree> v;
+    return v;
+}
+
 QWidget* ownerOr(QWidget* parent)
 {
     return parent ? parent : QApplication::activeWindow();
@@ -103,6 +120,39 @@ DialogService* DialogService::installed()
     return installedService();
 }
 
+int DialogService::openDialogs()
+{
+    return openCount();
+}
+
+void DialogService::whenNoDialog(QObject* ctx, std::function<void()> fn)
+{
+    if (openCount() == 0) {
+        fn();
+        return;
+    }
+    whenFree().push_back({QPointer<QObject>(ctx), std::move(fn)});
+}
+
+DialogService::OpenDialog::OpenDialog()
+{
+    ++openCount();
+}
+
+DialogService::OpenDialog::~OpenDialog()
+{
+    if (--openCount() > 0)
+        return;
+    // What a call of a dialog's event loop put off: a call may open a dialog
+    // of its own, and what falls due under that waits for it in turn.
+    std::vector<WhenFree> due;
+    due.swap(whenFree());
+    for (WhenFree& w : due) {
+        if (w.ctx)
+            w.fn();
+    }
+}
+
 QString DialogService::programTitle()
 {
     const QString name = QCoreApplication::applicationName();
@@ -138,6 +188,7 @@ QStringList DialogService::qtNameFilters(const QString& classicFilter)
 MsgResult QtDialogService::msgBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                                   const QString& title, QWidget* parent)
 {
+    const OpenDialog open;
     QMessageBox box(ownerOr(parent));
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
@@ -164,6 +215,7 @@ MsgResult QtDialogService::msgBox(const QString& text, MsgButtons buttons, MsgIc
 std::optional<QString> QtDialogService::inputBox(const QString& prompt, const QString& title,
                                                  const QString& defaultText, QWidget* parent)
 {
+    const OpenDialog open;
     QInputDialog dlg(ownerOr(parent));
     dlg.setInputMode(QInputDialog::TextInput);
     dlg.setWindowTitle(titleOr(title));
@@ -188,6 +240,7 @@ std::optional<FileChoice> QtDialogService::saveFile(const FileDialogSpec& pedido
 
 std::optional<FileChoice> QtDialogService::fileDialog(const FileDialogSpec& pedido, bool save)
 {
+    const OpenDialog open;
     QFileDialog dlg(ownerOr(pedido.parent));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setOption(QFileDialog::HideNameFilterDetails);
@@ -236,6 +289,7 @@ std::optional<PrinterChoice> QtDialogService::printerDialog(int copies, QWidget*
 {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setCopyCount(copies > 0 ? copies : 1);
+    const OpenDialog open;
     QPrintDialog dlg(printer.get(), ownerOr(parent));
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;

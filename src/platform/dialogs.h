@@ -5,11 +5,14 @@
 // The program uses the Qt dialogs (QtDialogService). Tests install a scripted
 // service (scripteddialogs.h) that records each call and answers it, so a
 // screen can be driven through its questions without a modal window.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QObject;
 class QPrinter;
 class QWidget;
 
@@ -85,6 +88,26 @@ public:
 
     // The printer dialog proposing a number of copies; nullopt when cancelled.
     virtual std::optional<PrinterChoice> printerDialog(int copies = 1, QWidget* parent = nullptr) = 0;
+
+    // Dialogs open now, nested ones each counted. A dialog runs its own event
+    // loop, in which timers and queued calls go on: a window that such a call
+    // would close or delete waits until every dialog has returned, since the
+    // code that opened the dialog, and the dialog itself, may be its own.
+    static int openDialogs();
+    // Runs fn once no dialog is open (at once when none is), unless ctx is
+    // gone by then. Calls queued while dialogs are open run in order, as the
+    // last dialog returns and before its answer reaches the code that asked.
+    static void whenNoDialog(QObject* ctx, std::function<void()> fn);
+
+protected:
+    // Held by an implementation while one of its dialogs is open.
+    class OpenDialog {
+    public:
+        OpenDialog();
+        ~OpenDialog();
+        OpenDialog(const OpenDialog&) = delete;
+        OpenDialog& operator=(const OpenDialog&) = delete;
+    };
 };
 
 // The real dialogs: QMessageBox, QInputDialog, QFileDialog, QPrintDialog.

@@ -84,6 +84,26 @@ QtSerialPort::~QtSerialPort()
 
 PortError QtSerialPort::open(int port, const QString& settings)
 {
+    return openDevice(port, settings, portDevice(port, portStartDir()));
+}
+
+PortError QtSerialPort::reopen()
+{
+    if (number_ < 1 || device_.isEmpty())
+        return open(number_, settingsText_);
+    // Never another device than the one opened: a link that is gone would
+    // name the built-in /dev/ttyS<n-1>, where another instrument may be.
+    const QString opened = device_;
+    if (portDevice(number_, portStartDir()) != opened) {
+        close();
+        error_ = tr("%1 (COM%2) is no longer available.").arg(opened).arg(number_);
+        return PortError::NoSuchPort;
+    }
+    return openDevice(number_, settingsText_, opened);
+}
+
+PortError QtSerialPort::openDevice(int port, const QString& settings, const QString& device)
+{
     close();
     error_.clear();
     if (port < 1 || settings.trimmed().isEmpty()) {
@@ -95,7 +115,8 @@ PortError QtSerialPort::open(int port, const QString& settings)
         return PortError::InvalidSettings;
     }
     number_ = port;
-    device_ = portDevice(port, portStartDir());
+    settingsText_ = settings;
+    device_ = device;
     const QString key = canonical(device_);
     if (openDevices().contains(key)) {
         error_ = tr("%1 (COM%2) is already open.").arg(device_).arg(port);
@@ -138,6 +159,7 @@ PortError QtSerialPort::open(int port, const QString& settings)
         return PortError::Other;
     }
     openDevices().insert(key);
+    key_ = key;
     port_.clear(QSerialPort::AllDirections);
 #ifdef Q_OS_UNIX
     fd_ = int(port_.handle());
@@ -167,7 +189,10 @@ void QtSerialPort::release(bool drain)
     // Let what is still to be sent leave the line first.
     if (drain)
         waitForBytesWritten(int(settings_.msFor(bytesToWrite())) + 50);
-    openDevices().remove(canonical(device_));
+    // By the name it was held under: a device that has gone has no
+    // canonical name any more.
+    openDevices().remove(key_);
+    key_.clear();
     fd_ = -1;   // a failure the port object reports while closing is no loss
     port_.close();
     held_ = false;

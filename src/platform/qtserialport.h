@@ -17,6 +17,7 @@ public:
     ~QtSerialPort() override;
 
     PortError open(int port, const QString& settings) override;
+    PortError reopen() override;
     void close() override;
     bool isOpen() const override { return port_.isOpen(); }
     QString errorText() const override { return error_; }
@@ -37,6 +38,7 @@ protected:
     void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
+    PortError openDevice(int port, const QString& settings, const QString& device);
     // Moves what the port object has buffered into rx_, behind what is there.
     void take();
     // Reads what the driver holds into rx_, without waiting; the count read.
@@ -64,6 +66,8 @@ private:
     int listeners_ = 0;   // connections to received()
     QString device_;
     int number_ = 0;      // the port number opened
+    QString settingsText_;   // and the settings it was opened with
+    QString key_;            // the device's name among those this program holds
     QString error_;
     LineSettings settings_;
 };

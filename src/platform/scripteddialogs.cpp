@@ -2,7 +2,9 @@
 
 #include "platform/clock.h"
 
+#include <QPointer>
 #include <QPrinter>
+#include <QWidget>
 
 namespace {
 
@@ -72,8 +74,9 @@ void ScriptedDialogService::clear()
 }
 
 MsgResult ScriptedDialogService::msgBox(const QString& text, MsgButtons buttons, MsgIcon icon,
-                                        const QString& title, QWidget*)
+                                        const QString& title, QWidget* parent)
 {
+    const OpenDialog open;
     DialogCall c;
     c.kind = DialogCall::Kind::Msg;
     c.text = text;
@@ -85,14 +88,21 @@ MsgResult ScriptedDialogService::msgBox(const QString& text, MsgButtons buttons,
         return firstButton(buttons);
     const MsgAnswer a = msgAnswers_.front();
     msgAnswers_.pop_front();
-    if (a.openMs > 0)
+    if (a.openMs > 0) {
+        // A real box is a child of its window: deleting the window under it
+        // would free the box on the stack of this call and end the program.
+        const QPointer<QWidget> dono(parent);
         Clock::instance().yieldWait(a.openMs, [] { return false; });
+        if (parent && !dono)
+            qFatal("The window of the box \"%s\" was deleted while the box was open", qPrintable(text));
+    }
     return a.result;
 }
 
 std::optional<QString> ScriptedDialogService::inputBox(const QString& prompt, const QString& title,
                                                        const QString& defaultText, QWidget*)
 {
+    const OpenDialog open;
     DialogCall c;
     c.kind = DialogCall::Kind::Input;
     c.text = prompt;
@@ -104,6 +114,7 @@ std::optional<QString> ScriptedDialogService::inputBox(const QString& prompt, co
 
 std::optional<FileChoice> ScriptedDialogService::file(DialogCall::Kind kind, const FileDialogSpec& pedido)
 {
+    const OpenDialog open;
     DialogCall c;
     c.kind = kind;
     c.title = pedido.title;
@@ -128,6 +139,7 @@ std::optional<FileChoice> ScriptedDialogService::saveFile(const FileDialogSpec& 
 
 std::optional<PrinterChoice> ScriptedDialogService::printerDialog(int copies, QWidget*)
 {
+    const OpenDialog open;
     DialogCall c;
     c.kind = DialogCall::Kind::Printer;
     c.copies = copies;

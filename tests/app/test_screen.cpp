@@ -1,10 +1,13 @@
 #include "app/screen.h"
+#include "caixareal.h"
 #include "platform/clock.h"
 #include "platform/scripteddialogs.h"
 #include "sim/simport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,9 +31,36 @@ public:
         afterWait = true;
         return ok;
     }
+    // Asks one of the dialogs of the service, parented to the screen, and
+    // notes whether the screen was closing when the answer came.
+    enum class Pergunta { Caixa, Entrada, Arquivo };
+    void perguntar(Pergunta p)
+    {
+        DialogService& d = DialogService::instance();
+        switch (p) {
+        case Pergunta::Caixa:
+            d.msgBox(QStringLiteral("Continuar?"), MsgButtons::YesNo, MsgIcon::Question, QString(), this);
+            break;
+        case Pergunta::Entrada:
+            d.inputBox(QStringLiteral("Endereço"), QString(), QStringLiteral("1"), this);
+            break;
+        case Pergunta::Arquivo: {
+            FileDialogSpec f;
+            f.parent = this;
+            d.openFile(f);
+            break;
+        }
+        }
+        answered = true;
+        closingAtAnswer = fechando();
+        visibleAtAnswer = isVisible();
+    }
     static inline int created = 0;
     static inline int destroyed = 0;
     bool afterWait = false;
+    bool answered = false;
+    bool closingAtAnswer = false;
+    bool visibleAtAnswer = false;
     int loads = 0;
 
 protected:
@@ -133,6 +163,102 @@ TEST_F(ScreenTest, StatusPanelsAreFoundByName)
     EXPECT_EQ(p->textFormat(), Qt::PlainText);
     s->close();
     flushDeletes();
+}
+
+// A close that falls due under a dialog of the screen (its timer, a lost
+// port) waits for the dialog: a real dialog is a child of the screen, on the
+// stack of the code that asked, and deleting the screen under it ended the
+// program. The close takes effect as the dialog returns, so the code that
+// asked finds the screen closing; the screen is deleted only afterwards.
+TEST_F(ScreenTest, ACloseUnderARealDialogOfTheScreenWaitsForItsAnswer)
+{
+    using P = frmProva::Pergunta;
+    for (const P p : {P::Caixa, P::Entrada, P::Arquivo}) {
+        SCOPED_TRACE(int(p));
+        bus->add(1);
+        auto* s = Screen::mostrar<frmProva>(st);
+        QPointer<frmProva> viva(s);
+        const int destruidas = frmProva::destroyed;
+        CaixasReais reais;
+        bool visivelSob = false;
+        Clock::instance().schedule(100, s, [s] { s->close(); });
+        sobACaixaReal([&] {
+            vc.clock.advance(100);
+            visivelSob = viva && viva->isVisible() && !viva->fechando();
+        });
+        s->perguntar(p);
+        ASSERT_TRUE(viva);
+        EXPECT_TRUE(visivelSob);           // still open under its dialog
+        EXPECT_TRUE(s->answered);
+        EXPECT_TRUE(s->closingAtAnswer);   // closed as the dialog returned
+        EXPECT_FALSE(s->visibleAtAnswer);
+        EXPECT_EQ(frmProva::destroyed, destruidas);
+        flushDeletes();
+        EXPECT_FALSE(viva);
+        EXPECT_TRUE(main.isEnabled());
+        EXPECT_EQ(DialogService::openDialogs(), 0);
+    }
+}
+
+TEST_F(ScreenTest, ACloseUnderARealBoxOnTheRealClock)
+{
+    bus->add(1);
+    Clock::install(nullptr);
+    auto* s = Screen::mostrar<frmProva>(st);
+    QPointer<frmProva> viva(s);
+    CaixasReais reais;
+    QTimer::singleShot(50, s, [s] { s->close(); });
+    QTimer::singleShot(300, qApp, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    QElapsedTimer e;
+    e.start();
+    s->perguntar(frmProva::Pergunta::Caixa);
+    EXPECT_GE(e.elapsed(), 250);
+    ASSERT_TRUE(viva);
+    EXPECT_TRUE(s->closingAtAnswer);
+    flushDeletes();
+    EXPECT_FALSE(viva);
+    Clock::install(&vc.clock);
+}
+
+// The scripted box that stays open lets the event loop run as a real one
+// does; a close that falls due under it waits for it as well.
+TEST_F(ScreenTest, ACloseUnderAScriptedBoxWaitsForItsAnswer)
+{
+    bus->add(1);
+    auto* s = Screen::mostrar<frmProva>(st);
+    QPointer<frmProva> viva(s);
+    Clock::instance().schedule(100, s, [s] { s->close(); });
+    dlg->answerMsg(MsgResult::Yes, 500);
+    s->perguntar(frmProva::Pergunta::Caixa);
+    ASSERT_TRUE(viva);
+    EXPECT_TRUE(s->closingAtAnswer);
+    flushDeletes();
+    EXPECT_FALSE(viva);
+}
+
+// Boxes of boxes: the close waits for the outermost.
+TEST_F(ScreenTest, ACloseUnderNestedBoxesWaitsForTheLast)
+{
+    bus->add(1);
+    auto* s = Screen::mostrar<frmProva>(st);
+    QPointer<frmProva> viva(s);
+    CaixasReais reais;
+    bool abertaAposInterna = false;
+    sobACaixaReal([&] {
+        sobACaixaReal([&] { vc.clock.advance(100); });
+        DialogService::instance().msgBox(QStringLiteral("Interna"), MsgButtons::OK, MsgIcon::None, QString(), s);
+        abertaAposInterna = viva && !viva->fechando();
+    });
+    Clock::instance().schedule(100, s, [s] { s->close(); });
+    s->perguntar(frmProva::Pergunta::Caixa);
+    ASSERT_TRUE(viva);
+    EXPECT_TRUE(abertaAposInterna);
+    EXPECT_TRUE(s->closingAtAnswer);
+    flushDeletes();
+    EXPECT_FALSE(viva);
 }
 
 #include "test_screen.moc"

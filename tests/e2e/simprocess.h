@@ -28,18 +28,19 @@ public:
     explicit SimProcess(QStringList args = {}, int port = 1) : port_(port) { iniciar(args); }
     ~SimProcess() { parar(); }
     // Stops the simulator: the far end of its terminal closes, as when an
-    // adapter is pulled out, and COMn names a device that is not there (not
-    // the machine's own serial port the name stands for without a link).
+    // adapter is pulled out, and the simulator removes its link COMn (a port
+    // lost then is never opened again on the machine's own serial port that
+    // the name stands for without a link).
     void parar()
     {
         if (proc_.state() == QProcess::NotRunning)
             return;
         proc_.terminate();
-        if (!proc_.waitForFinished(3000))
+        if (!proc_.waitForFinished(3000)) {
             proc_.kill();
-        const QString nome = dir_.filePath(QStringLiteral("COM%1").arg(port_));
-        QFile::remove(nome);
-        QFile::link(dir_.filePath(QStringLiteral("COM%1-desligado").arg(port_)), nome);
+            proc_.waitForFinished(3000);
+            QFile::remove(dir_.filePath(QStringLiteral("COM%1").arg(port_)));
+        }
     }
     bool rodando() const { return proc_.state() == QProcess::Running; }
     // Starts it again in the same start directory, on a new terminal.

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <functional>
 #include <QTimer>
@@ -238,14 +239,25 @@ TEST_F(LinkOverPty, AReplyThatCameAfterItsTimeoutIsDroppedBeforeTheNextRequest)
 // The far end of the line goes away (the simulator stops, as an adapter
 // pulled out) while a reply is awaited: the wait fails at once, the loss is
 // said once naming the port, the program sleeps afterwards instead of being
-// woken without end, and the first exchange after the device is back opens
-// the port again.
-TEST_F(LinkOverPty, APortWhoseFarEndGoesAwayFailsAtOnceAndOpensAgainWhenItIsBack)
+// woken without end, and the port is opened again only on the device it was
+// opened on, once that device is back: never on the machine's own serial
+// port that COM1 stands for without its link, nor on another device the
+// link names now.
+TEST_F(LinkOverPty, APortWhoseFarEndGoesAwayFailsAtOnceAndOpensAgainOnlyOnItsDevice)
 {
     QTemporaryDir fx;
     SimProcess sim({"--instrument", "1:" + fixture(fx.path()), "--fault", "delay:20000"});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
     setPortStartDir(sim.dir());
+    // The adapter's device by a name of its own, as a USB adapter's
+    // /dev/ttyUSB0 that is the same device when plugged in again.
+    const QString adaptador = fx.filePath("ttyUSB0");
+    const auto ligar = [&](const QString& nome, const QString& alvo) {
+        QFile::remove(nome);
+        return QFile::link(alvo, nome);
+    };
+    ASSERT_TRUE(ligar(adaptador, QFileInfo(sim.path("COM1")).symLinkTarget()));
+    ASSERT_TRUE(ligar(sim.path("COM1"), adaptador));
     LinkOptions o;
     o.timeoutMs = 30000;
     LinkSerial link(o, &host, shared);
@@ -270,15 +282,23 @@ TEST_F(LinkOverPty, APortWhoseFarEndGoesAwayFailsAtOnceAndOpensAgainWhenItIsBack
     EXPECT_EQ(dlg->lastMsg().text.section('\n', 0, 0), "Msg122");
     EXPECT_TRUE(dlg->lastMsg().text.contains("COM1")) << dlg->lastMsg().text.toStdString();
 
-    // Still gone: the start directory names the adapter's device, which is
-    // not there; the exchange fails at once and nothing more is said.
-    QFile::remove(sim.path("COM1"));
-    ASSERT_TRUE(QFile::link(fx.filePath("ttyUSB-gone"), sim.path("COM1")));
+    // The simulator removed COM1: COM1 now stands for /dev/ttyS0, which
+    // is not the device that went away. The exchange fails at once, nothing
+    // is opened and nothing more is said.
+    ASSERT_FALSE(QFileInfo(sim.path("COM1")).isSymLink());
     t.restart();
     EXPECT_FALSE(link.TxRx(" 1,03,00,80,00,02", 9));
     EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_FALSE(link.portaAberta());
 
+    // A new terminal linked as COM1 is another device: still lost.
     ASSERT_TRUE(sim.reiniciar({"--instrument", "1:" + fixture(fx.path())})) << sim.output().constData();
+    EXPECT_FALSE(link.TxRx(" 1,03,00,80,00,02", 9));
+    EXPECT_FALSE(link.portaAberta());
+
+    // The adapter's device is back behind COM1: the next exchange opens it.
+    ASSERT_TRUE(ligar(adaptador, QFileInfo(sim.path("COM1")).symLinkTarget()));
+    ASSERT_TRUE(ligar(sim.path("COM1"), adaptador));
     ASSERT_TRUE(link.TxRx(" 1,03,00,80,00,02", 9)) << host.panel.toStdString();
     EXPECT_EQ(ReplyReader(link.resposta()).Ler_Word(0), 1234);
     QCoreApplication::processEvents();

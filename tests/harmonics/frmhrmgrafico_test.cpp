@@ -1,5 +1,6 @@
 // The harmonics bar charts of the ROQ300 (and KAV SA) and of the PUX96 G3.
 #include "harmonicosteste.h"
+#include "caixareal.h"
 #include "harmonics/frmhrmgrafico.h"
 
 #include <QMenu>
@@ -223,6 +224,36 @@ TEST_F(HrmGraficoTeste, FecharDepoisDeMaisUmPoll)
     vc.clock.advance(2000);
     flush();
     EXPECT_FALSE(vivo2);
+    EXPECT_TRUE(main.isEnabled());
+}
+
+// The chart's window closed, and before the tick that closes it the port goes
+// away (an adapter pulled out): the lost port's box opens over the chart and
+// the tick falls due under it. The chart closes once the box is answered.
+TEST_F(HrmGraficoTeste, PortaPerdidaSobOFecharFechaAposACaixaReal)
+{
+    auto* t = abrir<frmROQ300Hrm_G>();
+    QPointer<frmROQ300Hrm_G> vivo(t);
+    vc.clock.advance(500);
+    t->close();
+    ASSERT_TRUE(t->isVisible());
+    CaixasReais reais;
+    QString caixa;
+    bool abertaSob = false;
+    sobACaixaReal(
+        [&] {
+            vc.clock.advance(2000);
+            abertaSob = vivo && vivo->isVisible() && !vivo->fechando();
+        },
+        QMessageBox::Ok, &caixa);
+    ports.last()->lose();
+    vc.clock.settle();
+    EXPECT_TRUE(caixa.startsWith("Msg122")) << caixa.toStdString();
+    EXPECT_TRUE(abertaSob);
+    ASSERT_TRUE(vivo);
+    EXPECT_TRUE(vivo->fechando());
+    flush();
+    EXPECT_FALSE(vivo);
     EXPECT_TRUE(main.isEnabled());
 }
 

@@ -425,7 +425,8 @@ TEST_F(ConfigFileMenuTest, AnInvalidFileIsReportedAndChangesNothing)
         dlg->answerFile(path, 2);
         abrirArquivoCnf(s);
         ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1) << c.name;
-        EXPECT_EQ(dlg->lastMsg().text, c.text) << c.name;
+        // Each refusal names the file on its last line.
+        EXPECT_EQ(dlg->lastMsg().text, QString::fromUtf8(c.text) + "\n" + path) << c.name;
         EXPECT_EQ(dlg->lastMsg().title, c.title) << c.name;
         EXPECT_EQ(dlg->lastMsg().buttons, MsgButtons::OK) << c.name;
         EXPECT_EQ(s.gIpm, 1500) << c.name;

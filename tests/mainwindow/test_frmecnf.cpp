@@ -844,3 +844,41 @@ TEST(FrmEcnfInicio, FirstRunStartsInEnglishAndExitWritesTheDefaults)
     }
     QDir::setCurrent(cwd);
 }
+
+// A translation file over its size limit is refused once at start: the
+// loading reads it, and the first focus, which applies its texts, does not
+// read it again.
+TEST(FrmEcnfInicio, ATranslationFileOverItsLimitIsRefusedOnceAtStart)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        QFile f(dir.filePath("Idioma.trd"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray((1 << 20) + 1, 'x'));
+    }
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUEP_DATA_DIR "/Acesso.cnf"), dir.filePath("Acesso.cnf")));
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ScriptedDialogScope dlg;
+    {
+        ProgramState st;
+        frmEcnf w(st);
+        w.setEncerramento([] {});
+        w.carregar();
+        w.show();
+        QEvent ativa(QEvent::WindowActivate);
+        QApplication::sendEvent(&w, &ativa);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(st.gTrdOk, 1);
+        ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1) << dlg->msgTexts().join(" | ").toStdString();
+        EXPECT_TRUE(dlg->lastMsg().text.startsWith("O arquivo não foi lido")) << dlg->lastMsg().text.toStdString();
+        EXPECT_TRUE(dlg->lastMsg().text.contains("Idioma.trd"));
+        // A later change of language reads the file again, and says so again.
+        st.gTrdOk = 0;
+        w.Form_GotFocus();
+        EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 2);
+        w.close();
+    }
+    QDir::setCurrent(cwd);
+}

@@ -1,3 +1,4 @@
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/scripteddialogs.h"
 
@@ -126,6 +127,51 @@ TEST(ScriptedDialogs, UnscriptedCallsGetTheDefaultAndAreStillRecorded)
     EXPECT_FALSE(s.printerDialog(3));
     EXPECT_EQ(dlg->calls.size(), std::size(cases) + 4);
     EXPECT_EQ(dlg->last(DialogCall::Kind::Printer).copies, 3);
+}
+
+// A real box is a child of its window and lives on the stack of the call: a
+// window deleted while it is open ends the program. The scripted box that
+// stays open ends the test the same way, saying why.
+TEST(ScriptedDialogsDeathTest, AWindowDeletedUnderItsOpenBoxEndsTheTest)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            VirtualClockScope vc;
+            ScriptedDialogScope dlg;
+            auto* janela = new QWidget;
+            Clock::instance().schedule(10, nullptr, [janela] { delete janela; });
+            dlg->answerMsg(MsgResult::Ok, 50);
+            DialogService::instance().msgBox("Aviso", MsgButtons::OK, MsgIcon::None, QString(), janela);
+        },
+        "window of the box \"Aviso\" was deleted while the box was open");
+}
+
+// The service counts the dialogs open, nested ones each, and what waits for
+// none runs as the last returns, in order, before its answer is given.
+TEST(ScriptedDialogs, WhatWaitsForNoDialogRunsAsTheLastReturns)
+{
+    VirtualClockScope vc;
+    ScriptedDialogScope dlg;
+    QStringList feito;
+    QObject vivo;
+    auto* morto = new QObject;
+    DialogService::whenNoDialog(&vivo, [&] { feito << "at once"; });
+    EXPECT_EQ(feito, QStringList{"at once"});
+    Clock::instance().schedule(10, nullptr, [&] {
+        EXPECT_EQ(DialogService::openDialogs(), 1);
+        DialogService::whenNoDialog(&vivo, [&] { feito << "first"; });
+        DialogService::whenNoDialog(morto, [&] { feito << "gone"; });
+        DialogService::whenNoDialog(&vivo, [&] { feito << "second"; });
+        delete morto;
+        dlg->answerMsg(MsgResult::Ok, 20);
+        DialogService::instance().msgBox("inner");
+        EXPECT_EQ(feito.size(), 1);   // the outer box is still open
+    });
+    dlg->answerMsg(MsgResult::Ok, 100);
+    DialogService::instance().msgBox("outer");
+    EXPECT_EQ(feito, (QStringList{"at once", "first", "second"}));
+    EXPECT_EQ(DialogService::openDialogs(), 0);
 }
 
 TEST(ScriptedDialogs, ScopeInstallsAndRestoresThePreviousService)

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -176,4 +177,62 @@ TEST(QtSerialPortOverPty, ADeviceThatGoesAwayClosesThePortOnceAndTheProgramStays
     // A second of idle event loop afterwards: asleep, not woken without end.
     EXPECT_LE(sleepsDuring([] { runEventsFor(1000); }), 20);
     EXPECT_EQ(lost, 1);
+}
+
+// A port lost while open is opened again only on the device it was opened
+// on: the name COM1 stands for /dev/ttyS0 once its link is gone, and may
+// name another device meanwhile; neither is opened. The device itself back
+// under its name (an adapter plugged in again) is.
+TEST(QtSerialPortOverPty, APortLostIsOpenedAgainOnlyOnTheDeviceItWasOpenedOn)
+{
+    enum class Depois { LinkRemoved, LinkToAnotherDevice, SameDeviceBack };
+    for (const Depois depois : {Depois::LinkRemoved, Depois::LinkToAnotherDevice, Depois::SameDeviceBack}) {
+        SCOPED_TRACE(int(depois));
+        Pty pty;
+        ASSERT_GE(pty.master, 0);
+        // COM1 -> the adapter's own name -> the terminal.
+        const QString com1 = pty.dir.filePath("COM1");
+        const QString adaptador = pty.dir.filePath("ttyUSB0");
+        ASSERT_TRUE(QFile::rename(com1, adaptador));
+        ASSERT_TRUE(QFile::link(adaptador, com1));
+        QtSerialPort port;
+        ASSERT_EQ(port.open(1, "9600,n,8,2"), PortError::None) << port.errorText().toStdString();
+        pty.closeFarEnd();
+        RealClock().portWait(5000, [&] { return !port.isOpen(); });
+        ASSERT_FALSE(port.isOpen());
+
+        Pty outra;   // another terminal, as another instrument's line
+        ASSERT_GE(outra.master, 0);
+        const QString outroDispositivo = QFileInfo(outra.dir.filePath("COM1")).symLinkTarget();
+        setPortStartDir(pty.dir.path());
+        switch (depois) {
+        case Depois::LinkRemoved:
+            ASSERT_TRUE(QFile::remove(com1));
+            break;
+        case Depois::LinkToAnotherDevice:
+            ASSERT_TRUE(QFile::remove(com1));
+            ASSERT_TRUE(QFile::link(outroDispositivo, com1));
+            break;
+        case Depois::SameDeviceBack:
+            ASSERT_TRUE(QFile::remove(adaptador));
+            ASSERT_TRUE(QFile::link(outroDispositivo, adaptador));
+            break;
+        }
+        const PortError e = port.reopen();
+        if (depois == Depois::SameDeviceBack) {
+            EXPECT_EQ(e, PortError::None) << port.errorText().toStdString();
+            EXPECT_TRUE(port.isOpen());
+            EXPECT_EQ(port.lineSettings().baud, 9600);
+            EXPECT_EQ(port.lineSettings().stopBits, 2);
+        } else {
+            EXPECT_EQ(e, PortError::NoSuchPort);
+            EXPECT_FALSE(port.isOpen());
+            EXPECT_TRUE(port.errorText().contains(adaptador)) << port.errorText().toStdString();
+            // Nothing holds the other device: it opens as usual.
+            QtSerialPort otherPort;
+            setPortStartDir(outra.dir.path());
+            EXPECT_EQ(otherPort.open(1, "9600,n,8,2"), PortError::None) << otherPort.errorText().toStdString();
+        }
+        port.close();
+    }
 }

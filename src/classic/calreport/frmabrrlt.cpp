@@ -72,8 +72,8 @@ void frmAbrRlt::mnuAbr_Click()
     if (fe == FileError::TooLarge)
         return;   // already said
     if (!lido) {
-        DialogService::instance().msgBox(QStringLiteral("Arquivo invalido "), MsgButtons::OK, MsgIcon::None,
-                                         QStringLiteral("Aviso"), this);
+        DialogService::instance().msgBox(messageNamingFile(QStringLiteral("Arquivo invalido "), escolha->path),
+                                         MsgButtons::OK, MsgIcon::None, QStringLiteral("Aviso"), this);
         return;
     }
     static_cast<CalibReport&>(estado()) = *lido;

@@ -131,7 +131,7 @@ TEST_F(AbrRltTest, ShortOrMissingFileLeavesTheRecordWhole)
         dlg->answerFile(p, 2);
         t->mnuAbr->trigger();
         ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
-        EXPECT_EQ(dlg->lastMsg().text, "Arquivo invalido ");
+        EXPECT_EQ(dlg->lastMsg().text, "Arquivo invalido \n" + p);   // naming the file
         EXPECT_EQ(dlg->lastMsg().title, "Aviso");
         EXPECT_EQ(st.gRltNrSr, antes.gRltNrSr);
         EXPECT_EQ(st.gRltValores, antes.gRltValores);

@@ -2,6 +2,8 @@
 // reads two simulated units, in virtual time.
 #include "servicotest.h"
 
+#include "caixareal.h"
+
 #include "classic/service/comparacaomemoria.h"
 #include "classic/service/frmtst01.h"
 
@@ -180,6 +182,33 @@ TEST_F(ComparacaoTela, InvalidAddressSendsNothingAndKeepsTheAddress)
     EXPECT_TRUE(tela->Command1_Click());
     EXPECT_EQ(st.gEndereco, 2);
     EXPECT_EQ(pedidos(inst(2), 67).size(), 20u);
+}
+
+// "Sair" closes at the next tick of the closing watch; a tick that falls due
+// under the box of a wrong address closes the screen once the box is
+// answered (it was deleted under its box, and the program ended with it).
+TEST_F(ComparacaoTela, SairThenAWrongAddressClosesAfterTheRealBox)
+{
+    CaixasReais reais;
+    tela->Text2->setText("0");
+    tela->mnuSair->trigger();
+    QString caixa;
+    bool abertaSob = false;
+    sobACaixaReal(
+        [&] {
+            vc.clock.advance(2000);
+            abertaSob = tela && tela->isVisible();
+        },
+        QMessageBox::Ok, &caixa);
+    tela->Command1->click();
+    EXPECT_EQ(caixa, "Endereço invalido ");
+    EXPECT_TRUE(abertaSob);
+    ASSERT_TRUE(tela);
+    EXPECT_TRUE(tela->fechando());
+    EXPECT_TRUE(inst(1).requests().empty());
+    flush();
+    EXPECT_TRUE(tela.isNull());
+    EXPECT_TRUE(main.isEnabled());
 }
 
 TEST_F(ComparacaoTela, ButtonsAreDisabledDuringARead)

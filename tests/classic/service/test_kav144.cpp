@@ -3,6 +3,8 @@
 // virtual time.
 #include "servicotest.h"
 
+#include "caixareal.h"
+
 #include "classic/service/frmindc16.h"
 #include "classic/service/grandezaskav.h"
 #include "classic/service/relatoriokav.h"
@@ -343,6 +345,38 @@ TEST_F(Kav144Tela, AnUnsavedReportSaysSoAndWritesNothing)
     clicar();
     EXPECT_EQ(tela->Label7->text(), "Relatório não foi salvo");
     EXPECT_FALSE(QFile::exists(ruim));
+}
+
+// "Fechar", then at once the next step of the report: its question is open
+// when the next reading's tick closes the screen. The screen closes once the
+// question is answered, and the answer starts nothing more.
+TEST_F(Kav144Tela, FecharUnderTheReportQuestionClosesAfterTheRealBox)
+{
+    abrir();
+    vc.clock.advance(1000);
+    clicar(4);
+    vc.clock.advance(1000);
+    CaixasReais reais;
+    tela->Command2->click();
+    QString caixa;
+    bool abertaSob = false;
+    const std::size_t antes = inst().requests().size();
+    sobACaixaReal(
+        [&] {
+            vc.clock.advance(1000);
+            abertaSob = tela && tela->isVisible() && !tela->fechando();
+        },
+        QMessageBox::Yes, &caixa);
+    tela->cmdRel->click();
+    EXPECT_EQ(caixa, "Deseja verificar outro ponto da escala");
+    EXPECT_TRUE(abertaSob);
+    ASSERT_TRUE(tela);
+    EXPECT_TRUE(tela->fechando());
+    EXPECT_NE(tela->mPasso, 2);   // Yes proposed no next point on a closed screen
+    EXPECT_EQ(inst().requests().size(), antes + 1);   // the tick's reading, then nothing
+    flush();
+    EXPECT_TRUE(tela.isNull());
+    EXPECT_TRUE(main.isEnabled());
 }
 
 TEST_F(Kav144Tela, FecharClosesAfterTheNextReading)

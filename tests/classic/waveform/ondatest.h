@@ -43,6 +43,8 @@ public:
     MsgResult msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
                      QWidget* parent) override
     {
+        // The box is open while the user reads it.
+        const OpenDialog aberta;
         const MsgResult r = ScriptedDialogService::msgBox(text, buttons, icon, title, parent);
         if (relogio && ms > 0)
             relogio->advance(ms);
