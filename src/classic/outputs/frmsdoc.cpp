@@ -676,8 +676,9 @@ void frmSdOc::mudancaPorCento(Par& p)
                         || !porCentoCabe(s);
     if (recusa)
         p.P->clear();
+    // The unit box follows the number shown, as the user sees it.
     if (!p.mudandoE)
-        p.E->setText(textoUnidade((m_.*p.estado).toNumber()));
+        p.E->setText(textoUnidade(p.lido.inalterado(p.P->text()) ? digitado : (m_.*p.estado).toNumber()));
     p.mudandoP = false;
 }
 

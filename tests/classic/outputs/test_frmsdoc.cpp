@@ -973,6 +973,9 @@ TEST_F(SaidaTela, AnUnchangedConfigurarWritesBackTheBytesRead)
 
         abrir(c.saida);
         EXPECT_EQ(st.gSpl, splAntes);   // showing the pulse value keeps it
+        // The unit box follows the percent as shown (20.0 % of I1's 100 A).
+        if (c.bloco[3] == char(0x0C))
+            EXPECT_EQ(tela->txtSpMxE->text(), "20");
         EXPECT_EQ(tela->cmdCnf_Click(), Fim::Escrita);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(inst().writes().size(), c.saida <= 2 ? 3u : 2u);
