@@ -2,12 +2,14 @@
 // real clock: read a ROQ30's configuration, open output 1 from the menu, set
 // it up as a maximum-and-minimum alarm with a new pulse value and write it;
 // the instrument holds the block in RAM and configuration memory and the
-// pulse value, and a fresh read gives the same record back.
+// pulse value, and a fresh read gives the same record back. And an output
+// written with nothing touched: the instrument keeps what it held.
 #include "simprocess.h"
 
 #include "app/acessoteste.h"
 #include "classic/config/frmlcnf.h"
 #include "classic/outputs/frmsdoc.h"
+#include "core/conv.h"
 #include "mainwindow/frmecnf.h"
 #include "platform/scripteddialogs.h"
 #include "platform/serialport.h"
@@ -176,6 +178,81 @@ TEST(SaidaDigitalOverPty, ConfigureOutputOneAndReadItBack)
     for (int f = 0; f < 10; ++f)
         EXPECT_DOUBLE_EQ(st.digOut(1, DigOutField(f)).toNumber(), esperado[f]) << f;
     EXPECT_EQ(st.gSpl, 2000);
+
+    fecharTelas(st);
+    setPortStartDir(previousDir);
+}
+
+// Output 2 of a ROQ30 holding an energy-pulse record with a hysteresis of 410
+// counts (2.5024 %, shown 2.5): read the configuration, open the output from
+// the menu and "Configurar" with nothing touched. The instrument's memories
+// are as they were.
+TEST(SaidaDigitalOverPty, AnUnchangedConfigureWritesBackTheBytesRead)
+{
+    QTemporaryDir fx;
+    QFile roq30(QDir(QStringLiteral(QUEP_DATA_DIR "/../tests/classic/fixtures")).filePath("roq30.txt"));
+    ASSERT_TRUE(roq30.open(QIODevice::ReadOnly));
+    const QString fixture = fx.filePath("roq30-histerese.txt");
+    {
+        QFile f(fixture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(roq30.readAll());
+        f.write("eeprom 0x0420 62 00 01 20 00 90 00 00 3C 00 00 01 9A 00 C0 00\n"
+                "ram 0x3E70 62 00 01 20 00 90 00 00 3C 00 00 01 9A 00 C0 00\n");
+    }
+    const QString estado = fx.filePath("state.txt");
+    SimProcess sim({"--instrument", "1:" + fixture, "--state", estado});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
+    const QString previousDir = portStartDir();
+    setPortStartDir(sim.dir());
+
+    ScriptedDialogScope dlg;
+    ProgramState st;
+    estadoSim(st, fx.path(), QStringLiteral("9600,n,8,2"));
+    st.gTrdOk = 1;
+    st.gSenha = palavraTeste(QStringLiteral("configuracao"));
+    frmEcnf principal(st);
+    st.janelaPrincipal = &principal;
+    const SimEstado antes = esperarEstado(estado, 1, [](const SimEstado& e) { return !e.eeprom.isEmpty(); });
+    ASSERT_EQ(antes.eeprom.mid(0x042B, 2), bytes({0x01, 0x9A}));
+
+    QPointer<frmLcnf> leitura = Screen::mostrar<frmLcnf>(st);
+    ASSERT_TRUE(leitura);
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
+    leitura->close();
+    fecharTelas(st);
+    ASSERT_EQ(st.gTipoInstr, 385);
+
+    principal.Form_GotFocus();
+    ASSERT_TRUE(principal.item("mnuCnfSD2")->isVisible());
+    principal.item("mnuCnfSD2")->trigger();
+    QPointer<frmSdOc> tela = qobject_cast<frmSdOc*>(st.telas.value(QStringLiteral("frmSdOc2")).data());
+    ASSERT_TRUE(tela);
+    ASSERT_TRUE(tela->cmdCnf->isEnabled()) << dlg->lastMsg().text.toStdString();
+    EXPECT_TRUE(tela->optSd1[0]->isChecked());
+    EXPECT_EQ(tela->txtHst->text(), QStringLiteral("2") + conv::decimalSeparator() + QStringLiteral("5"));
+
+    tela->cmdCnf->click();
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tela);
+
+    // The block went out as it was read, to RAM and configuration memory,
+    // and the pulse value too; the simulator saves its state before it
+    // acknowledges a write, and nothing in it changed.
+    const QByteArray bloco = antes.eeprom.mid(0x0420, 16);
+    QFile log(sim.log());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray pedidos = log.readAll().toUpper().replace(" ", "");
+    const QByteArray quadros[] = {bytes({1, 68, 0x3E, 0x70, 0, 16}) + bloco, bytes({1, 69, 0x04, 0x20, 0, 16}) + bloco,
+                                  bytes({1, 69, 0, 103, 0, 3, 0x05, 0xDC, 0x00})};
+    for (const QByteArray& inicio : quadros)
+        EXPECT_TRUE(pedidos.contains("REQ" + inicio.toHex().toUpper())) << inicio.toHex(' ').constData();
+    const SimEstado depois = lerEstadoSim(estado, 1);
+    EXPECT_EQ(depois.eeprom.mid(0x0420, 16).toHex(' ').toStdString(), bloco.toHex(' ').toStdString());
+    EXPECT_TRUE(depois.eeprom == antes.eeprom);
+    EXPECT_TRUE(depois.ram == antes.ram);
 
     fecharTelas(st);
     setPortStartDir(previousDir);

@@ -300,6 +300,10 @@ void frmSdOc::legendas()
 void frmSdOc::carregar()
 {
     ProgramState& st = estado();
+    // Nothing shown yet: each box stands for its own number.
+    for (Par& par : pares_)
+        par.lido = ValorMostrado();
+    splLido_ = ValorMostrado();
     if (p_.comPulso)
         CPot();
 
@@ -436,11 +440,18 @@ void frmSdOc::LerConf()
         aplicarEscala();
     }
 
-    txtSpMxP->setText(comUmaDecimal(m_.mLidoSpMx));
-    txtSpMnP->setText(comUmaDecimal(m_.mLidoSpMn));
-    txtHst->setText(comUmaDecimal(hst));
+    // A percent is shown with one decimal; until the box is edited it stands
+    // for the stored percent, so the counts read are written back unchanged.
+    auto mostrar = [](Par& par, const Valor& v) {
+        const QString texto = comUmaDecimal(v);
+        par.lido.mostrar(Campos::numeroDe(v), texto);
+        par.P->setText(texto);
+    };
+    mostrar(pares_[kMx], m_.mLidoSpMx);
+    mostrar(pares_[kMn], m_.mLidoSpMn);
+    mostrar(pares_[kHst], hst);
     txtTpAts->setText(numeroSimples(m_.mLidoTpAts));
-    txtLmIf->setText(comUmaDecimal(m_.mLidoLmIf));
+    mostrar(pares_[kLm], m_.mLidoLmIf);
     txtTpPrt->setText(numeroSimples(m_.mLidoTpPrt));
 
     const auto acao = inteiro(m_.mLidoPrSnl);
@@ -449,8 +460,9 @@ void frmSdOc::LerConf()
 
     if (!p_.comPulso)
         return;
-    // The shared pulse value, in the unit that fits it; showing it puts the
-    // value as shown back into gSpl.
+    // The shared pulse value, in the unit that fits it, with three decimals.
+    // Until the box or its unit is changed it stands for the stored value,
+    // which gSpl keeps.
     const auto wh = Campos::numeroDe(st.gSpl);
     if (!wh)
         return;
@@ -458,6 +470,7 @@ void frmSdOc::LerConf()
     if (!linha)
         return;
     marcar(optGSp[std::size_t(linha->unidade)]);
+    splLido_.mostrar(*wh, linha->texto);
     txtSpl->setText(linha->texto);
     m_.mFtSpl = linha->fator;
 }
@@ -575,6 +588,8 @@ void frmSdOc::cmbSdA1_Click()
         habilitar(w, true);
 
     const int posicao = cmbSdA1->currentIndex();
+    const Valor vrAntes = m_.mVr;
+    const double escalaAntes = m_.mEscala;
     if (p_.correnteCinco)
         m_.nominais.mIpm = 5;
     if (const auto lista = listaDe(inteiro(m_.mVrVc).value_or(-1)); lista && posicao >= 0
@@ -589,9 +604,25 @@ void frmSdOc::cmbSdA1_Click()
         aplicarEscala();
     }
 
+    // Another variable or scale: the percents stand for what their boxes show
+    // from now on. The limit, which a row does not refresh, takes the number
+    // its box shows in place of the stored one; its unit box keeps its text.
+    bool limiteLido = false;
+    if (!(m_.mVr == vrAntes) || m_.mEscala != escalaAntes) {
+        limiteLido = pares_[kLm].lido.inalterado(txtLmIf->text());
+        for (Par& par : pares_)
+            par.lido.editar();
+    }
+
     mudancaPorCento(pares_[kMx]);
     mudancaPorCento(pares_[kMn]);
     mudancaPorCento(pares_[kHst]);
+    if (limiteLido) {
+        Par& limite = pares_[kLm];
+        limite.mudandoE = true;
+        mudancaPorCento(limite);
+        limite.mudandoE = false;
+    }
 }
 
 void frmSdOc::chkMx_Click()
@@ -616,6 +647,7 @@ void frmSdOc::optPrSnl_Click(int i)
 void frmSdOc::optGSp_Click(int i)
 {
     m_.mFtSpl = Campos::fatorPulso(i);
+    splLido_.editar();   // the box's number now counts in another unit
 }
 
 void frmSdOc::txtSpl_Change()
@@ -628,21 +660,25 @@ void frmSdOc::txtSpl_Change()
     double valor = 0;
     int decimais = 0;
     VncdV(texto, valor, decimais);
-    estado().gSpl = valor * m_.mFtSpl;
+    estado().gSpl = splLido_.valor(texto, valor * m_.mFtSpl);
 }
 
 void frmSdOc::mudancaPorCento(Par& p)
 {
     p.mudandoP = true;
-    const double s = valorDigitado(p.P->text());
+    const QString texto = p.P->text();
+    const double digitado = valorDigitado(texto);
+    const double s = p.lido.valor(texto, digitado);
     m_.*p.estado = s;
-    // Out of range, or more than a word can carry: the box is emptied, which
-    // stores 0.
-    const bool recusa = !std::isfinite(s) || (p.faixa && (s < p.minimo || s > p.maximo)) || !porCentoCabe(s);
+    // Out of range as shown, or more than a word can carry: the box is
+    // emptied, which stores 0.
+    const bool recusa = !std::isfinite(digitado) || (p.faixa && (digitado < p.minimo || digitado > p.maximo))
+                        || !porCentoCabe(s);
     if (recusa)
         p.P->clear();
+    // The unit box follows the number shown, as the user sees it.
     if (!p.mudandoE)
-        p.E->setText(textoUnidade((m_.*p.estado).toNumber()));
+        p.E->setText(textoUnidade(p.lido.inalterado(p.P->text()) ? digitado : (m_.*p.estado).toNumber()));
     p.mudandoP = false;
 }
 
@@ -652,6 +688,7 @@ void frmSdOc::mudancaUnidade(Par& p)
     if (!p.mudandoP && m_.mEscala != 0) {
         const double e = valorDigitado(p.E->text());
         const double v = ((e * m_.mEscala) * 100) / 16384;
+        p.lido.editar();   // the percent comes from this box, whatever text it gets
         p.P->setText(std::isfinite(v) ? textoDecimal(v) : QString());
     }
     p.mudandoE = false;
@@ -720,7 +757,7 @@ frmSdOc::Fim frmSdOc::cmdCnf_Click()
         double valor = 0;
         int decimais = 0;
         VncdV(txtSpl->text(), valor, decimais);
-        const double wh = valor * m_.mFtSpl;
+        const double wh = splLido_.valor(txtSpl->text(), valor * m_.mFtSpl);
         if (wh > 0) {
             pulso = bytesPulso(wh);
             if (!pulso) {

@@ -14,6 +14,14 @@
 // Changes the screen makes to its own controls run their handlers as the
 // user's changes do, and only where something actually changes.
 //
+// The stored set points, hysteresis and limit are shown with one decimal and
+// the pulse value with three. A box that still shows the text it was given
+// stands for the stored value, not for the rounded text, so an unchanged
+// "Configurar" writes back the bytes read. A box stands for its own number
+// once its text differs, once its unit box has rewritten it, and (the
+// percents) once another variable or scale is chosen or (the pulse value)
+// another unit.
+//
 // "Configurar" keeps the screen's values in the output's record, writes the
 // 16-byte block to the instrument's RAM and then to its configuration memory
 // (acknowledged), on outputs 1 and 2 the pulse value (acknowledged), and
@@ -119,6 +127,7 @@ private:
         bool faixa = false;      // range-checked
         bool mudandoP = false;   // in-change flags
         bool mudandoE = false;
+        SaidaDigital::ValorMostrado lido{};   // the stored percent the box was given
     };
     enum { kMx, kMn, kHst, kLm };
 
@@ -163,6 +172,7 @@ private:
     Membros m_;
     std::array<Par, 4> pares_{};
     std::map<QLineEdit*, bool> querHabilitada_;   // the unit boxes' own enabled state
+    SaidaDigital::ValorMostrado splLido_;          // the stored pulse value the box was given, Wh
     bool portaAberta_ = false;
     bool escrevendo_ = false;
     bool preenchendo_ = false;

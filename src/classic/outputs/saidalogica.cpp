@@ -290,4 +290,13 @@ QByteArray quadroPulso(std::uint8_t endereco, const QByteArray& bytes3)
     return quadroBloco(endereco, CodFuncao::EscreverEeprom, kEnderecoPulso, bytes3);
 }
 
+// ------------------------------------------------- stored values shown rounded
+
+void ValorMostrado::mostrar(std::optional<double> valor, const QString& texto)
+{
+    valor_ = valor;
+    texto_ = texto;
+    editado_ = false;
+}
+
 } // namespace SaidaDigital

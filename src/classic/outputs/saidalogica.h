@@ -161,4 +161,32 @@ std::optional<QByteArray> bytesPulso(double whPorPulso);
 QByteArray quadroBloco(std::uint8_t endereco, std::uint8_t funcao, int inicio, const QByteArray& bloco);
 QByteArray quadroPulso(std::uint8_t endereco, const QByteArray& bytes3);
 
+// ---- stored values shown rounded
+
+// A stored value that a box shows rounded (a percent with one decimal, the
+// pulse value with three) and that is written back from the box. While the
+// box still shows the text it was given for the stored value, and nothing
+// else made it count as edited, the box stands for the stored value itself,
+// so an unchanged write puts back what was read rather than the rounded text.
+// Otherwise the box stands for its own number.
+class ValorMostrado {
+public:
+    // The stored value and the text shown for it; none: the box has no stored
+    // value behind it.
+    void mostrar(std::optional<double> valor, const QString& texto);
+    // The box stands for its own number from now on, whatever its text: its
+    // number was given another way (the partner box), or means another thing
+    // (another variable, another unit).
+    void editar() { editado_ = true; }
+    // Whether a box that shows this text stands for the stored value.
+    bool inalterado(const QString& texto) const { return valor_ && !editado_ && texto == texto_; }
+    // The value of a box that shows this text, whose own number is digitado.
+    double valor(const QString& texto, double digitado) const { return inalterado(texto) ? *valor_ : digitado; }
+
+private:
+    std::optional<double> valor_;
+    QString texto_;
+    bool editado_ = false;
+};
+
 } // namespace SaidaDigital

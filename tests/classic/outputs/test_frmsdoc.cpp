@@ -2,6 +2,7 @@
 // virtual time: opening, showing the stored record, the variable lists, the
 // set-point boxes, the pulse value and "Configurar".
 #include "app/acessoteste.h"
+#include "classic/config/frmlcnf.h"
 #include "classic/outputs/frmsdoc.h"
 #include "core/conv.h"
 #include "link/frame.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -31,6 +33,24 @@ QByteArray bytes(std::initializer_list<int> v)
 QString dec(const char* texto)
 {
     return QString::fromLatin1(texto).replace(QLatin1Char('.'), conv::decimalSeparator());
+}
+
+// The cells where a memory differs from what it was, "address: was -> is",
+// in hexadecimal; empty when none does.
+std::string diferencas(const QByteArray& era, const QByteArray& e)
+{
+    std::string out;
+    for (qsizetype i = 0; i < qMax(era.size(), e.size()); ++i) {
+        const int a = i < era.size() ? std::uint8_t(era[i]) : -1;
+        const int b = i < e.size() ? std::uint8_t(e[i]) : -1;
+        if (a != b)
+            out += QStringLiteral("%1: %2 -> %3\n")
+                       .arg(i, 4, 16, QLatin1Char('0'))
+                       .arg(a, 0, 16)
+                       .arg(b, 0, 16)
+                       .toStdString();
+    }
+    return out;
 }
 
 using Fim = frmSdOc::Fim;
@@ -118,6 +138,19 @@ protected:
         return {112, 1, 1, 80, 0, 10, 5, 2.5, 0, 120};
     }
     SimInstrument& inst() { return *bus->instrument(1); }
+    // The instrument holds this block for an output, in RAM and configuration
+    // memory, and "Ler configuração" has read the instrument into the image.
+    void lerComBloco(int ram, int ee, const QByteArray& bloco)
+    {
+        inst().setRam(ram, bloco);
+        inst().setEeprom(ee, bloco);
+        QPointer<frmLcnf> leitura = Screen::mostrar<frmLcnf>(st);
+        ASSERT_TRUE(leitura);
+        ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
+        leitura->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        inst().clearRecords();
+    }
     const frmSdOc::Membros& m() const { return tela->membros(); }
     double escala() const { return tela->membros().mEscala; }
     // Frames the instrument heard, without the address query.
@@ -309,15 +342,18 @@ TEST_F(SaidaTela, CodeZeroIsNoStoredConfigurationAndShownValuesKeepOneDecimal)
     fechar();
 
     // A set point read from an instrument (counts x 100 / 16384) is shown
-    // with one decimal and taken back as shown.
+    // with one decimal; the box stands for the stored value until edited.
     r = exemplo();
     r.spMx = 12.5 + 100.0 / 16384;
     r.hst = 3.125;
     gravar(3, r);
     abrir(3);
     EXPECT_EQ(tela->txtSpMxP->text(), dec("12.5"));
-    EXPECT_DOUBLE_EQ(m().mSpMx.toNumber(), 12.5);
-    EXPECT_DOUBLE_EQ(m().mHst.toNumber(), 3.1);
+    EXPECT_EQ(tela->txtHst->text(), dec("3.1"));
+    EXPECT_DOUBLE_EQ(m().mSpMx.toNumber(), 12.5 + 100.0 / 16384);
+    EXPECT_DOUBLE_EQ(m().mHst.toNumber(), 3.125);
+    tela->txtHst->setText(dec("3.2"));
+    EXPECT_DOUBLE_EQ(m().mHst.toNumber(), 3.2);
 }
 
 TEST_F(SaidaTela, StoredListsAndCodesPickTheirRow)
@@ -360,13 +396,12 @@ TEST_F(SaidaTela, PulseValueShownInTheUnitThatFitsIt)
         int opcao;
         const char* texto;
         double fator;
-        double depois;   // gSpl as shown
     } casos[] = {
-        {999, 0, "999.000", 1, 999},
-        {1000, 1, "1.000", 1000, 1000},
-        {1000000, 2, "1.000", 1000000, 1000000},
-        {1000001, 2, "1.000", 1000000, 1000000},
-        {12345678, 2, "12.346", 1000000, 12346000},
+        {999, 0, "999.000", 1},
+        {1000, 1, "1.000", 1000},
+        {1000000, 2, "1.000", 1000000},
+        {1000001, 2, "1.000", 1000000},
+        {12345678, 2, "12.346", 1000000},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.gSpl);
@@ -376,9 +411,17 @@ TEST_F(SaidaTela, PulseValueShownInTheUnitThatFitsIt)
         EXPECT_TRUE(tela->optGSp[std::size_t(c.opcao)]->isChecked());
         EXPECT_EQ(tela->txtSpl->text(), dec(c.texto));
         EXPECT_EQ(m().mFtSpl, c.fator);
-        EXPECT_DOUBLE_EQ(st.gSpl.toNumber(), c.depois);
+        EXPECT_EQ(st.gSpl, c.gSpl);   // the box stands for the stored value
         fechar();
     }
+    // Typed, the box gives its own number.
+    st.gSpl = 12345678;
+    gravar(1, exemplo());
+    abrir(1);
+    ASSERT_EQ(tela->txtSpl->text(), dec("12.346"));
+    tela->txtSpl->setText(dec("12.3465"));
+    EXPECT_DOUBLE_EQ(st.gSpl.toNumber(), 12346500);
+    fechar();
     // A negative value is not shown; the range's unit stays chosen.
     st.gSpl = -5;
     gravar(1, exemplo());
@@ -893,6 +936,135 @@ TEST_F(SaidaTela, AnAlarmScreenWritesModeZeroWithBothBoxesClearAndEnergyPulseWri
     EXPECT_EQ(inst().writes().back().start, 0x0440);
 }
 
+// ------------------------------------------------- what an unchanged box writes
+
+// Values read from an instrument that the boxes show rounded: a percent whose
+// counts lie between two one-decimal texts, a pulse value with more places
+// than three. "Configurar" with nothing touched puts back the bytes read.
+TEST_F(SaidaTela, AnUnchangedConfigurarWritesBackTheBytesRead)
+{
+    const struct {
+        const char* nome;
+        int saida, ram, ee;
+        QByteArray bloco;
+        QByteArray pulso;   // at 103; empty: the image's 1500 Wh
+    } casos[] = {
+        {"energy pulse, hysteresis 410 counts (2.5024 %, shown 2.5)", 2, 0x3E70, 0x0420,
+         bytes({98, 0, 1, 0x20, 0x00, 0x90, 0x00, 0x00, 0x3C, 0x00, 0x00, 0x01, 0x9A, 0, 0xC0, 0x00}), {}},
+        {"maximum 3277 counts (20.0012 %, shown 20.0)", 1, 0x3E10, 0x0410,
+         bytes({112, 1, 0, 0x0C, 0xCD, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x05, 0x00, 0x00, 0, 0x60, 0x00}), {}},
+        {"limit 24577 counts (150.0061 %, shown 150.0)", 3, 0x3EE0, 0x0430,
+         bytes({112, 1, 1, 0x20, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x05, 0x08, 0x00, 0, 0x60, 0x01}), {}},
+        {"minimum -2049 counts (-12.5061 %, shown -12.5), 5 A current", 4, 0x3F40, 0x0440,
+         bytes({114, 3, 0, 0x20, 0x00, 0x88, 0x01, 0x00, 0x0A, 0x00, 0x05, 0x00, 0x00, 0, 0x60, 0x00}), {}},
+        {"pulse value 32005 / 64 = 500.078125 Wh (shown 500.078)", 1, 0x3E10, 0x0410,
+         bytes({112, 1, 0, 0x20, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x05, 0x00, 0x00, 0, 0x60, 0x00}),
+         bytes({0x7D, 0x05, 0x86})},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (!c.pulso.isEmpty())
+            inst().setEeprom(103, c.pulso);
+        lerComBloco(c.ram, c.ee, c.bloco);
+        const QByteArray eeAntes = inst().eeprom();
+        const QByteArray ramAntes = inst().ram();
+        const std::string registroAntes = registro(c.saida).join(QLatin1Char(' ')).toStdString();
+        const Valor splAntes = st.gSpl;
+
+        abrir(c.saida);
+        EXPECT_EQ(st.gSpl, splAntes);   // showing the pulse value keeps it
+        // The unit box follows the percent as shown (20.0 % of I1's 100 A).
+        if (c.bloco[3] == char(0x0C))
+            EXPECT_EQ(tela->txtSpMxE->text(), "20");
+        EXPECT_EQ(tela->cmdCnf_Click(), Fim::Escrita);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(inst().writes().size(), c.saida <= 2 ? 3u : 2u);
+        EXPECT_EQ(diferencas(eeAntes, inst().eeprom()), "");
+        EXPECT_EQ(diferencas(ramAntes, inst().ram()), "");
+        EXPECT_EQ(registro(c.saida).join(QLatin1Char(' ')).toStdString(), registroAntes);
+        EXPECT_EQ(st.gSpl, splAntes);
+        inst().setEeprom(103, bytes({0x05, 0xDC, 0x00}));
+    }
+}
+
+// What an edited box writes: its own number, scaled as the screen scales a
+// typed percent, also where its text ends as the one it was given.
+TEST_F(SaidaTela, AnEditedBoxWritesItsOwnNumber)
+{
+    // I1 of 100 A (of 5 A on output 4): maximum 3277 counts (shown 20.0),
+    // hysteresis 410 (2.5), limit 24577 (150.0); pulse value 500.078125 Wh.
+    const QByteArray lido =
+        bytes({112, 1, 0, 0x0C, 0xCD, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x05, 0x01, 0x9A, 0, 0x60, 0x01});
+    const QByteArray pulsoLido = bytes({0x7D, 0x05, 0x86});
+    auto digitar = [](QLineEdit* caixa, const char* texto) {
+        ASSERT_TRUE(caixa->isEnabled()) << caixa->objectName().toStdString();
+        caixa->selectAll();
+        QTest::keyClicks(caixa, dec(texto));
+    };
+    auto linha = [](frmSdOc* t, int i) {
+        t->cmbSdA1->setCurrentIndex(i);
+        emit t->cmbSdA1->activated(i);
+    };
+    const struct {
+        const char* nome;
+        int saida, ram, ee;
+        std::function<void(frmSdOc*)> editar;
+        std::vector<std::pair<int, QByteArray>> mudancas;   // block offset, bytes written there
+        QByteArray pulso;   // written at 103 in place of the value read; empty: none
+    } casos[] = {
+        {"hysteresis typed as 2.6", 2, 0x3E70, 0x0420, [&](frmSdOc* t) { digitar(t->txtHst, "2.6"); },
+         {{11, bytes({0x01, 0xA9})}}, {}},
+        {"hysteresis typed over with the text it showed", 2, 0x3E70, 0x0420,
+         [&](frmSdOc* t) { digitar(t->txtHst, "2.5"); }, {}, {}},
+        {"hysteresis unit box 2.5 A: the percent box shows 2.5 again", 2, 0x3E70, 0x0420,
+         [&](frmSdOc* t) {
+             digitar(t->txtHstE, "2.5");
+             EXPECT_EQ(t->txtHst->text(), dec("2.5"));
+         },
+         {{11, bytes({0x01, 0x99})}}, {}},
+        {"hysteresis unit box 0.125 A of 5 A", 4, 0x3F40, 0x0440,
+         [&](frmSdOc* t) {
+             digitar(t->txtHstE, "0.125");
+             EXPECT_EQ(t->txtHst->text(), dec("2.5"));
+         },
+         {{11, bytes({0x01, 0x99})}}, {}},
+        {"maximum unit box 20 A", 3, 0x3EE0, 0x0430, [&](frmSdOc* t) { digitar(t->txtSpMxE, "20"); },
+         {{3, bytes({0x0C, 0xCC})}}, {}},
+        {"limit typed as 150.1", 3, 0x3EE0, 0x0430, [&](frmSdOc* t) { digitar(t->txtLmIf, "150.1"); },
+         {{14, bytes({0x60, 0x10})}}, {}},
+        {"another row, I2: every percent as shown", 2, 0x3E70, 0x0420, [&](frmSdOc* t) { linha(t, 1); },
+         {{0, bytes({114})}, {3, bytes({0x0C, 0xCC})}, {11, bytes({0x01, 0x99})}, {14, bytes({0x60, 0x00})}},
+         {}},
+        {"the same row chosen again", 2, 0x3E70, 0x0420, [&](frmSdOc* t) { linha(t, 0); }, {}, {}},
+        {"pulse value typed as 500.5", 1, 0x3E10, 0x0410, [&](frmSdOc* t) { digitar(t->txtSpl, "500.5"); }, {},
+         bytes({0x03, 0xE9, 0x81})},
+        {"pulse value typed over with the text it showed", 1, 0x3E10, 0x0410,
+         [&](frmSdOc* t) { digitar(t->txtSpl, "500.078"); }, {}, {}},
+        {"pulse unit changed to kWh", 1, 0x3E10, 0x0410, [&](frmSdOc* t) { t->optGSp[1]->click(); }, {},
+         bytes({0x7A, 0x16, 0x04})},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        inst().setEeprom(103, pulsoLido);
+        lerComBloco(c.ram, c.ee, lido);
+        QByteArray ee = inst().eeprom();
+        QByteArray ram = inst().ram();
+
+        abrir(c.saida);
+        c.editar(tela);
+        EXPECT_EQ(tela->cmdCnf_Click(), Fim::Escrita);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const auto& [offset, b] : c.mudancas) {
+            ee.replace(c.ee + offset, b.size(), b);
+            ram.replace(c.ram + offset, b.size(), b);
+        }
+        if (!c.pulso.isEmpty())
+            ee.replace(103, 3, c.pulso);
+        EXPECT_EQ(diferencas(ee, inst().eeprom()), "");
+        EXPECT_EQ(diferencas(ram, inst().ram()), "");
+    }
+}
+
 // -------------------------------------------------------- on the real clock
 
 TEST(SaidaTelaRelogio, ClosingDuringTheWaitsEndsTheWrite)
@@ -943,9 +1115,10 @@ TEST(SaidaTelaVirgula, ShowingAndBoxesUnderACommaLocale)
     p.setWorkingDirectory(QCoreApplication::applicationDirPath());
     p.start(QCoreApplication::applicationFilePath(),
             {QStringLiteral("--gtest_filter=SaidaTela.ShowsTheStoredRecord:SaidaTela.PulseValueShownInTheUnitThatFitsIt"
-                            ":SaidaTela.PercentAndUnitBoxesRewriteEachOther")});
+                            ":SaidaTela.PercentAndUnitBoxesRewriteEachOther"
+                            ":SaidaTela.AnUnchangedConfigurarWritesBackTheBytesRead")});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QByteArray saida = p.readAll();
     EXPECT_EQ(p.exitCode(), 0) << saida.constData();
-    EXPECT_TRUE(saida.contains("[  PASSED  ] 3 tests")) << saida.constData();
+    EXPECT_TRUE(saida.contains("[  PASSED  ] 4 tests")) << saida.constData();
 }

@@ -1,8 +1,10 @@
 // The digital outputs without their widgets: the variable lists, the nominal
 // values and scales, the typed-number readers, the pulse value's encoding,
-// and the output blocks and frames of the four outputs.
+// the output blocks and frames of the four outputs, and what a box showing a
+// stored value rounded stands for.
 #include "classic/config/camposlogica.h"   // VncdV
 #include "classic/config/frmlcnf.h"   // valorDigitado
+#include "classic/config/mapaeelegado.h"
 #include "classic/outputs/saidalogica.h"
 #include "link/encodings.h"
 
@@ -340,4 +342,54 @@ TEST(SaidaLogica, FramesOfTheFourOutputs)
         EXPECT_EQ(p.comPulso, c.saida <= 2);
     }
     EXPECT_EQ(quadroPulso(1, bytes({5, 220, 0})), bytes({1, 69, 0, 103, 0, 3, 5, 220, 0, 131, 253}));
+}
+
+// ------------------------------------------------------ stored values shown
+
+// Every percent word an instrument can hold, read into the image as the
+// configuration reader reads it, goes back as the same word. (A negative
+// zero, 0x8000, reads as 0 and is not among them.)
+TEST(SaidaLogica, EveryPercentWordReadIsWrittenBackAsRead)
+{
+    using F = DigOutField;
+    ConfigImage img;
+    for (int sinal = 0; sinal <= 1; ++sinal) {
+        for (int m = sinal; m <= 32767; ++m) {
+            QByteArray b = bytes({112, 1, 0, 0, 0, 0, 0, 0, 10, 0, 5, 0, 0, 0, 0, 0});
+            for (int offset : {3, 5, 11, 14}) {
+                b[offset] = char((sinal << 7) | (m >> 8));
+                b[offset + 1] = char(m & 0xFF);
+            }
+            MapaEeLegado::decodificarSaidaDigital(QByteArray(3, '\0') + b, 1, img);
+            ValoresSaida v;
+            v.vr = img.digOut(1, F::Vr).toNumber();
+            v.md = img.digOut(1, F::Md).toNumber();
+            v.prSnl = img.digOut(1, F::PrSnl).toNumber();
+            v.spMx = img.digOut(1, F::SpMx).toNumber();
+            v.spMn = img.digOut(1, F::SpMn).toNumber();
+            v.tpPrt = img.digOut(1, F::TpPrt).toNumber();
+            v.tpAts = img.digOut(1, F::TpAts).toNumber();
+            v.hst = img.digOut(1, F::Hst).toNumber();
+            v.vrVc = img.digOut(1, F::VrVc).toNumber();
+            v.lmIf = img.digOut(1, F::LmIf).toNumber();
+            ASSERT_EQ(bloco(v), b) << (sinal ? "-" : "") << m;
+        }
+    }
+}
+
+TEST(SaidaLogica, AShownValueStandsForTheStoredValueUntilEdited)
+{
+    const double lido = 410 * 100 / 16384.0;   // shown 2.5
+    ValorMostrado v;
+    EXPECT_EQ(v.valor(QStringLiteral("2.5"), 2.5), 2.5);   // nothing shown yet
+    v.mostrar(lido, QStringLiteral("2.5"));
+    EXPECT_EQ(v.valor(QStringLiteral("2.5"), 2.5), lido);
+    EXPECT_EQ(v.valor(QStringLiteral("2.6"), 2.6), 2.6);
+    EXPECT_EQ(v.valor(QStringLiteral("2.5"), 2.5), lido);   // the text it was given again
+    v.editar();
+    EXPECT_EQ(v.valor(QStringLiteral("2.5"), 2.5), 2.5);
+    v.mostrar(lido, QStringLiteral("2.5"));   // shown anew
+    EXPECT_EQ(v.valor(QStringLiteral("2.5"), 2.5), lido);
+    v.mostrar(std::nullopt, QString());        // no stored value behind an empty box
+    EXPECT_EQ(v.valor(QString(), 0), 0);
 }
