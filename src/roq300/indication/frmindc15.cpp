@@ -265,7 +265,7 @@ void frmIndC15::tmrTimer2_Timer()
         flgInc_ = false;
         const QPointer<frmIndC15> viva(this);
         IncHst();
-        if (!viva)
+        if (!viva || fechando())
             return;
     }
     if (flgFnl_) {
@@ -362,7 +362,7 @@ void frmIndC15::IncHst()
         return;
     const QString caminho = escolha->path;
     // The file is made only after the box, which the polls run under; a
-    // screen closed under the box is gone when it returns.
+    // close that fell due under the box has taken effect when it returns.
     const QPointer<frmIndC15> viva(this);
     DialogService::instance().msgBox(caminho, MsgButtons::OK, MsgIcon::None, DialogService::programTitle(), this);
     if (!viva || fechando())
