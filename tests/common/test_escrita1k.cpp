@@ -141,3 +141,68 @@ TEST_F(Escrita1KTeste, AFrameWithoutReplyOnALostPortFailsQuietlyAndGoesOutOnceTh
     EXPECT_EQ(inst().applyCount(), 1);
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
 }
+
+// On a port that went away every step fails at once: the link's box of the
+// loss is the only box (no no-answer box after it), panel 1 names the port's
+// fault, nothing reaches the instrument, and a write sequence stops with its
+// buttons back and the screen open. Once the device is back the step goes out.
+TEST_F(Escrita1KTeste, OnALostPortEachStepFailsWithTheLossAsItsOnlyBox)
+{
+    const QByteArray escrita1 = testbytes::bytes({0x01, 0x45, 0x01, 0x00, 0x00, 0x02, 0x11, 0x22});
+    const QByteArray escrita2 = testbytes::bytes({0x01, 0x45, 0x01, 0x02, 0x00, 0x02, 0x33, 0x44});
+    const QByteArray aplicar = testbytes::bytes({0x01, 0x48, 0x00, 0x00});
+    struct Caso {
+        const char* nome;
+        std::function<Passo1K(TelaEscrita1KTeste&)> passo;
+        QByteArray primeiro;   // the first frame that goes out once the port is back
+    };
+    const Caso casos[] = {
+        {"write sequence",
+         [&](TelaEscrita1KTeste& t) {
+             return Escrita1K::gravar(t, {t.ocupado, [] {}},
+                                      {{escrita1, QStringLiteral("primeira")}, {escrita2, QStringLiteral("segunda")}},
+                                      aplicar, 500);
+         },
+         testbytes::bytes({0x01, 0x45, 0x01, 0x00, 0x00, 0x02, 0x11, 0x22, 0xB9, 0x5B})},
+        {"one write", [&](TelaEscrita1KTeste& t) { return Escrita1K::escrever(t, escrita1, QStringLiteral("primeira")); },
+         testbytes::bytes({0x01, 0x45, 0x01, 0x00, 0x00, 0x02, 0x11, 0x22, 0xB9, 0x5B})},
+    };
+    const QString perdida = QStringLiteral("Msg122\nCOM1: simulated device gone");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dlg->clear();
+        ports.setOpenError(PortError::None);
+        inst().clearRecords();
+        const QByteArray eeAntes = inst().eeprom();
+        const QByteArray ramAntes = inst().ram();
+        abrir();
+        ASSERT_TRUE(tela->link()->portaAberta());
+        ports.last()->lose();
+        vc.clock.settle();
+        ASSERT_EQ(dlg->msgTexts(), QStringList{perdida});
+
+        tela->setStatusPanel(1, QStringLiteral("antes"));
+        EXPECT_EQ(c.passo(*tela), Passo1K::Falhou);
+        vc.clock.settle();
+        EXPECT_EQ(dlg->msgTexts(), QStringList{perdida});
+        EXPECT_EQ(tela->statusPanel(1), QStringLiteral("Msg122"));
+        EXPECT_FALSE(tela->ocupado);
+        flush();
+        ASSERT_TRUE(tela);
+        EXPECT_TRUE(tela->isVisible());
+        EXPECT_TRUE(inst().requests().empty());
+        EXPECT_EQ(inst().eeprom(), eeAntes);
+        EXPECT_EQ(inst().ram(), ramAntes);
+        EXPECT_EQ(inst().applyCount(), 0);
+
+        // Back: the frame goes out again.
+        ports.setOpenError(PortError::None);
+        c.passo(*tela);
+        ASSERT_FALSE(inst().requests().empty());
+        EXPECT_EQ(testbytes::hex(inst().requests()[0].frame), testbytes::hex(c.primeiro));
+        EXPECT_EQ(dlg->msgTexts(), QStringList{perdida});
+        if (tela)
+            tela->close();
+        flush();
+    }
+}

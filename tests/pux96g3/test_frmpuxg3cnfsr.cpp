@@ -205,6 +205,35 @@ TEST_F(SerialTeste, AnApplyThePortDoesNotTakeKeepsTheAddressAndTheScreen)
     EXPECT_TRUE(tela->cmdFch->isEnabled());
 }
 
+// The port went away before Configure: the record's write cannot go out, and
+// the link's box of the loss stays the only one. Nothing is written or
+// applied, the address stays, and the screen stays open.
+TEST_F(SerialTeste, AWriteOnAPortThatWentAwayShowsOnlyThePortsBox)
+{
+    abrirTela();
+    tela->txtEndInst->setText(QStringLiteral("42"));
+    const QByteArray antes = inst().eeprom();
+    inst().clearRecords();
+    dlg->clear();
+    ports.last()->lose();
+    vc.clock.settle();
+    const QStringList perdida{QStringLiteral("Msg122\nCOM1: simulated device gone")};
+    ASSERT_EQ(dlg->msgTexts(), perdida);
+
+    EXPECT_EQ(tela->cmdConf_Click(), Fim::Falhou);
+    vc.clock.settle();
+    EXPECT_EQ(dlg->msgTexts(), perdida);
+    EXPECT_TRUE(inst().requests().empty());
+    EXPECT_EQ(inst().eeprom(), antes);
+    EXPECT_EQ(inst().applyCount(), 0);
+    EXPECT_EQ(st.gEndereco.toNumber(), 1);
+    flush();
+    ASSERT_TRUE(tela);
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_TRUE(tela->cmdConf->isEnabled());
+    EXPECT_TRUE(tela->cmdFch->isEnabled());
+}
+
 TEST(SerialRelogio, ClosingDuringThePauseSendsNoApply)
 {
     ProgramState st;

@@ -485,3 +485,35 @@ TEST_F(UmaConfigTeste, ARamFrameThePortDoesNotTakeStopsTheWriteAndTheScreenStays
         inst().eeprom() = eeAntes;
     }
 }
+
+// The port went away before Configure: the acknowledged write cannot go out,
+// and the link's box of the loss stays the only one (the instrument, never
+// asked, is not said to be silent). Nothing is written; the screen stays open.
+TEST_F(UmaConfigTeste, AWriteOnAPortThatWentAwayShowsOnlyThePortsBox)
+{
+    st.gIdmDsp = 1;
+    abrirTela<frmCfId>();
+    ASSERT_TRUE(tela);
+    tela->OptCfLc[2]->click();
+    ASSERT_TRUE(tela->cmdCfg->isEnabled());
+    const QByteArray eeAntes = inst().eeprom();
+    const QByteArray ramAntes = inst().ram();
+    inst().clearRecords();
+    dlg->clear();
+    ports.last()->lose();
+    vc.clock.settle();
+    const QStringList perdida{QStringLiteral("Msg122\nCOM1: simulated device gone")};
+    ASSERT_EQ(dlg->msgTexts(), perdida);
+
+    EXPECT_EQ(tela->cmdCfg_Click(), Fim::Parou);
+    vc.clock.settle();
+    EXPECT_EQ(dlg->msgTexts(), perdida);
+    EXPECT_TRUE(ouvidos().empty());
+    EXPECT_EQ(inst().eeprom(), eeAntes);
+    EXPECT_EQ(inst().ram(), ramAntes);
+    flush();
+    ASSERT_TRUE(tela);
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_TRUE(tela->cmdCfg->isEnabled());
+    EXPECT_TRUE(tela->cmdFch->isEnabled());
+}
