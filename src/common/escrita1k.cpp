@@ -14,6 +14,16 @@ Passo falha(Screen& tela, bool erroCRC = false)
     tela.setStatusPanel(1, erroCRC ? QStringLiteral("Erro CRC") : tela.link()->textoFalha());
     return Passo::Falhou;
 }
+
+// An answered write: without its answer of n bytes the box says so, or, on a
+// port that could not be opened, the port's box.
+Passo confirmar(Screen& tela, const QByteArray& semCrc, int n, const QString& onde, bool limpaPainel)
+{
+    const Passo p = ler(tela, semCrc, n, limpaPainel);
+    if (p == Passo::Falhou && !tela.link()->avisarPortaRecusada())
+        avisarEscrita(tela, onde);
+    return p;
+}
 } // namespace
 
 LinkOptions opcoes(int timeoutMs, LinkOptions::Crc crc)
@@ -40,19 +50,22 @@ Passo ler(Screen& tela, const QByteArray& semCrc, int n, bool limpaPainel)
 
 Passo escrever(Screen& tela, const QByteArray& semCrc, const QString& onde, bool limpaPainel)
 {
-    const Passo p = ler(tela, semCrc, 8, limpaPainel);
-    if (p == Passo::Falhou && !tela.link()->avisarPortaRecusada())
-        avisarEscrita(tela, onde);
-    return p;
+    return confirmar(tela, semCrc, 8, onde, limpaPainel);
 }
 
 Passo semResposta(Screen& tela, const QByteArray& semCrc)
 {
     LinkSerial& link = *tela.link();
-    if (!link.portaAberta())
-        return falha(tela);
-    if (link.TxFrsCRC(withCrc(semCrc)) == LinkSerial::TxResult::Closing || tela.fechando())
+    const LinkSerial::TxResult r = link.TxFrsCRC(withCrc(semCrc));
+    if (r == LinkSerial::TxResult::Closing || tela.fechando())
         return Passo::Fechada;
+    if (r != LinkSerial::TxResult::Sent) {
+        // The frame never left: a port that could not be opened says so
+        // again; a port that went away has said so once already.
+        const Passo p = falha(tela);
+        link.avisarPortaRecusada();
+        return p;
+    }
     return link.pausaDesdeEnvio(0) ? Passo::Feito : Passo::Fechada;
 }
 
@@ -75,9 +88,7 @@ Passo gravar(Screen& tela, const Ocupacao& o, const std::vector<Escrita>& escrit
     o.atualizar();
     Passo p = Passo::Feito;
     for (const Escrita& e : escritas) {
-        p = ler(tela, e.semCrc, e.resposta);
-        if (p == Passo::Falhou)
-            avisarEscrita(tela, e.onde);
+        p = confirmar(tela, e.semCrc, e.resposta, e.onde, true);
         if (p != Passo::Feito)
             break;
     }

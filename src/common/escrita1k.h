@@ -10,7 +10,9 @@
 // for its 8-byte acknowledgement; without one the sequence stops with a box
 // that names the write, and nothing after it (least of all the apply frame)
 // is sent. Frames that no instrument answers (function 72) go out blind, and
-// the screen waits until they have left the port.
+// the screen waits until they have left the port; one that the port does not
+// take (a port that could not be opened, or that went away) stops the
+// sequence as an unanswered write does.
 //
 // A screen runs its load and its write with its buttons off: `Ocupacao` is
 // the flag they follow and the function that applies it to them.
@@ -32,7 +34,9 @@ LinkOptions opcoes(int timeoutMs, LinkOptions::Crc crc);
 
 enum class Passo {
     Feito,     // answered (or, for a blind frame, sent and gone)
-    Falhou,    // no valid reply: panel 1 shows Msg044 (and the box, for a write)
+    Falhou,    // no valid reply, or a frame not written: panel 1 shows Msg044 or
+               // the port's text (and the box, for a write or a port that
+               // could not be opened)
     Fechada    // the screen closed meanwhile: nothing more may happen
 };
 
@@ -46,7 +50,10 @@ Passo ler(Screen& tela, const QByteArray& semCrc, int n, bool limpaPainel = true
 // could not be opened the box says so instead.
 Passo escrever(Screen& tela, const QByteArray& semCrc, const QString& onde, bool limpaPainel = true);
 
-// Sends a frame that gets no reply and waits until it has left the port.
+// Sends a frame that gets no reply and waits until it has left the port. A
+// frame that the port did not take is Falhou: panel 1 says so, and on a port
+// that could not be opened its box is shown again (a port that went away was
+// reported by the link when it went).
 Passo semResposta(Screen& tela, const QByteArray& semCrc);
 
 // The box of an unanswered write: Msg044, then the write it was, title "Aviso".
@@ -75,10 +82,11 @@ struct Escrita {
 // The write of a configuration screen, with the screen busy: each frame in
 // turn, waiting for its answer, then the apply frame `aplicar` (no reply),
 // and `pausaMs` after it has left the port while the instrument takes the
-// image up. The first unanswered frame stops the sequence with its box and
-// nothing is applied; the screen stays open. When every step is done the
-// screen closes. Fechada: the screen closed meanwhile and nothing more
-// happened.
+// image up. The first unanswered frame stops the sequence with its box (on a
+// port that could not be opened, the port's box) and nothing is applied; an
+// apply frame that the port did not take stops it too. The screen then stays
+// open. When every step is done the screen closes. Fechada: the screen closed
+// meanwhile and nothing more happened.
 Passo gravar(Screen& tela, const Ocupacao& o, const std::vector<Escrita>& escritas, const QByteArray& aplicar,
              int pausaMs = 0);
 

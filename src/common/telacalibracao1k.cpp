@@ -183,8 +183,8 @@ bool TelaCalibracao1k::escrever(const QString& texto, int endereco, const QStrin
     }
     if (troca(texto, kRespostaEscrita))
         return true;
-    if (fechando())
-        return false;
+    if (fechando() || link()->avisarPortaRecusada())
+        return false;   // the port's fault, not the instrument's: its box has said so
     const QString onde = opcoes_.enderecoHex
                              ? QStringLiteral("0x%1").arg(endereco, 3, 16, QLatin1Char('0')).toUpper().replace(QLatin1Char('X'), QLatin1Char('x'))
                              : QString::number(endereco);
@@ -199,8 +199,16 @@ bool TelaCalibracao1k::aplicar()
         return false;
     if (opcoes_.escrita1k)
         return Escrita1K::semResposta(*this, MapaEe1K::aplicar(estado().endereco(), 2)) == Escrita1K::Passo::Feito;
-    link()->TxFr(pedidoAplicar(estado().endereco()));
-    return !fechando();
+    const LinkSerial::TxResult r = link()->TxFr(pedidoAplicar(estado().endereco()));
+    if (r == LinkSerial::TxResult::Closing || fechando())
+        return false;
+    if (r != LinkSerial::TxResult::Sent) {
+        // The frame never left: a port that could not be opened says so
+        // again; a port that went away has said so once already.
+        link()->avisarPortaRecusada();
+        return false;
+    }
+    return true;
 }
 
 void TelaCalibracao1k::descarregar()

@@ -224,10 +224,12 @@ protected:
     // One exchange; false without a good reply or once the screen closes.
     bool troca(const QString& texto, int n);
     // A write of the configuration memory or of registers; without reply
-    // the box names the word and the caller stops (no apply).
+    // the box names the word (on a port that could not be opened, or that
+    // went away, the port's box instead) and the caller stops (no apply).
     bool escrever(const QString& texto, int endereco, const QString& oque);
-    // The apply frame; false once the screen closes (or, with the 1 KB
-    // exchanges, when the port is not open).
+    // The apply frame; false once the screen closes, or when the port did not
+    // take the frame (on a port that could not be opened its box is shown
+    // again; a port that went away was reported when it went).
     bool aplicar();
     void aviso(const QString& texto);
     void fundo(QLabel* l, const QColor& c);

@@ -312,7 +312,8 @@ void TelaCalibracao1k::tickSaidas()
 }
 
 // The words of the outputs chosen, then the apply and its 3 s. False when a
-// write went unanswered or a word does not fit (nothing is applied).
+// write went unanswered or a word does not fit (nothing is applied), or the
+// apply frame was not written.
 bool TelaCalibracao1k::gravarSaidas()
 {
     const int end = estado().endereco();
@@ -332,7 +333,8 @@ bool TelaCalibracao1k::gravarSaidas()
         if (!escrever(*alta, enderecoAlta(j), QStringLiteral("saída %1, 100%").arg(j)))
             return false;
     }
-    aplicar();
+    if (!aplicar())
+        return false;
     return link()->DelT(kEsperaAplicarMs, 1);
 }
 

@@ -274,6 +274,12 @@ TelaSerial1K::Fim TelaSerial1K::cmdConf_Click()
     const Escrita1K::Passo passo = Escrita1K::semResposta(*this, MapaEe1K::aplicar(a, 2));
     if (passo == Escrita1K::Passo::Fechada)
         return Fim::Fechada;
+    if (passo == Escrita1K::Passo::Falhou) {
+        // Not applied: the address stays, and so does the screen.
+        ocupado_ = false;
+        atualizar();
+        return Fim::Falhou;
+    }
     if (perfil_.adotaEndereco)
         st.gEndereco = *novo;
     ocupado_ = false;

@@ -6,7 +6,8 @@
 // word) checks the address box, writes the record, waits for the
 // acknowledgement, pauses before the apply frame, applies it and closes.
 // Without an acknowledgement the write is named in a box, nothing is applied
-// and the screen stays open. Codes no option shows are written back as read.
+// and the screen stays open; an apply frame that the port did not take (a
+// port that went away meanwhile) leaves it open too, the address unchanged. Codes no option shows are written back as read.
 // Each family's screen names its differences in a PerfilSerial1K.
 #include "app/screen.h"
 #include "common/serialroq300.h"

@@ -87,6 +87,8 @@ void LinkSerial::avisoPorta(PortError err, const QString& detail)
 
 bool LinkSerial::avisarPortaRecusada()
 {
+    if (perdida_)
+        return true;   // its box was shown when it went
     if (!portaRecusada())
         return false;
     DialogService::instance().msgBox(avisoPorta_, MsgButtons::OK, MsgIcon::Exclamation, t("Msg082"),
@@ -96,7 +98,7 @@ bool LinkSerial::avisarPortaRecusada()
 
 QString LinkSerial::textoFalha() const
 {
-    return portaRecusada() ? textoPorta_ : t("Msg044");
+    return recusada_ || perdida_ ? textoPorta_ : t("Msg044");
 }
 
 void LinkSerial::fecharPorta()
@@ -117,6 +119,7 @@ void LinkSerial::portaPerdida()
     if (perdida_)
         return;
     perdida_ = true;
+    textoPorta_ = t("Msg122");
     const QString detail = port_ ? port_->errorText() : QString();
     QMetaObject::invokeMethod(this, [this, detail] {
         if (!closing())

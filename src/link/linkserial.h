@@ -95,12 +95,16 @@ public:
     // link's own reports say so (in panel 1 the port's text, textoFalha()),
     // and a screen's no-answer box gives way to avisarPortaRecusada().
     bool portaRecusada() const { return recusada_; }
-    // On a port whose open failed, shows the box of that failure again (it
-    // names the port) and returns true; otherwise shows nothing and returns
-    // false, for the screen's own no-answer box.
+    // Where the port takes no frames (its open failed, or it went away and
+    // could not be opened again), says so and returns true: on a port
+    // whose open failed, the box of that failure is shown again (it names the
+    // port); a port that went away had its one box when it went, and nothing
+    // more is shown. Otherwise shows nothing and returns false, for the
+    // screen's own no-answer box.
     bool avisarPortaRecusada();
     // What a failed exchange shows in a status panel: the port's text where
-    // the port could not be opened, else the no-answer text (Msg044).
+    // the port could not be opened or went away (the first line of its box),
+    // else the no-answer text (Msg044).
     QString textoFalha() const;
     SerialPort* porta() { return port_.get(); }
 

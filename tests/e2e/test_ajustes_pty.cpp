@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -28,19 +29,25 @@ void descartar()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A KAV G3 with the settings contents, as a fixture file in fx; its path.
+QString fixtureAjustes(const QTemporaryDir& fx)
+{
+    const QDir fixtures(QStringLiteral(QUEP_DATA_DIR "/../tests/classic/fixtures"));
+    const QString fixture = fx.filePath("kavg3ajustes.txt");
+    QFile f(fixture);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(lerArquivo(fixtures.filePath("kavg3.txt")) + '\n' + lerArquivo(fixtures.filePath("ajustes.txt")));
+    return fixture;
+}
+
 } // namespace
 
 TEST(AjustesOverPty, SerialSettingsLanguageAndCounterResetOfAKavG3)
 {
     // A KAV G3 with the settings contents at address 1.
     QTemporaryDir fx;
-    const QDir fixtures(QStringLiteral(QUEP_DATA_DIR "/../tests/classic/fixtures"));
-    const QString fixture = fx.filePath("kavg3ajustes.txt");
-    {
-        QFile f(fixture);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(lerArquivo(fixtures.filePath("kavg3.txt")) + '\n' + lerArquivo(fixtures.filePath("ajustes.txt")));
-    }
+    const QString fixture = fixtureAjustes(fx);
+    ASSERT_TRUE(QFileInfo(fixture).size() > 0);
     const QString estado = fx.filePath("state.txt");
     SimProcess sim({"--instrument", "1:" + fixture, "--state", estado});
     ASSERT_TRUE(sim.ready()) << sim.output().constData();
@@ -133,5 +140,61 @@ TEST(AjustesOverPty, SerialSettingsLanguageAndCounterResetOfAKavG3)
 
     for (const QPointer<Screen>& s : st.telas)
         delete s.data();
+    setPortStartDir(previous);
+}
+
+// "Reset Mx Mn" on a port that something else holds: the screen says so when
+// it opens, and again, once, when the button cannot send; it stays open with
+// its buttons, and nothing reaches the instrument.
+TEST(AjustesOverPty, ResetMxMnOnAPortHeldElsewhereSaysSoAndStaysOpen)
+{
+    QTemporaryDir fx;
+    SimProcess sim({"--instrument", "1:" + fixtureAjustes(fx)});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
+    const QString previous = portStartDir();
+    setPortStartDir(sim.dir());
+
+    ScriptedDialogScope dlg;
+    ProgramState st;
+    estadoSim(st, fx.path(), QStringLiteral("9600,n,8,2"));
+    st.gTrdOk = 1;
+    st.gSenha = palavraTeste(QStringLiteral("configuracao"));
+    frmEcnf w(st);
+    w.setEncerramento([] {});
+    st.janelaPrincipal = &w;
+    w.escolherModelo(QStringLiteral("mnuKav_G3"));
+    w.Form_GotFocus();
+    ASSERT_TRUE(w.item("mnuRstMx")->isVisible());
+    ASSERT_TRUE(w.habilitado("mnuRstMx"));
+
+    // Another holder of COM1.
+    std::unique_ptr<SerialPort> outro = PortFactory::make();
+    ASSERT_EQ(outro->open(1, QStringLiteral("9600,n,8,2")), PortError::None);
+
+    w.item("mnuRstMx")->trigger();
+    QPointer<frmRstMx> tela = qobject_cast<frmRstMx*>(st.telas.value("frmRstMx").data());
+    ASSERT_TRUE(tela);
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    const QString aviso = dlg->lastMsg().text;
+    EXPECT_EQ(aviso.section('\n', 0, 0), QStringLiteral("Msg123"));
+    EXPECT_TRUE(aviso.contains(QStringLiteral("COM1"))) << aviso.toStdString();
+
+    EXPECT_EQ(tela->cmdRstWc_Click(), TelaReset::Fim::Parou);
+    EXPECT_EQ(dlg->msgTexts(), (QStringList{aviso, aviso}));
+    // Past the pause a reset would have had, the screen is still there.
+    EXPECT_FALSE(esperarCondicao([&] { return tela.isNull() || !tela->isVisible(); }, 1500));
+    ASSERT_TRUE(tela);
+    EXPECT_TRUE(tela->cmdRstWc->isEnabled());
+    EXPECT_TRUE(tela->chkRstT->isEnabled());
+    EXPECT_TRUE(tela->cmdFch->isEnabled());
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 2);
+    QFile log(sim.log());
+    const QByteArray ouvido = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    EXPECT_FALSE(ouvido.contains(" req ")) << ouvido.constData();
+
+    tela->close();
+    descartar();
+    outro->close();
     setPortStartDir(previous);
 }

@@ -889,6 +889,66 @@ TEST_P(LostPort, EndsTheWaitSaysSoOnceAndReopensWhenTheDeviceIsBack)
 INSTANTIATE_TEST_SUITE_P(Link, LostPort,
                          ::testing::Values(EsperaPerdida::Timer, EsperaPerdida::Relogio, EsperaPerdida::Direto));
 
+// A port that went away had its one box when it went: the failed exchanges
+// that follow are the port's, in the link's own reports and wherever a
+// screen's no-answer box gives way to the port's, and nothing more is shown,
+// whether the loss ended a wait or came before the exchange. Once the device
+// is back, a silent instrument is the instrument's fault again.
+TEST_F(LinkTest, OnALostPortTheFailureIsThePortsAndItsBoxIsTheOnlyOne)
+{
+    auto& inst = bus->add(1);
+    const QString perdida = "INVALID PORT\nCOM1: simulated device gone";
+    for (LinkOptions::Aviso aviso : {LinkOptions::Aviso::Status, LinkOptions::Aviso::Caixa,
+                                     LinkOptions::Aviso::CaixaTraduzida}) {
+        for (bool duranteEspera : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "aviso " << int(aviso) << (duranteEspera ? ", during the wait" : ", before"));
+            LinkOptions o;
+            o.avisoTimeout = aviso;
+            o.timeoutMs = 5000;
+            host.panels.clear();
+            dlg->clear();
+            bus->clearExchanges();
+            ports.setOpenError(PortError::None);
+            inst.setNextFaults(fault([](SimFaults& f) { f.delayMs = 3000; }));
+            auto l = link(o);
+            ASSERT_TRUE(l->portaAberta());
+            SimPort* port = ports.last();
+            if (duranteEspera) {
+                Clock::instance().schedule(100, nullptr, [&] { port->lose(); }, true);
+            } else {
+                port->lose();
+                vc.clock.settle();
+                EXPECT_EQ(dlg->msgTexts(), QStringList{perdida});
+            }
+            EXPECT_FALSE(l->TxRx(kRead69, kReply69));
+            EXPECT_EQ(l->erro(), 1);
+            EXPECT_EQ(l->textoFalha(), "INVALID PORT");
+            EXPECT_TRUE(l->avisarPortaRecusada());
+            vc.clock.settle();
+            EXPECT_EQ(dlg->msgTexts(), QStringList{perdida});
+            EXPECT_EQ(host.panels.value(1), aviso == LinkOptions::Aviso::Status ? "INVALID PORT" : "");
+            EXPECT_EQ(bus->exchanges().size(), duranteEspera ? 1u : 0u);
+
+            // Back: the frame goes out, and the silence is the instrument's.
+            ports.setOpenError(PortError::None);
+            inst.setNextFaults(fault([](SimFaults& f) { f.noReply = true; }));
+            EXPECT_FALSE(l->TxRx(kRead69, kReply69));
+            EXPECT_TRUE(l->portaAberta());
+            EXPECT_EQ(bus->exchanges().size(), duranteEspera ? 2u : 1u);
+            EXPECT_EQ(l->textoFalha(), "NO ANSWER");
+            EXPECT_FALSE(l->avisarPortaRecusada());
+            vc.clock.settle();
+            if (aviso == LinkOptions::Aviso::Status) {
+                EXPECT_EQ(host.panels.value(1), "NO ANSWER");
+                EXPECT_EQ(dlg->msgTexts(), QStringList{perdida});
+            } else {
+                ASSERT_EQ(dlg->msgTexts().size(), 2);
+                EXPECT_NE(dlg->msgTexts()[1], perdida);
+            }
+        }
+    }
+}
+
 // The fixed read of the indication screens, which repeats until a reply
 // comes, sleeps out one time-out per round while the port is gone and reads
 // again once it is back.

@@ -174,6 +174,66 @@ TEST_F(SerialTeste, AnUnacknowledgedWriteAppliesNothingAndKeepsTheAddress)
     EXPECT_TRUE(tela->cmdConf->isEnabled());
 }
 
+TEST_F(SerialTeste, AnApplyThePortDoesNotTakeKeepsTheAddressAndTheScreen)
+{
+    abrirTela();
+    tela->txtEndInst->setText(QStringLiteral("42"));
+    const QByteArray antes = inst().eeprom();
+    inst().clearRecords();
+    // The port goes away during the pause between the write and the apply.
+    SimPort* porta = ports.last();
+    inst().setFaultHook([porta](const QByteArray& q) -> std::optional<SimFaults> {
+        if (std::uint8_t(q[1]) == 70)
+            Clock::instance().schedule(300, nullptr, [porta] { porta->lose(); });
+        return std::nullopt;
+    });
+    EXPECT_EQ(tela->cmdConf_Click(), Fim::Falhou);
+    inst().setFaultHook({});
+    vc.clock.settle();
+    ASSERT_EQ(inst().requests().size(), 1u);
+    EXPECT_EQ(hex(inst().requests()[0].frame),
+              hex(bytes({0x01, 0x46, 0x00, 0xA6, 0x00, 0x06, 0x00, 0x00, 0x00, 0x2A, 0x00, 0x01, 0x87, 0x27})));
+    EXPECT_EQ(inst().eeprom(), com(antes, {{169, 42}}));   // written, never applied
+    EXPECT_EQ(inst().applyCount(), 0);
+    EXPECT_EQ(bus->instrument(1), &inst());
+    EXPECT_EQ(st.gEndereco.toNumber(), 1);
+    EXPECT_EQ(dlg->msgTexts(), QStringList{QStringLiteral("Msg122\nCOM1: simulated device gone")});
+    flush();
+    ASSERT_TRUE(tela);
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_TRUE(tela->cmdConf->isEnabled());
+    EXPECT_TRUE(tela->cmdFch->isEnabled());
+}
+
+// The port went away before Configure: the record's write cannot go out, and
+// the link's box of the loss stays the only one. Nothing is written or
+// applied, the address stays, and the screen stays open.
+TEST_F(SerialTeste, AWriteOnAPortThatWentAwayShowsOnlyThePortsBox)
+{
+    abrirTela();
+    tela->txtEndInst->setText(QStringLiteral("42"));
+    const QByteArray antes = inst().eeprom();
+    inst().clearRecords();
+    dlg->clear();
+    ports.last()->lose();
+    vc.clock.settle();
+    const QStringList perdida{QStringLiteral("Msg122\nCOM1: simulated device gone")};
+    ASSERT_EQ(dlg->msgTexts(), perdida);
+
+    EXPECT_EQ(tela->cmdConf_Click(), Fim::Falhou);
+    vc.clock.settle();
+    EXPECT_EQ(dlg->msgTexts(), perdida);
+    EXPECT_TRUE(inst().requests().empty());
+    EXPECT_EQ(inst().eeprom(), antes);
+    EXPECT_EQ(inst().applyCount(), 0);
+    EXPECT_EQ(st.gEndereco.toNumber(), 1);
+    flush();
+    ASSERT_TRUE(tela);
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_TRUE(tela->cmdConf->isEnabled());
+    EXPECT_TRUE(tela->cmdFch->isEnabled());
+}
+
 TEST(SerialRelogio, ClosingDuringThePauseSendsNoApply)
 {
     ProgramState st;

@@ -26,8 +26,15 @@ bool enviar(LinkSerial& link, const Quadro& q, QWidget* pai, bool& fechada)
 {
     Clock& relogio = Clock::instance();
     if (!q.confirmado) {
-        if (link.TxFrsCRC(q.bytes) == LinkSerial::TxResult::Closing || link.fechando()) {
+        const LinkSerial::TxResult r = link.TxFrsCRC(q.bytes);
+        if (r == LinkSerial::TxResult::Closing || link.fechando()) {
             fechada = true;
+            return false;
+        }
+        if (r != LinkSerial::TxResult::Sent) {
+            // The frame never left: a port that could not be opened says so
+            // again; a port that went away has said so once already.
+            link.avisarPortaRecusada();
             return false;
         }
         fechada = !link.DelT(DisplayFixo::kMsTick, q.ticks);

@@ -7,7 +7,9 @@
 //
 // A missing or damaged answer stops the write there: the message
 // "Instrumento não responde InBufferCount n" (title "Aviso") names the memory
-// address on a second line, and nothing more is sent.
+// address on a second line, and nothing more is sent. A frame that the port
+// does not take (a port that could not be opened, or that went away) stops the
+// write as well, answered or not, with the port's box instead.
 #include "classic/displays/displayfixo.h"
 
 #include <vector>
@@ -19,7 +21,8 @@ namespace EscritaPausada {
 
 enum class Fim {
     Completa,   // every frame went out, the answered ones answered
-    Parou,      // a frame got no valid answer (message shown); nothing after it was sent
+    Parou,      // a frame got no valid answer or was not written (message shown);
+                // nothing after it was sent
     Fechada     // the screen closed meanwhile
 };
 

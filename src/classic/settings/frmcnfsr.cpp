@@ -227,9 +227,11 @@ frmCnfSr::Fim frmCnfSr::cmdConf_Click()
                                   PassosEscrita::ondeMemoria(245));
     if (p != Passo::Feito)
         return parar(p);
-    // The apply frame leaves the port before the screen closes it.
-    if (PassosEscrita::semResposta(*link(), quadroAplicar(int(a)), 0) == Passo::Fechada)
-        return Fim::Fechada;
+    // The apply frame leaves the port before the screen closes it; one that
+    // the port did not take applies nothing, and the address stays.
+    p = PassosEscrita::semResposta(*link(), quadroAplicar(int(a)), 0);
+    if (p != Passo::Feito)
+        return parar(p);
     st.gEndereco = novo.valor;
     close();
     return Fim::Configurado;

@@ -13,7 +13,9 @@
 // baud rate and a byte format that this opening read or the user chose, and
 // an address in the field. A code that no option shows (read from the
 // instrument) is written back unchanged. A write without an acknowledgement
-// stops the sequence: nothing is applied and the screen stays open.
+// stops the sequence: nothing is applied and the screen stays open; an apply
+// frame that the port did not take (a port that went away meanwhile) leaves
+// the screen open in the same way, the program's address unchanged.
 #include "app/screen.h"
 
 #include <QGroupBox>
@@ -40,7 +42,8 @@ public:
 
     enum class Fim {
         Configurado,   // written, acknowledged, applied; the screen closes
-        Parou,         // a write got no acknowledgement; nothing applied
+        Parou,         // a write got no acknowledgement, or a frame was not written;
+                       // nothing applied
         Fechada,       // the screen closed meanwhile
         Recusada,      // no address, no codes, no port or no instrument address
         Ocupada        // a Configure is under way

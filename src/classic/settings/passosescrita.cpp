@@ -26,8 +26,15 @@ Passo confirmado(LinkSerial& link, QWidget* pai, const QByteArray& quadro, int p
 
 Passo semResposta(LinkSerial& link, const QByteArray& quadro, int pausaMs)
 {
-    if (link.TxFrsCRC(quadro) == LinkSerial::TxResult::Closing || link.fechando())
+    const LinkSerial::TxResult r = link.TxFrsCRC(quadro);
+    if (r == LinkSerial::TxResult::Closing || link.fechando())
         return Passo::Fechada;
+    if (r != LinkSerial::TxResult::Sent) {
+        // The frame never left: a port that could not be opened says so
+        // again; a port that went away has said so once already.
+        link.avisarPortaRecusada();
+        return Passo::Falhou;
+    }
     return link.pausaDesdeEnvio(pausaMs) ? Passo::Feito : Passo::Fechada;
 }
 

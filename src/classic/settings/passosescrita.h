@@ -10,7 +10,9 @@
 // no-answer box, whose second line says which write failed (on a port that
 // could not be opened, with the port's box instead). Frames that no
 // instrument answers (RAM copies, apply frames, broadcasts, commands without a
-// reply) go out blind and are followed by their pause alone.
+// reply) go out blind and are followed by their pause alone; one that cannot
+// be written (a port that could not be opened, or that went away) stops the
+// sequence all the same.
 #include <QByteArray>
 #include <QString>
 
@@ -25,7 +27,7 @@ inline constexpr int kEsperaConfirmacaoMs = 1000;
 
 enum class Passo {
     Feito,     // acknowledged (or sent, for a blind frame) and the pause has passed
-    Falhou,    // no valid acknowledgement: the box has been shown
+    Falhou,    // no valid acknowledgement, or a frame not written: the box has been shown
     Fechada    // the screen closed meanwhile: nothing more may happen
 };
 
@@ -35,7 +37,9 @@ enum class Passo {
 Passo confirmado(LinkSerial& link, QWidget* pai, const QByteArray& quadro, int pausaMs, const QString& onde);
 
 // Sends quadro (CRC included) without awaiting anything, then pauses pausaMs
-// from the end of the frame.
+// from the end of the frame. A frame that the port did not take is Falhou:
+// on a port that could not be opened its box is shown again; a port that went
+// away was reported by the link when it went.
 Passo semResposta(LinkSerial& link, const QByteArray& quadro, int pausaMs);
 
 // The no-answer box of these screens: "Instrumento não responde

@@ -12,7 +12,9 @@
 // A counter reset to one instrument is acknowledged with 8 bytes: without a
 // valid acknowledgement the screen says so and stays open. A broadcast gets
 // no answer from anybody, and the maximum/minimum command gets none either:
-// those resets cannot be confirmed.
+// those resets cannot be confirmed. A reset frame that the port does not take
+// (a port held elsewhere, or gone) is no reset: the port's box says so once,
+// and the screen stays open.
 #include "app/screen.h"
 #include "classic/settings/resetlogica.h"
 
@@ -29,7 +31,8 @@ public:
 
     enum class Fim {
         Feito,      // sent (and acknowledged where one is due), paused; the screen closes
-        Parou,      // no valid acknowledgement; the screen stays open
+        Parou,      // no valid acknowledgement, or the frame was not written; the
+                    // screen stays open
         Fechada,    // the screen closed meanwhile
         Recusada,   // no instrument address to send to
         Ocupada     // a reset is under way

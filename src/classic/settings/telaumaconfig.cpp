@@ -235,8 +235,14 @@ TelaUmaConfig::Fim TelaUmaConfig::cmdCfg_Click()
     case Passo::Feito:
         break;
     }
-    if (PassosEscrita::semResposta(*link(), quadroRam(m_, int(a), byteRam), kPausaRamMs) == Passo::Fechada)
+    switch (PassosEscrita::semResposta(*link(), quadroRam(m_, int(a), byteRam), kPausaRamMs)) {
+    case Passo::Fechada:
         return Fim::Fechada;
+    case Passo::Falhou:
+        return Fim::Parou;
+    case Passo::Feito:
+        break;
+    }
     close();
     return Fim::Escrita;
 }

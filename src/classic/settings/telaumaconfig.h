@@ -19,7 +19,8 @@
 // there, showing nothing. Configure writes the configuration memory
 // (function 69, acknowledged), pauses, writes the RAM copy (function 68), pauses
 // and closes the screen. A write that gets no acknowledgement stops there: no
-// RAM frame, and the screen stays open.
+// RAM frame, and the screen stays open; so does a RAM frame that the port did
+// not take (a port that went away meanwhile).
 #include "app/screen.h"
 #include "classic/settings/umaconfiglogica.h"
 
@@ -43,7 +44,8 @@ public:
     // How a Configure ended.
     enum class Fim {
         Escrita,    // both frames sent, the first acknowledged; the screen closes
-        Parou,      // the configuration-memory write got no acknowledgement
+        Parou,      // the configuration-memory write got no acknowledgement, or a
+                    // frame was not written
         Fechada,    // the screen closed meanwhile
         Recusada,   // nothing to write, no port, or no instrument address
         Ocupada     // an exchange of the screen is under way

@@ -266,8 +266,11 @@ frmKAVG4CfDsp01::Fim frmKAVG4CfDsp01::cmdCfg_Click()
             if (d == LinkSerial::Direto::Fechando || fechando()) {
                 fim = Fim::Fechada;
             } else if (d != LinkSerial::Direto::Resposta) {
+                // On a port that could not be opened, or that went away, the
+                // port's box says why instead.
                 const int inicio = (std::uint8_t(quadros[i][2]) << 8) | std::uint8_t(quadros[i][3]);
-                Escrita1K::avisarEscrita(*this, Escrita1K::ondeMemoria(inicio, std::uint8_t(quadros[i][5])));
+                if (!link()->avisarPortaRecusada())
+                    Escrita1K::avisarEscrita(*this, Escrita1K::ondeMemoria(inicio, std::uint8_t(quadros[i][5])));
                 fim = Fim::Falhou;
             }
         }

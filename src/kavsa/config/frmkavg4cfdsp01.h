@@ -12,7 +12,8 @@
 // words, a good read, at least one step) writes the
 // count and the three displays, each frame acknowledged within the ticks
 // after it, applies them and closes; a missing acknowledgement names the
-// frame, nothing is applied and the screen stays open. "&Fechar" gives the
+// frame (on a port that could not be opened, or that went away, the port's
+// box says why instead), nothing is applied and the screen stays open. "&Fechar" gives the
 // shared count the screen's own once the screen's loop has been set.
 #include "app/screen.h"
 #include "kavsa/config/loopkavsa.h"

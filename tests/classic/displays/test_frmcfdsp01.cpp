@@ -435,6 +435,52 @@ TEST_F(LoopEditor, AWriteStopsAtAnUnansweredFrameAndTheScreenStaysOpen)
         EXPECT_TRUE((a >= 191 && a <= 192) || (a >= 336 && a <= 350)) << a;
 }
 
+// A RAM frame (no answer awaited) that the port does not take stops the write
+// there, even when the port is back before the next frame would go: nothing
+// more is sent, the port's box (shown by the link when it went) is the only
+// one, and the screen stays open to write again.
+TEST_F(LoopEditor, AFrameThePortDidNotTakeStopsTheWriteThere)
+{
+    st.gLpNrEtp = 1;
+    passo(1, 1, 2, 3);
+    abrir();
+    ASSERT_TRUE(tela->cmdCfg->isEnabled());
+    inst().clearRecords();
+    const QByteArray ee = inst().eeprom();
+    const QByteArray ram = inst().ram();
+    // The first frame (the count to RAM 0x3D30, one tick) goes out; the port
+    // goes away before the second and is back 50 ms after it would have gone.
+    SimPort* porta = ports.last();
+    inst().setFaultHook([this, porta](const QByteArray&) -> std::optional<SimFaults> {
+        if (inst().requests().size() == 1) {
+            Clock::instance().schedule(50, nullptr, [porta] { porta->lose(); });
+            Clock::instance().schedule(150, nullptr, [this] { ports.setOpenError(PortError::None); });
+        }
+        return std::nullopt;
+    });
+    EXPECT_EQ(tela->cmdCfg_Click(), R::Parou);
+    inst().setFaultHook({});
+    vc.clock.advance(2000);
+    ASSERT_EQ(pedidos().size(), 1u);
+    EXPECT_EQ(pedidos()[0].toHex(' '), hex("01 44 3D 30 00 02 00 01 A1 2A").toHex(' '));
+    EXPECT_EQ(dlg->msgTexts(), QStringList{"Msg122\nCOM1: simulated device gone"});
+    EXPECT_EQ(inst().eeprom(), ee);
+    QByteArray ramEsperada = ram;
+    ramEsperada[0x3D30] = 0x00;
+    ramEsperada[0x3D31] = 0x01;
+    EXPECT_EQ(diferencas(ramEsperada, inst().ram()), (std::map<int, int>{}));
+    ASSERT_TRUE(tela);
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_TRUE(tela->cmdCfg->isEnabled());
+    EXPECT_TRUE(tela->cmdFch->isEnabled());
+
+    // The port is back: the whole write goes out and the screen closes.
+    inst().clearRecords();
+    EXPECT_EQ(tela->cmdCfg_Click(), R::Escrita);
+    EXPECT_EQ(pedidos().size(), 10u);
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+}
+
 // The address query and the write's ticks on the real clock, closing during the write.
 TEST(LoopEditorRelogioReal, ClosingDuringAWriteEndsIt)
 {

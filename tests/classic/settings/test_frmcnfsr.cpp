@@ -264,6 +264,42 @@ TEST_F(SerialTeste, AnUnacknowledgedWriteStopsBeforeTheApplyAndTheAddressStays)
     }
 }
 
+TEST_F(SerialTeste, AnApplyThePortDoesNotTakeAppliesNothingAndTheScreenStays)
+{
+    abrirTela();
+    tela->Option1[1]->click();   // 4800
+    tela->Option2[1]->click();   // 8,e,1
+    tela->txtEndInst->setText(QStringLiteral("12"));
+    const QByteArray antes = inst().eeprom();
+    inst().clearRecords();
+    // The port goes away during the pause after the second write.
+    SimPort* porta = ports.last();
+    inst().setFaultHook([porta](const QByteArray& q) -> std::optional<SimFaults> {
+        if (std::uint8_t(q[1]) == 69 && std::uint8_t(q[3]) == 245)
+            Clock::instance().schedule(100, nullptr, [porta] { porta->lose(); });
+        return std::nullopt;
+    });
+    EXPECT_EQ(tela->cmdConf_Click(), Fim::Parou);
+    inst().setFaultHook({});
+    vc.clock.settle();
+    ASSERT_EQ(ouvidos().size(), 2u);
+    EXPECT_EQ(hex(ouvidos()[0]), hex(bytes({0x01, 0x45, 0x00, 0x52, 0x00, 0x02, 0x02, 0x0C, 0x8C, 0x6A})));
+    EXPECT_EQ(hex(ouvidos()[1]), hex(bytes({0x01, 0x45, 0x00, 0xF5, 0x00, 0x01, 0x01, 0xF6, 0xC9})));
+    EXPECT_EQ(inst().eeprom(), com(antes, {{82, 2}, {83, 12}, {245, 1}}));   // written, never applied
+    EXPECT_EQ(inst().applyCount(), 0);
+    EXPECT_EQ(aplicada->aplicacoes, 0);
+    ASSERT_TRUE(bus->instrument(1));
+    EXPECT_FALSE(bus->instrument(12));
+    EXPECT_TRUE(st.gEndereco == 1);
+    // The link said once that the port went; nothing more.
+    EXPECT_EQ(dlg->msgTexts(), QStringList{QStringLiteral("Msg122\nCOM1: simulated device gone")});
+    flush();
+    ASSERT_TRUE(tela);
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_TRUE(tela->cmdConf->isEnabled());
+    EXPECT_TRUE(tela->cmdFch->isEnabled());
+}
+
 TEST_F(SerialTeste, ClosingDuringAPauseSendsNothingMore)
 {
     abrirTela();

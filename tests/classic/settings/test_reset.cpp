@@ -232,3 +232,84 @@ TEST_F(ResetTeste, ClosingDuringThePauseOnTheRealClock)
     EXPECT_FALSE(energia);
     EXPECT_EQ(registros(inst(1))[127], 0);
 }
+
+// A reset whose frame the port does not take is no reset, whether or not an
+// answer was due. On a port held elsewhere the port's box, shown when the
+// screen opened, comes once more; a port that went away was reported by the
+// link when it went, and nothing more is said. Nothing reaches an instrument,
+// and the screen stays open with its buttons.
+TEST_F(ResetTeste, AResetThePortDoesNotTakeFailsAndTheScreenStaysOpen)
+{
+    struct Caso {
+        const char* nome;
+        bool maxmin;    // "Mx , Mn  =  0", else "kWh = kvarh = 0"
+        bool todos;     // the network box checked
+        bool perdida;   // the port went away after the opening, else held from the start
+    };
+    const Caso casos[] = {
+        {"max/min, held", true, false, false},
+        {"max/min to the network, held", true, true, false},
+        {"counters to the network, held", false, true, false},
+        {"counters, held", false, false, false},
+        {"max/min, lost", true, false, true},
+        {"counters to the network, lost", false, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dlg->clear();
+        ports.setOpenError(c.perdida ? PortError::None : PortError::AlreadyOpen);
+        const auto antes1 = registros(inst(1));
+        const auto antes2 = registros(inst(2));
+        QPointer<TelaReset> tela;
+        QPushButton* botao = nullptr;
+        if (c.maxmin) {
+            maxmin = abrir<frmRstMx>();
+            tela = maxmin.data();
+            botao = maxmin->cmdRstWc;
+        } else {
+            tela = abrirEnergia();
+            botao = energia->cmdRst;
+        }
+        ASSERT_TRUE(tela);
+        tela->chkRstT->setChecked(c.todos);
+        if (c.perdida) {
+            ports.last()->lose();
+            vc.clock.settle();
+        }
+        ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+        const QString aviso = dlg->lastMsg().text;
+        EXPECT_EQ(aviso, c.perdida ? QStringLiteral("Msg122\nCOM1: simulated device gone")
+                                   : QStringLiteral("Msg123\nCOM1: simulated open failure"));
+
+        EXPECT_EQ(c.maxmin ? maxmin->cmdRstWc_Click() : energia->zerar(4), Fim::Parou);
+        vc.clock.settle();
+        EXPECT_EQ(dlg->msgTexts(), (c.perdida ? QStringList{aviso} : QStringList{aviso, aviso}));
+        EXPECT_EQ(dlg->lastMsg().title, QStringLiteral("Msg082"));
+        flush();
+        ASSERT_TRUE(tela);
+        EXPECT_TRUE(tela->isVisible());
+        EXPECT_TRUE(botao->isEnabled());
+        EXPECT_TRUE(tela->chkRstT->isEnabled());
+        EXPECT_TRUE(tela->cmdFch->isEnabled());
+        EXPECT_TRUE(ouvidos(1).empty());
+        EXPECT_TRUE(ouvidos(2).empty());
+        EXPECT_EQ(registros(inst(1)), antes1);
+        EXPECT_EQ(registros(inst(2)), antes2);
+
+        if (c.perdida) {
+            // The device is back: the next reset goes out and the screen closes.
+            ports.setOpenError(PortError::None);
+            EXPECT_EQ(c.maxmin ? maxmin->cmdRstWc_Click() : energia->zerar(4), Fim::Feito);
+            EXPECT_EQ(ouvidos(1).size(), 1u);
+            flush();
+            EXPECT_FALSE(tela);
+            inst(1).clearRecords();
+            inst(2).clearRecords();
+            ClassicSettings::ajustes(inst(1));
+            ClassicSettings::ajustes(inst(2));
+        } else {
+            tela->close();
+            flush();
+        }
+    }
+}

@@ -429,3 +429,91 @@ TEST_F(UmaConfigTeste, NoInstrumentAddressNoWrite)
     EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Msg083"));
     EXPECT_TRUE(inst().requests().empty());
 }
+
+TEST_F(UmaConfigTeste, ARamFrameThePortDoesNotTakeStopsTheWriteAndTheScreenStays)
+{
+    // The port goes away during the pause after the acknowledged write: the
+    // link says so once, the RAM frame cannot go out, and the write is not
+    // done.
+    struct Caso {
+        const char* tela;
+        std::function<TelaUmaConfig*(UmaConfigTeste&)> abrir;
+        int opcao;
+        QByteArray ee;   // the acknowledged write, CRC included
+        std::map<int, int> mudaEe;
+    };
+    const Caso casos[] = {
+        {"frmCfId", [](UmaConfigTeste& t) { return t.abrirTela<frmCfId>(); }, 2,
+         bytes({0x01, 0x45, 0x00, 0xF1, 0x00, 0x01, 0x03, 0x76, 0x38}), {{241, 3}}},
+        {"FrmWrd", [](UmaConfigTeste& t) { return t.abrirTela<FrmWrd>(); }, 1,
+         bytes({0x01, 0x45, 0x00, 0xF3, 0x00, 0x01, 0x01, 0xF6, 0x41}), {{243, 1}}},
+    };
+    st.gIdmDsp = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tela);
+        dlg->clear();
+        ports.setOpenError(PortError::None);
+        c.abrir(*this);
+        ASSERT_TRUE(tela);
+        tela->OptCfLc[std::size_t(c.opcao)]->click();
+        ASSERT_TRUE(tela->cmdCfg->isEnabled());
+        const QByteArray eeAntes = inst().eeprom();
+        const QByteArray ramAntes = inst().ram();
+        inst().clearRecords();
+        SimPort* porta = ports.last();
+        inst().setFaultHook([porta](const QByteArray& q) -> std::optional<SimFaults> {
+            if (std::uint8_t(q[1]) == 69)
+                Clock::instance().schedule(50, nullptr, [porta] { porta->lose(); });
+            return std::nullopt;
+        });
+        EXPECT_EQ(tela->cmdCfg_Click(), Fim::Parou);
+        inst().setFaultHook({});
+        vc.clock.settle();
+        ASSERT_EQ(ouvidos().size(), 1u);
+        EXPECT_EQ(hex(ouvidos()[0]), hex(c.ee));
+        EXPECT_EQ(inst().eeprom(), com(eeAntes, c.mudaEe));
+        EXPECT_EQ(inst().ram(), ramAntes);
+        EXPECT_EQ(dlg->msgTexts(), QStringList{QStringLiteral("Msg122\nCOM1: simulated device gone")});
+        flush();
+        ASSERT_TRUE(tela);
+        EXPECT_TRUE(tela->isVisible());
+        EXPECT_TRUE(tela->cmdCfg->isEnabled());
+        EXPECT_TRUE(tela->cmdFch->isEnabled());
+        EXPECT_TRUE(tela->OptCfLc[0]->isEnabled());
+        tela->close();
+        flush();
+        inst().eeprom() = eeAntes;
+    }
+}
+
+// The port went away before Configure: the acknowledged write cannot go out,
+// and the link's box of the loss stays the only one (the instrument, never
+// asked, is not said to be silent). Nothing is written; the screen stays open.
+TEST_F(UmaConfigTeste, AWriteOnAPortThatWentAwayShowsOnlyThePortsBox)
+{
+    st.gIdmDsp = 1;
+    abrirTela<frmCfId>();
+    ASSERT_TRUE(tela);
+    tela->OptCfLc[2]->click();
+    ASSERT_TRUE(tela->cmdCfg->isEnabled());
+    const QByteArray eeAntes = inst().eeprom();
+    const QByteArray ramAntes = inst().ram();
+    inst().clearRecords();
+    dlg->clear();
+    ports.last()->lose();
+    vc.clock.settle();
+    const QStringList perdida{QStringLiteral("Msg122\nCOM1: simulated device gone")};
+    ASSERT_EQ(dlg->msgTexts(), perdida);
+
+    EXPECT_EQ(tela->cmdCfg_Click(), Fim::Parou);
+    vc.clock.settle();
+    EXPECT_EQ(dlg->msgTexts(), perdida);
+    EXPECT_TRUE(ouvidos().empty());
+    EXPECT_EQ(inst().eeprom(), eeAntes);
+    EXPECT_EQ(inst().ram(), ramAntes);
+    flush();
+    ASSERT_TRUE(tela);
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_TRUE(tela->cmdCfg->isEnabled());
+    EXPECT_TRUE(tela->cmdFch->isEnabled());
+}

@@ -289,6 +289,53 @@ TEST_F(FrmKavG4CfDsp01, AnUnacknowledgedFrameIsNamedAndNothingApplied)
     EXPECT_TRUE(tela->cmdFch->isEnabled());
 }
 
+// A write frame on a port that went away (before Configure, or during the
+// ticks after the first frame) goes nowhere: the link's box of the loss is
+// the only box, nothing more is written or applied, and the screen stays open.
+TEST_F(FrmKavG4CfDsp01, AWriteOnAPortThatWentAwayStopsWithOnlyThePortsBox)
+{
+    for (bool durante : {false, true}) {
+        SCOPED_TRACE(durante ? "during the write" : "before it");
+        ports.setOpenError(PortError::None);
+        abrirTela();
+        ASSERT_TRUE(tela->cmdCfg->isEnabled());
+        dlg->clear();
+        const QByteArray eeAntes = inst().eeprom();
+        const QByteArray antes = aplicada();
+        inst().clearRecords();
+        SimPort* porta = ports.last();
+        if (durante) {
+            inst().setFaultHook([porta](const QByteArray&) -> std::optional<SimFaults> {
+                Clock::instance().schedule(50, nullptr, [porta] { porta->lose(); });
+                return std::nullopt;
+            });
+        } else {
+            porta->lose();
+        }
+        EXPECT_EQ(tela->cmdCfg_Click(), Fim::Falhou);
+        inst().setFaultHook({});
+        vc.clock.settle();
+        EXPECT_EQ(dlg->msgTexts(), QStringList{QStringLiteral("Msg122\nCOM1: simulated device gone")});
+        EXPECT_TRUE(ouvidosFn(72).empty());
+        EXPECT_EQ(aplicada(), antes);
+        // The count of the 5 steps read (0x1FF, 0 4) is all that went out.
+        EXPECT_EQ(diferencas(inst().eeprom(), durante ? com(eeAntes, {{0x1FF, 0}, {0x200, 4}}) : eeAntes), "");
+        if (durante) {
+            ASSERT_EQ(ouvidos().size(), 1u);
+            EXPECT_EQ(hex(ouvidos()[0]), hex(bytes({1, 70, 1, 255, 0, 2, 0, 4, 0x13, 0xC5})));
+        } else {
+            EXPECT_TRUE(ouvidos().empty());
+        }
+        flush();
+        ASSERT_FALSE(tela.isNull());
+        EXPECT_TRUE(tela->isVisible());
+        EXPECT_TRUE(tela->cmdCfg->isEnabled());
+        EXPECT_TRUE(tela->cmdFch->isEnabled());
+        tela->close();
+        flush();
+    }
+}
+
 TEST_F(FrmKavG4CfDsp01, AccessWordAndPort)
 {
     senha("calibracao");

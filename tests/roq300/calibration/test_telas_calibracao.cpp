@@ -158,6 +158,61 @@ TEST_F(Roq300Servico, PreCnfSelComTSoAplica)
     EXPECT_EQ(inst().applyCount(), 1);
 }
 
+// The default input words and the apply on a port that takes no frame: one
+// held elsewhere from the opening shows its box once more, one that went away
+// was reported when it went and nothing more is said; never the no-reply box
+// of a write. Nothing reaches the instrument and the buttons stay.
+TEST_F(Roq300Servico, PreConfigurarNumaPortaQueNaoEnviaSoMostraACaixaDaPorta)
+{
+    struct Caso {
+        const char* nome;
+        bool perdida;     // the port went away after the opening, else held from the start
+        bool soAplicar;   // "Pre Cnf Sel" with "T": the apply alone
+    };
+    const Caso casos[] = {
+        {"defaults, held", false, false},
+        {"apply alone, held", false, true},
+        {"defaults, lost", true, false},
+        {"apply alone, lost", true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ports.setOpenError(c.perdida ? PortError::None : PortError::AlreadyOpen);
+        dlg->clear();
+        QPointer<frmROQ300Clb> s = abrir<frmROQ300Clb>();
+        ASSERT_TRUE(s);
+        if (c.perdida) {
+            ports.last()->lose();
+            vc.clock.settle();
+        }
+        const QStringList abertura = dlg->msgTexts();
+        ASSERT_FALSE(abertura.isEmpty());
+        const QString porta = abertura.last();
+        ASSERT_EQ(porta, c.perdida ? QStringLiteral("Msg122\nCOM1: simulated device gone")
+                                   : QStringLiteral("Msg123\nCOM1: simulated open failure"));
+        const QByteArray antes = inst().eeprom();
+        inst().clearRecords();
+        if (c.soAplicar) {
+            s->Option2_Click(4);
+            s->Command6_Click();
+        } else {
+            s->Command5_Click();
+        }
+        vc.clock.settle();
+        EXPECT_EQ(dlg->msgTexts(), c.perdida ? abertura : abertura + QStringList{porta});
+        EXPECT_TRUE(ouvidos().empty());
+        EXPECT_EQ(inst().applyCount(), 0);
+        EXPECT_EQ(inst().eeprom(), antes);
+        flush();
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_TRUE(s->Command5->isEnabled());
+        EXPECT_TRUE(s->Command6->isEnabled());
+        s->close();
+        flush();
+    }
+}
+
 // ------------------------------------------------------------------ clock
 
 TEST_F(Roq300Servico, RelogioPCPreencheAsPalavras)
