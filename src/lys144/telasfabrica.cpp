@@ -214,7 +214,17 @@ void frmCnfLYSRinc::cmdCnf_Click()
     QByteArray q;
     q.append(char(estado().endereco()));
     q.append(char(CodFuncao::Aplicar));
-    link()->TxBytes(q);
+    const LinkSerial::TxResult r = link()->TxBytes(q);
+    if (r == LinkSerial::TxResult::Closing || fechando())
+        return;
+    if (r != LinkSerial::TxResult::Sent) {
+        // Not written (a port held elsewhere, or gone): nothing restarted, the
+        // port's box says why (a port that went away has said so once), and
+        // the screen stays open.
+        setStatusPanel(1, link()->textoFalha());
+        link()->avisarPortaRecusada();
+        return;
+    }
     // Closing the port waits until the frame has left it.
     close();
 }

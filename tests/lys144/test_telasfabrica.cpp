@@ -168,6 +168,38 @@ TEST_F(FabricaTeste, RestartSendsTheFourByteFrameAndCloses)
     EXPECT_EQ(inst().applyCount(), 1);
 }
 
+// A restart that the port does not take (held by another program, or gone)
+// restarts nothing: the screen says why and stays open.
+TEST_F(FabricaTeste, ARestartThePortDoesNotTakeKeepsTheScreenOpen)
+{
+    for (const bool perdida : {false, true}) {
+        SCOPED_TRACE(perdida ? "lost" : "held");
+        if (!perdida)
+            ports.setOpenError(PortError::AlreadyOpen);
+        QPointer<frmCnfLYSRinc> t = abrir<frmCnfLYSRinc>();
+        if (perdida) {
+            ports.last()->lose();
+            vc.clock.settle();
+        }
+        const int caixas = dlg->count(DialogCall::Kind::Msg);
+        EXPECT_EQ(caixas, 1);   // the port's, when it was opened or lost
+        t->cmdCnf_Click();
+        flush();
+        ASSERT_TRUE(t);
+        EXPECT_TRUE(t->isVisible());
+        EXPECT_TRUE(t->cmdCnf->isEnabled());
+        EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), perdida ? caixas : caixas + 1);
+        EXPECT_TRUE(dlg->lastMsg().text.startsWith(perdida ? "Msg122" : "Msg123")) << dlg->lastMsg().text.toStdString();
+        EXPECT_EQ(t->statusPanel(1), perdida ? "Msg122" : "Msg123");
+        EXPECT_TRUE(ouvidos().empty());
+        EXPECT_EQ(inst().applyCount(), 0);
+        t->close();
+        flush();
+        ports.setOpenError(PortError::None);
+        dlg->clear();
+    }
+}
+
 TEST_F(FabricaTeste, ClosingDuringABroadcastPauseEndsTheRun)
 {
     QPointer<frmCnfLYSPre> t = abrir<frmCnfLYSPre>();
