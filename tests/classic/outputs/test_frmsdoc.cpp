@@ -1090,10 +1090,22 @@ TEST(SaidaTelaRelogio, ClosingDuringTheWaitsEndsTheWrite)
     ASSERT_TRUE(tela->cmdCnf->isEnabled());
     QElapsedTimer t;
     t.start();
-    // Closed during the final second: nothing runs on after.
-    QTimer::singleShot(150, tela.data(), [&tela] { tela->close(); });
+    // Closed during the final second, once both writes are in (on a busy
+    // machine they take longer): nothing runs on after.
+    QTimer fechar;
+    fechar.setInterval(10);
+    qint64 fechadaEm = -1;
+    QObject::connect(&fechar, &QTimer::timeout, tela.data(), [&] {
+        if (bus->instrument(1)->writes().size() < 2)
+            return;
+        fechar.stop();
+        fechadaEm = t.elapsed();
+        tela->close();
+    });
+    fechar.start();
     EXPECT_EQ(tela->cmdCnf_Click(), frmSdOc::Fim::Fechada);
-    EXPECT_LT(t.elapsed(), 900);
+    ASSERT_GE(fechadaEm, 0);
+    EXPECT_LT(t.elapsed() - fechadaEm, 500);   // the second's wait ended at the close
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tela);
     EXPECT_EQ(bus->instrument(1)->writes().size(), 2u);
