@@ -59,13 +59,8 @@ Passo semResposta(Screen& tela, const QByteArray& semCrc)
     const LinkSerial::TxResult r = link.TxFrsCRC(withCrc(semCrc));
     if (r == LinkSerial::TxResult::Closing || tela.fechando())
         return Passo::Fechada;
-    if (r != LinkSerial::TxResult::Sent) {
-        // The frame never left: a port that could not be opened says so
-        // again; a port that went away has said so once already.
-        const Passo p = falha(tela);
-        link.avisarPortaRecusada();
-        return p;
-    }
+    if (link.naoEscrito(r))
+        return falha(tela);
     return link.pausaDesdeEnvio(0) ? Passo::Feito : Passo::Fechada;
 }
 

@@ -200,15 +200,7 @@ bool TelaCalibracao1k::aplicar()
     if (opcoes_.escrita1k)
         return Escrita1K::semResposta(*this, MapaEe1K::aplicar(estado().endereco(), 2)) == Escrita1K::Passo::Feito;
     const LinkSerial::TxResult r = link()->TxFr(pedidoAplicar(estado().endereco()));
-    if (r == LinkSerial::TxResult::Closing || fechando())
-        return false;
-    if (r != LinkSerial::TxResult::Sent) {
-        // The frame never left: a port that could not be opened says so
-        // again; a port that went away has said so once already.
-        link()->avisarPortaRecusada();
-        return false;
-    }
-    return true;
+    return r != LinkSerial::TxResult::Closing && !fechando() && !link()->naoEscrito(r);
 }
 
 void TelaCalibracao1k::descarregar()

@@ -96,6 +96,14 @@ bool LinkSerial::avisarPortaRecusada()
     return true;
 }
 
+bool LinkSerial::naoEscrito(TxResult r)
+{
+    if (r == TxResult::Sent || r == TxResult::Closing)
+        return false;
+    avisarPortaRecusada();
+    return true;
+}
+
 QString LinkSerial::textoFalha() const
 {
     return recusada_ || perdida_ ? textoPorta_ : t("Msg044");

@@ -102,6 +102,10 @@ public:
     // more is shown. Otherwise shows nothing and returns false, for the
     // screen's own no-answer box.
     bool avisarPortaRecusada();
+    // Whether a frame sent without awaiting a reply was not written (neither
+    // sent nor stopped by the link's closing): a failed step, whose failure is
+    // the port's and is said as avisarPortaRecusada() says it.
+    bool naoEscrito(TxResult r);
     // What a failed exchange shows in a status panel: the port's text where
     // the port could not be opened or went away (the first line of its box),
     // else the no-answer text (Msg044).

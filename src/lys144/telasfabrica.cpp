@@ -217,12 +217,9 @@ void frmCnfLYSRinc::cmdCnf_Click()
     const LinkSerial::TxResult r = link()->TxBytes(q);
     if (r == LinkSerial::TxResult::Closing || fechando())
         return;
-    if (r != LinkSerial::TxResult::Sent) {
-        // Not written (a port held elsewhere, or gone): nothing restarted, the
-        // port's box says why (a port that went away has said so once), and
-        // the screen stays open.
+    if (link()->naoEscrito(r)) {
+        // Nothing restarted: the port's box has said why, and the screen stays open.
         setStatusPanel(1, link()->textoFalha());
-        link()->avisarPortaRecusada();
         return;
     }
     // Closing the port waits until the frame has left it.

@@ -56,6 +56,18 @@ protected:
     }
     SimInstrument& inst() { return *bus->instrument(1); }
 
+    // Two writes of configuration memory 0x0100 and 0x0102, then the apply.
+    const QByteArray escrita1 = testbytes::bytes({0x01, 0x45, 0x01, 0x00, 0x00, 0x02, 0x11, 0x22});
+    const QByteArray escrita2 = testbytes::bytes({0x01, 0x45, 0x01, 0x02, 0x00, 0x02, 0x33, 0x44});
+    const QByteArray aplicar = testbytes::bytes({0x01, 0x48, 0x00, 0x00});
+    Passo1K gravar(TelaEscrita1KTeste& t)
+    {
+        return Escrita1K::gravar(t, {t.ocupado, [] {}},
+                                 {{escrita1, QStringLiteral("primeira")}, {escrita2, QStringLiteral("segunda")}},
+                                 aplicar, 500);
+    }
+    Passo1K escrever(TelaEscrita1KTeste& t) { return Escrita1K::escrever(t, escrita1, QStringLiteral("primeira")); }
+
     VirtualClockScope vc;
     std::shared_ptr<SimBus> bus = std::make_shared<SimBus>();
     SimPortScope ports{bus};
@@ -70,22 +82,13 @@ protected:
 // with its buttons back and the screen open.
 TEST_F(Escrita1KTeste, OnAPortThatCouldNotBeOpenedEachStepShowsThePortsBox)
 {
-    // Two writes of configuration memory 0x0100 and 0x0102, then the apply.
-    const QByteArray escrita1 = testbytes::bytes({0x01, 0x45, 0x01, 0x00, 0x00, 0x02, 0x11, 0x22});
-    const QByteArray escrita2 = testbytes::bytes({0x01, 0x45, 0x01, 0x02, 0x00, 0x02, 0x33, 0x44});
-    const QByteArray aplicar = testbytes::bytes({0x01, 0x48, 0x00, 0x00});
     struct Caso {
         const char* nome;
         std::function<Passo1K(TelaEscrita1KTeste&)> passo;
     };
     const Caso casos[] = {
-        {"write sequence",
-         [&](TelaEscrita1KTeste& t) {
-             return Escrita1K::gravar(t, {t.ocupado, [] {}},
-                                      {{escrita1, QStringLiteral("primeira")}, {escrita2, QStringLiteral("segunda")}},
-                                      aplicar, 500);
-         }},
-        {"one write", [&](TelaEscrita1KTeste& t) { return Escrita1K::escrever(t, escrita1, QStringLiteral("primeira")); }},
+        {"write sequence", [&](TelaEscrita1KTeste& t) { return gravar(t); }},
+        {"one write", [&](TelaEscrita1KTeste& t) { return escrever(t); }},
         {"apply alone", [&](TelaEscrita1KTeste& t) { return Escrita1K::semResposta(t, aplicar); }},
     };
     ports.setOpenError(PortError::AlreadyOpen);
@@ -127,7 +130,6 @@ TEST_F(Escrita1KTeste, AFrameWithoutReplyOnALostPortFailsQuietlyAndGoesOutOnceTh
     vc.clock.settle();
     ASSERT_EQ(dlg->msgTexts(), QStringList{QStringLiteral("Msg122\nCOM1: simulated device gone")});
 
-    const QByteArray aplicar = testbytes::bytes({0x01, 0x48, 0x00, 0x00});
     EXPECT_EQ(Escrita1K::semResposta(*tela, aplicar), Passo1K::Falhou);
     vc.clock.settle();
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
@@ -148,23 +150,15 @@ TEST_F(Escrita1KTeste, AFrameWithoutReplyOnALostPortFailsQuietlyAndGoesOutOnceTh
 // buttons back and the screen open. Once the device is back the step goes out.
 TEST_F(Escrita1KTeste, OnALostPortEachStepFailsWithTheLossAsItsOnlyBox)
 {
-    const QByteArray escrita1 = testbytes::bytes({0x01, 0x45, 0x01, 0x00, 0x00, 0x02, 0x11, 0x22});
-    const QByteArray escrita2 = testbytes::bytes({0x01, 0x45, 0x01, 0x02, 0x00, 0x02, 0x33, 0x44});
-    const QByteArray aplicar = testbytes::bytes({0x01, 0x48, 0x00, 0x00});
     struct Caso {
         const char* nome;
         std::function<Passo1K(TelaEscrita1KTeste&)> passo;
         QByteArray primeiro;   // the first frame that goes out once the port is back
     };
     const Caso casos[] = {
-        {"write sequence",
-         [&](TelaEscrita1KTeste& t) {
-             return Escrita1K::gravar(t, {t.ocupado, [] {}},
-                                      {{escrita1, QStringLiteral("primeira")}, {escrita2, QStringLiteral("segunda")}},
-                                      aplicar, 500);
-         },
+        {"write sequence", [&](TelaEscrita1KTeste& t) { return gravar(t); },
          testbytes::bytes({0x01, 0x45, 0x01, 0x00, 0x00, 0x02, 0x11, 0x22, 0xB9, 0x5B})},
-        {"one write", [&](TelaEscrita1KTeste& t) { return Escrita1K::escrever(t, escrita1, QStringLiteral("primeira")); },
+        {"one write", [&](TelaEscrita1KTeste& t) { return escrever(t); },
          testbytes::bytes({0x01, 0x45, 0x01, 0x00, 0x00, 0x02, 0x11, 0x22, 0xB9, 0x5B})},
     };
     const QString perdida = QStringLiteral("Msg122\nCOM1: simulated device gone");

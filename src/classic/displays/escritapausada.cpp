@@ -31,12 +31,8 @@ bool enviar(LinkSerial& link, const Quadro& q, QWidget* pai, bool& fechada)
             fechada = true;
             return false;
         }
-        if (r != LinkSerial::TxResult::Sent) {
-            // The frame never left: a port that could not be opened says so
-            // again; a port that went away has said so once already.
-            link.avisarPortaRecusada();
+        if (link.naoEscrito(r))
             return false;
-        }
         fechada = !link.DelT(DisplayFixo::kMsTick, q.ticks);
         return !fechada;
     }

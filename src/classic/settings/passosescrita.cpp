@@ -29,12 +29,8 @@ Passo semResposta(LinkSerial& link, const QByteArray& quadro, int pausaMs)
     const LinkSerial::TxResult r = link.TxFrsCRC(quadro);
     if (r == LinkSerial::TxResult::Closing || link.fechando())
         return Passo::Fechada;
-    if (r != LinkSerial::TxResult::Sent) {
-        // The frame never left: a port that could not be opened says so
-        // again; a port that went away has said so once already.
-        link.avisarPortaRecusada();
+    if (link.naoEscrito(r))
         return Passo::Falhou;
-    }
     return link.pausaDesdeEnvio(pausaMs) ? Passo::Feito : Passo::Fechada;
 }
 
