@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -144,6 +145,69 @@ long long roundHalfEven(double x)
     if (d > 0.5 || (d == 0.5 && std::fmod(f, 2.0) != 0))
         f += 1;
     return static_cast<long long>(f);
+}
+
+namespace {
+double arredondar(double x, Arredonda a)
+{
+    switch (a) {
+    case Arredonda::Trunca: return std::trunc(x);
+    case Arredonda::Piso: return std::floor(x);
+    case Arredonda::Teto: return std::ceil(x);
+    case Arredonda::MeioLonge: return std::round(x);
+    case Arredonda::MeioPar: {
+        double f = std::floor(x);
+        const double d = x - f;
+        if (d > 0.5 || (d == 0.5 && std::fmod(f, 2.0) != 0))
+            f += 1;
+        return f;
+    }
+    }
+    return std::trunc(x);
+}
+
+// -2^63 and 2^63: every double in [kMenor, kMaior) converts to long long.
+constexpr double kMenor = -9223372036854775808.0;
+constexpr double kMaior = 9223372036854775808.0;
+} // namespace
+
+std::optional<long long> inteiro(double x, long long min, long long max, Arredonda a)
+{
+    if (std::isnan(x) || min > max)
+        return std::nullopt;
+    const double r = arredondar(x, a);
+    if (!(r >= kMenor && r < kMaior))
+        return std::nullopt;
+    const long long n = static_cast<long long>(r);
+    if (n < min || n > max)
+        return std::nullopt;
+    return n;
+}
+
+long long inteiroLimitado(double x, long long min, long long max, Arredonda a, long long seNaN)
+{
+    if (std::isnan(x))
+        return seNaN;
+    if (min > max)
+        std::swap(min, max);
+    const double r = arredondar(x, a);
+    if (r < kMenor)
+        return min;
+    if (r >= kMaior)
+        return max;
+    const long long n = static_cast<long long>(r);
+    return n < min ? min : n > max ? max : n;
+}
+
+long long modulo(double x, long long m)
+{
+    if (m <= 0 || !std::isfinite(x))
+        return 0;
+    double r = std::fmod(std::floor(x), double(m));   // exact: |r| < m
+    if (r < 0)
+        r += double(m);
+    const long long n = static_cast<long long>(r);
+    return n >= m ? 0 : n;
 }
 
 QString str(double x)

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <iomanip>
 #include <limits>
 
 // ---- Valor ----
@@ -181,4 +183,84 @@ TEST(Conv, FormatGroupsWholeDigitsByThreeWhenThePatternDoes)
     // The separator is the one given (the user's where none is).
     EXPECT_EQ(conv::format(4194304, "000,000", QLatin1Char(','), QLatin1Char('.')), "4.194.304");
     EXPECT_EQ(conv::format(5, "000,000"), QStringLiteral("000") + conv::thousandsSeparator() + QStringLiteral("005"));
+}
+
+// ---- checked conversions to integers ----
+
+TEST(Conv, InteiroGivesTheRoundedNumberOnlyWhenItFits)
+{
+    using conv::Arredonda;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Row { double x; long long min, max; Arredonda a; std::optional<long long> out; };
+    const Row rows[] = {
+        {-2.7, -10, 10, Arredonda::Trunca, -2},
+        {-2.7, -10, 10, Arredonda::Piso, -3},
+        {2.1, -10, 10, Arredonda::Teto, 3},
+        {2.5, -10, 10, Arredonda::MeioPar, 2},
+        {3.5, -10, 10, Arredonda::MeioPar, 4},
+        {2.5, -10, 10, Arredonda::MeioLonge, 3},
+        {-2.5, -10, 10, Arredonda::MeioLonge, -3},
+        {10.9, -10, 10, Arredonda::Trunca, 10},
+        {10.9, -10, 10, Arredonda::MeioLonge, std::nullopt},
+        {-10.5, -10, 10, Arredonda::Piso, std::nullopt},
+        {-0.0, 0, 0, Arredonda::Trunca, 0},
+        {2147483648.0, INT_MIN, INT_MAX, Arredonda::Trunca, std::nullopt},
+        {2147483647.0, INT_MIN, INT_MAX, Arredonda::Trunca, 2147483647LL},
+        {-2147483648.0, INT_MIN, INT_MAX, Arredonda::Trunca, -2147483648LL},
+        {9223372036854775808.0, LLONG_MIN, LLONG_MAX, Arredonda::Trunca, std::nullopt},
+        {-9223372036854775808.0, LLONG_MIN, LLONG_MAX, Arredonda::Trunca, LLONG_MIN},
+        {1e19, LLONG_MIN, LLONG_MAX, Arredonda::Piso, std::nullopt},
+        {-1e19, LLONG_MIN, LLONG_MAX, Arredonda::Piso, std::nullopt},
+        {1e308, INT_MIN, INT_MAX, Arredonda::Trunca, std::nullopt},
+        {inf, LLONG_MIN, LLONG_MAX, Arredonda::Trunca, std::nullopt},
+        {-inf, LLONG_MIN, LLONG_MAX, Arredonda::Trunca, std::nullopt},
+        {nan, LLONG_MIN, LLONG_MAX, Arredonda::Trunca, std::nullopt},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.x << " in [" << r.min << ", " << r.max << "] mode " << int(r.a));
+        EXPECT_EQ(conv::inteiro(r.x, r.min, r.max, r.a), r.out);
+    }
+}
+
+TEST(Conv, InteiroLimitadoHoldsAnyNumberWithinItsRange)
+{
+    using conv::Arredonda;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Row { double x; long long min, max; long long out; };
+    const Row rows[] = {
+        {5.9, 0, 10, 5},         {-5.9, 0, 10, 0},        {11, 0, 10, 10},
+        {1e308, 0, 255, 255},    {-1e308, 0, 255, 0},     {inf, -3, 3, 3},
+        {-inf, -3, 3, -3},       {nan, -3, 3, 7},         {-1e19, INT_MIN, INT_MAX, INT_MIN},
+        {1e19, LLONG_MIN, LLONG_MAX, LLONG_MAX},          {-1e19, LLONG_MIN, LLONG_MAX, LLONG_MIN},
+        {9223372036854775807.0, LLONG_MIN, LLONG_MAX, LLONG_MAX},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.x << " in [" << r.min << ", " << r.max << "]");
+        EXPECT_EQ(conv::inteiroLimitado(r.x, r.min, r.max, Arredonda::Trunca, 7), r.out);
+    }
+}
+
+TEST(Conv, ModuloWrapsAnyFiniteNumberExactly)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Row { double x; long long m; long long out; };
+    const Row rows[] = {
+        {0, 65536, 0},           {65535, 65536, 65535},     {65536, 65536, 0},
+        {65537.9, 65536, 1},     {-1, 65536, 65535},        {-0.5, 65536, 65535},
+        {-65536, 65536, 0},      {-0.0, 65536, 0},
+        // 5e18 = 76293945312500 * 65536 exactly; 2^63 and 2^64 are multiples of 65536
+        {5e18, 65536, 0},        {5e18 + 65536 * 3.0, 65536, 0},
+        {9223372036854775808.0, 65536, 0},                 {18446744073709551616.0, 65536, 0},
+        // 10^19 = 2^19 * 5^19; near it doubles lie 2048 apart
+        {1e19, 65536, 0},        {1e19 + 2048, 65536, 2048},
+        {1e308, 65536, 0},       {-1e308, 65536, 0},
+        {inf, 65536, 0},         {-inf, 65536, 0},          {std::nan(""), 65536, 0},
+        {7, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(20) << r.x << " mod " << r.m);
+        EXPECT_EQ(conv::modulo(r.x, r.m), r.out);
+    }
 }
