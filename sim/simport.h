@@ -30,8 +30,6 @@ public:
     ~SimPort() override;
 
     PortError open(int port, const QString& settings) override;
-    // A simulated port has no device of its own: it opens its number again.
-    PortError reopen() override { return open(port_, settingsText_); }
     void close() override;
     bool isOpen() const override { return open_; }
     QString errorText() const override { return error_; }
@@ -60,7 +58,7 @@ public:
     // the line would.
     void emitRing() { emit ring(); }
     // The device goes away (an adapter pulled out): the port closes and says
-    // so, and cannot be opened again until setOpenError(PortError::None).
+    // so. Opening it again fails until setOpenError(PortError::None).
     void lose();
 
     // Ports held open in this process by port number; another SimPort opening

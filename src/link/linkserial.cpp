@@ -72,7 +72,6 @@ PortError LinkSerial::abrirPorta(int porta, const Valor& parCom, bool avisar)
         return err;
     }
     porta_ = porta;
-    parCom_ = parCom.isText() ? parCom.toText() : QString();
     connect(port_.get(), &SerialPort::lost, this, &LinkSerial::portaPerdida);
     return PortError::None;
 }
@@ -120,8 +119,9 @@ void LinkSerial::fecharPorta()
 
 // The port went away while open: it is closed already, and a wait on it has
 // ended. The screen says so once, from the event loop rather than from
-// within the port's notice, and stays offline until the port can be opened
-// again (portaPronta).
+// within the port's notice, and stays offline: nothing opens the port again
+// behind the user's back, since the name it had may by now stand for another
+// device. A screen opened afterwards, or the port chosen again, opens it anew.
 void LinkSerial::portaPerdida()
 {
     if (perdida_)
@@ -137,16 +137,7 @@ void LinkSerial::portaPerdida()
 
 bool LinkSerial::portaPronta()
 {
-    if (portaAberta())
-        return true;
-    if (!perdida_ || !port_ || closing())
-        return false;
-    // The device may be back: it is opened again, without a word when it is
-    // not, and never on another device than the one that went away.
-    if (port_->reopen() != PortError::None)
-        return false;
-    perdida_ = false;
-    return true;
+    return portaAberta();
 }
 
 int LinkSerial::tempoMinimoMs(int requestBytes, int replyBytes) const

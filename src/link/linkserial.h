@@ -86,7 +86,8 @@ public:
     // With ModoOffline the port is opened only while the port is configured.
     // A port that goes away while open (an adapter pulled out) ends the wait
     // on it at once and is reported once in the same way; the link stays
-    // offline, and the next exchange opens the port again once it is back.
+    // offline until the port is opened anew here (never by itself: the name
+    // may stand for another device by then).
     PortError abrirPorta(int porta, const Valor& parCom, bool avisar = true);
     void fecharPorta();
     bool portaAberta() const { return port_ && port_->isOpen(); }
@@ -95,8 +96,8 @@ public:
     // link's own reports say so (in panel 1 the port's text, textoFalha()),
     // and a screen's no-answer box gives way to avisarPortaRecusada().
     bool portaRecusada() const { return recusada_; }
-    // Where the port takes no frames (its open failed, or it went away and
-    // could not be opened again), says so and returns true: on a port
+    // Where the port takes no frames (its open failed, or it went away),
+    // says so and returns true: on a port
     // whose open failed, the box of that failure is shown again (it names the
     // port); a port that went away had its one box when it went, and nothing
     // more is shown. Otherwise shows nothing and returns false, for the
@@ -188,7 +189,7 @@ private:
     TxResult send(const QByteArray& frame, const QString& texto, bool appendTexto);
     void avisoPorta(PortError err, const QString& detail);
     void portaPerdida();
-    // The port is open, or was lost and could be opened again now.
+    // The port is open: neither refused nor lost.
     bool portaPronta();
     bool receive(int n, int timeoutMs);
     FimEspera awaitReply(int n, int timeoutMs, bool blocking);
@@ -226,9 +227,8 @@ private:
     bool semEspera_ = false;   // the last frame sent has not been waited on
     bool echoCheck_ = false;   // the bytes received may still begin with an echo of the request
     int seen_ = 0;             // reply bytes buffered when the last wait ended
-    int porta_ = 0;            // the port opened and its settings, to open it again
-    QString parCom_;
-    bool perdida_ = false;     // the port went away and is not back
+    int porta_ = 0;            // the port opened
+    bool perdida_ = false;     // the port went away (until it is opened anew)
     bool recusada_ = false;    // the last open of the port failed
     QString avisoPorta_;       // why, naming the port
     QString textoPorta_;       // its first line, for the status panels

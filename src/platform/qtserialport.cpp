@@ -87,21 +87,6 @@ PortError QtSerialPort::open(int port, const QString& settings)
     return openDevice(port, settings, portDevice(port, portStartDir()));
 }
 
-PortError QtSerialPort::reopen()
-{
-    if (number_ < 1 || device_.isEmpty())
-        return open(number_, settingsText_);
-    // Never another device than the one opened: a link that is gone would
-    // name the built-in /dev/ttyS<n-1>, where another instrument may be.
-    const QString opened = device_;
-    if (portDevice(number_, portStartDir()) != opened) {
-        close();
-        error_ = tr("%1 (COM%2) is no longer available.").arg(opened).arg(number_);
-        return PortError::NoSuchPort;
-    }
-    return openDevice(number_, settingsText_, opened);
-}
-
 PortError QtSerialPort::openDevice(int port, const QString& settings, const QString& device)
 {
     close();
@@ -115,7 +100,6 @@ PortError QtSerialPort::openDevice(int port, const QString& settings, const QStr
         return PortError::InvalidSettings;
     }
     number_ = port;
-    settingsText_ = settings;
     device_ = device;
     const QString key = canonical(device_);
     if (openDevices().contains(key)) {

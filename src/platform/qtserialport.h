@@ -17,7 +17,6 @@ public:
     ~QtSerialPort() override;
 
     PortError open(int port, const QString& settings) override;
-    PortError reopen() override;
     void close() override;
     bool isOpen() const override { return port_.isOpen(); }
     QString errorText() const override { return error_; }
@@ -66,7 +65,6 @@ private:
     int listeners_ = 0;   // connections to received()
     QString device_;
     int number_ = 0;      // the port number opened
-    QString settingsText_;   // and the settings it was opened with
     QString key_;            // the device's name among those this program holds
     QString error_;
     LineSettings settings_;

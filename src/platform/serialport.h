@@ -40,11 +40,6 @@ public:
     // explains a failure for the user (device path, and a hint about the
     // dialout group when permission is denied).
     virtual PortError open(int port, const QString& settings) = 0;
-    // Opens the port again, after a loss, with the settings of its last
-    // open and only on the device it was opened on: when its number now names
-    // another device (its link removed or pointed elsewhere), NoSuchPort,
-    // and nothing is opened.
-    virtual PortError reopen() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual QString errorText() const = 0;

@@ -120,9 +120,9 @@ TEST_F(Escrita1KTeste, OnAPortThatCouldNotBeOpenedEachStepShowsThePortsBox)
 }
 
 // A port that went away was reported once, by the link, when it went: a frame
-// without reply then fails without a second box. Once the device is back the
-// same frame opens the port again and goes out.
-TEST_F(Escrita1KTeste, AFrameWithoutReplyOnALostPortFailsQuietlyAndGoesOutOnceThePortIsBack)
+// without reply then fails without a second box, also once a device is back
+// under the port's name. The screen opened anew sends it.
+TEST_F(Escrita1KTeste, AFrameWithoutReplyOnALostPortFailsQuietlyAndGoesOutOnceThePortIsOpenedAnew)
 {
     abrir();
     ASSERT_TRUE(tela->link()->portaAberta());
@@ -137,6 +137,11 @@ TEST_F(Escrita1KTeste, AFrameWithoutReplyOnALostPortFailsQuietlyAndGoesOutOnceTh
     EXPECT_EQ(inst().applyCount(), 0);
 
     ports.setOpenError(PortError::None);
+    EXPECT_EQ(Escrita1K::semResposta(*tela, aplicar), Passo1K::Falhou);
+    EXPECT_TRUE(inst().requests().empty());
+    tela->close();
+    flush();
+    abrir();
     EXPECT_EQ(Escrita1K::semResposta(*tela, aplicar), Passo1K::Feito);
     ASSERT_EQ(inst().requests().size(), 1u);
     EXPECT_EQ(testbytes::hex(inst().requests()[0].frame), testbytes::hex(testbytes::bytes({0x01, 0x48, 0x00, 0x00, 0x81, 0xCE})));
@@ -147,13 +152,14 @@ TEST_F(Escrita1KTeste, AFrameWithoutReplyOnALostPortFailsQuietlyAndGoesOutOnceTh
 // On a port that went away every step fails at once: the link's box of the
 // loss is the only box (no no-answer box after it), panel 1 names the port's
 // fault, nothing reaches the instrument, and a write sequence stops with its
-// buttons back and the screen open. Once the device is back the step goes out.
+// buttons back and the screen open, also once a device is back under the
+// port's name. The screen opened anew sends the step.
 TEST_F(Escrita1KTeste, OnALostPortEachStepFailsWithTheLossAsItsOnlyBox)
 {
     struct Caso {
         const char* nome;
         std::function<Passo1K(TelaEscrita1KTeste&)> passo;
-        QByteArray primeiro;   // the first frame that goes out once the port is back
+        QByteArray primeiro;   // the first frame that goes out once the port is opened anew
     };
     const Caso casos[] = {
         {"write sequence", [&](TelaEscrita1KTeste& t) { return gravar(t); },
@@ -189,8 +195,13 @@ TEST_F(Escrita1KTeste, OnALostPortEachStepFailsWithTheLossAsItsOnlyBox)
         EXPECT_EQ(inst().ram(), ramAntes);
         EXPECT_EQ(inst().applyCount(), 0);
 
-        // Back: the frame goes out again.
+        // Back under its name: still nothing; opened anew: the frame goes out.
         ports.setOpenError(PortError::None);
+        EXPECT_EQ(c.passo(*tela), Passo1K::Falhou);
+        EXPECT_TRUE(inst().requests().empty());
+        tela->close();
+        flush();
+        abrir();
         c.passo(*tela);
         ASSERT_FALSE(inst().requests().empty());
         EXPECT_EQ(testbytes::hex(inst().requests()[0].frame), testbytes::hex(c.primeiro));

@@ -28,9 +28,7 @@ public:
     explicit SimProcess(QStringList args = {}, int port = 1) : port_(port) { iniciar(args); }
     ~SimProcess() { parar(); }
     // Stops the simulator: the far end of its terminal closes, as when an
-    // adapter is pulled out, and the simulator removes its link COMn (a port
-    // lost then is never opened again on the machine's own serial port that
-    // the name stands for without a link).
+    // adapter is pulled out, and the simulator removes its link COMn.
     void parar()
     {
         if (proc_.state() == QProcess::NotRunning)

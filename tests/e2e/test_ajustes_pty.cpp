@@ -143,6 +143,92 @@ TEST(AjustesOverPty, SerialSettingsLanguageAndCounterResetOfAKavG3)
     setPortStartDir(previous);
 }
 
+// "Reset Mx Mn" open when its instrument goes away with the port's name left
+// in place (COM1 -> the adapter's name, as COM1 -> /dev/ttyUSB0 stays when the
+// adapter is pulled), and another instrument's line then takes the adapter's
+// name: the open screen said once that the port was lost and sends nothing
+// more, however often it is clicked. The screen opened afterwards from the
+// menu opens the port anew and reaches the instrument that is there now.
+TEST(AjustesOverPty, ResetMxMnOnALostPortNeverReachesTheDeviceThatTakesItsName)
+{
+    QTemporaryDir fx;
+    SimProcess sim({"--instrument", "1:" + fixtureAjustes(fx)});
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    RelogioSim relogio(sim);
+    const QString previous = portStartDir();
+    setPortStartDir(sim.dir());
+    const QString adaptador = fx.filePath("ttyUSB0");
+    const auto ligar = [](const QString& nome, const QString& alvo) {
+        QFile::remove(nome);
+        return QFile::link(alvo, nome);
+    };
+    ASSERT_TRUE(ligar(adaptador, QFileInfo(sim.path("COM1")).symLinkTarget()));
+    ASSERT_TRUE(ligar(sim.path("COM1"), adaptador));
+
+    ScriptedDialogScope dlg;
+    ProgramState st;
+    estadoSim(st, fx.path(), QStringLiteral("9600,n,8,2"));
+    st.gTrdOk = 1;
+    st.gSenha = palavraTeste(QStringLiteral("configuracao"));
+    frmEcnf w(st);
+    w.setEncerramento([] {});
+    st.janelaPrincipal = &w;
+    w.escolherModelo(QStringLiteral("mnuKav_G3"));
+    w.Form_GotFocus();
+    ASSERT_TRUE(w.habilitado("mnuRstMx"));
+    w.item("mnuRstMx")->trigger();
+    QPointer<frmRstMx> tela = qobject_cast<frmRstMx*>(st.telas.value("frmRstMx").data());
+    ASSERT_TRUE(tela);
+    ASSERT_TRUE(tela->link() && tela->link()->portaAberta());
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
+
+    // The instrument goes away; its port's name stays; another line takes it.
+    // The loss is seen as the line hangs up, or at the latest by the first
+    // click's write.
+    sim.parar();
+    esperarCondicao([&] { return dlg->count(DialogCall::Kind::Msg) == 1; }, 3000);
+    SimProcess outro({"--instrument", "1:" + fixtureAjustes(fx)});
+    ASSERT_TRUE(outro.ready()) << outro.output().constData();
+    ASSERT_TRUE(ligar(adaptador, QFileInfo(outro.path("COM1")).symLinkTarget()));
+    ASSERT_TRUE(ligar(sim.path("COM1"), adaptador));
+
+    for (int clique = 0; clique < 2; ++clique) {
+        SCOPED_TRACE(clique);
+        ASSERT_TRUE(tela);
+        EXPECT_EQ(tela->cmdRstWc_Click(), TelaReset::Fim::Parou);
+    }
+    EXPECT_FALSE(esperarCondicao([&] { return tela.isNull() || !tela->isVisible(); }, 1000));
+    ASSERT_TRUE(tela);
+    EXPECT_TRUE(tela->cmdRstWc->isEnabled());
+    EXPECT_FALSE(tela->link()->portaAberta());
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    const QString aviso = dlg->lastMsg().text;
+    EXPECT_EQ(aviso.section('\n', 0, 0), QStringLiteral("Msg122"));
+    EXPECT_TRUE(aviso.contains(QStringLiteral("COM1"))) << aviso.toStdString();
+    const auto ouvido = [&] {
+        QFile log(outro.log());
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    };
+    EXPECT_FALSE(ouvido().contains(" req ")) << ouvido().constData();
+
+    // Opened afterwards: the port is opened anew, and the reset goes out.
+    tela->close();
+    descartar();
+    ASSERT_FALSE(tela);
+    w.item("mnuRstMx")->trigger();
+    tela = qobject_cast<frmRstMx*>(st.telas.value("frmRstMx").data());
+    ASSERT_TRUE(tela);
+    ASSERT_TRUE(tela->link() && tela->link()->portaAberta());
+    EXPECT_EQ(tela->cmdRstWc_Click(), TelaReset::Fim::Feito) << dlg->lastMsg().text.toStdString();
+    EXPECT_TRUE(esperarCondicao([&] { return ouvido().contains(" req "); }, 5000)) << ouvido().constData();
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+
+    descartar();
+    for (const QPointer<Screen>& s : st.telas)
+        delete s.data();
+    setPortStartDir(previous);
+}
+
 // "Reset Mx Mn" on a port that something else holds: the screen says so when
 // it opens, and again, once, when the button cannot send; it stays open with
 // its buttons, and nothing reaches the instrument.

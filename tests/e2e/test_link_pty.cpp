@@ -239,11 +239,12 @@ TEST_F(LinkOverPty, AReplyThatCameAfterItsTimeoutIsDroppedBeforeTheNextRequest)
 // The far end of the line goes away (the simulator stops, as an adapter
 // pulled out) while a reply is awaited: the wait fails at once, the loss is
 // said once naming the port, the program sleeps afterwards instead of being
-// woken without end, and the port is opened again only on the device it was
-// opened on, once that device is back: never on the machine's own serial
-// port that COM1 stands for without its link, nor on another device the
-// link names now.
-TEST_F(LinkOverPty, APortWhoseFarEndGoesAwayFailsAtOnceAndOpensAgainOnlyOnItsDevice)
+// woken without end, and the link never opens the port again by itself:
+// not on the machine's own serial port that COM1 stands for without its
+// link, nor on whatever device the name stands for later (another
+// instrument's line can take a freed name). Opened anew, as by a screen
+// opened afterwards or the port chosen again, it reaches what is there now.
+TEST_F(LinkOverPty, APortWhoseFarEndGoesAwayFailsAtOnceAndIsNeverOpenedAgainByItself)
 {
     QTemporaryDir fx;
     SimProcess sim({"--instrument", "1:" + fixture(fx.path()), "--fault", "delay:20000"});
@@ -282,23 +283,36 @@ TEST_F(LinkOverPty, APortWhoseFarEndGoesAwayFailsAtOnceAndOpensAgainOnlyOnItsDev
     EXPECT_EQ(dlg->lastMsg().text.section('\n', 0, 0), "Msg122");
     EXPECT_TRUE(dlg->lastMsg().text.contains("COM1")) << dlg->lastMsg().text.toStdString();
 
-    // The simulator removed COM1: COM1 now stands for /dev/ttyS0, which
-    // is not the device that went away. The exchange fails at once, nothing
-    // is opened and nothing more is said.
+    // The simulator removed COM1: COM1 now stands for /dev/ttyS0. The
+    // exchange fails at once, nothing is opened and nothing more is said.
     ASSERT_FALSE(QFileInfo(sim.path("COM1")).isSymLink());
     t.restart();
     EXPECT_FALSE(link.TxRx(" 1,03,00,80,00,02", 9));
     EXPECT_LT(t.elapsed(), 10000);
     EXPECT_FALSE(link.portaAberta());
 
-    // A new terminal linked as COM1 is another device: still lost.
+    // A new terminal with an instrument linked as COM1, and then behind the
+    // adapter's name that COM1 names: still lost, nothing reaches it.
     ASSERT_TRUE(sim.reiniciar({"--instrument", "1:" + fixture(fx.path())})) << sim.output().constData();
+    const auto ouvido = [&] {   // what the new instrument has heard
+        QFile log(sim.log());
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    };
+    const qsizetype antes = ouvido().count(" req ");
     EXPECT_FALSE(link.TxRx(" 1,03,00,80,00,02", 9));
     EXPECT_FALSE(link.portaAberta());
-
-    // The adapter's device is back behind COM1: the next exchange opens it.
     ASSERT_TRUE(ligar(adaptador, QFileInfo(sim.path("COM1")).symLinkTarget()));
     ASSERT_TRUE(ligar(sim.path("COM1"), adaptador));
+    t.restart();
+    EXPECT_FALSE(link.TxRx(" 1,03,00,80,00,02", 9));
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_FALSE(link.portaAberta());
+    EXPECT_EQ(ouvido().count(" req "), antes);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+
+    // Opened anew: the exchange goes out and is answered.
+    ASSERT_EQ(link.abrirPorta(1, Valor("9600,n,8,2")), PortError::None);
     ASSERT_TRUE(link.TxRx(" 1,03,00,80,00,02", 9)) << host.panel.toStdString();
     EXPECT_EQ(ReplyReader(link.resposta()).Ler_Word(0), 1234);
     QCoreApplication::processEvents();

@@ -834,13 +834,15 @@ TEST_F(LinkTest, AFrameWithoutReplyIsFollowedByAFrameGap)
 
 // The port goes away (an adapter pulled out) while a reply is awaited: the
 // wait ends at once with a failure, the loss is said once naming the port,
-// the exchanges that follow fail at once without another word, and the first
-// exchange after the device is back opens the port again.
+// the exchanges that follow fail at once without another word, also once the
+// device is back under its name (it may be another device by then): the port
+// is never opened again behind the user's back. Opening it anew (a screen
+// opened afterwards, the port chosen again) reaches the instrument.
 enum class EsperaPerdida { Timer, Relogio, Direto };
 
 class LostPort : public LinkTest, public ::testing::WithParamInterface<EsperaPerdida> {};
 
-TEST_P(LostPort, EndsTheWaitSaysSoOnceAndReopensWhenTheDeviceIsBack)
+TEST_P(LostPort, EndsTheWaitSaysSoOnceAndStaysOfflineUntilOpenedAnew)
 {
     bus->add(1).setNextFaults(fault([](SimFaults& f) { f.delayMs = 3000; }));
     LinkOptions o;
@@ -875,13 +877,24 @@ TEST_P(LostPort, EndsTheWaitSaysSoOnceAndReopensWhenTheDeviceIsBack)
     EXPECT_EQ(dlg->calls.size(), 1u);
     EXPECT_EQ(bus->exchanges().size(), 1u);
 
-    // Back: the next exchange opens the port and gets its reply.
+    // A device under its name again: still nothing goes out from this link.
     ports.setOpenError(PortError::None);
+    if (GetParam() == EsperaPerdida::Direto)
+        EXPECT_EQ(l->TxRxDireto(pedido, kReply69), LinkSerial::Direto::SemPorta);
+    else
+        EXPECT_FALSE(l->TxRx(kRead69, kReply69));
+    EXPECT_FALSE(l->portaAberta());
+    vc.clock.settle();
+    EXPECT_EQ(now(), t);
+    EXPECT_EQ(bus->exchanges().size(), 1u);
+    EXPECT_EQ(dlg->calls.size(), 1u);
+
+    // Opened anew: the exchange goes out and gets its reply.
+    ASSERT_EQ(l->abrirPorta(1, Valor("9600,n,8,2")), PortError::None);
     if (GetParam() == EsperaPerdida::Direto)
         EXPECT_EQ(l->TxRxDireto(pedido, kReply69), LinkSerial::Direto::Resposta);
     else
         EXPECT_TRUE(l->TxRx(kRead69, kReply69));
-    EXPECT_TRUE(l->portaAberta());
     EXPECT_EQ(bus->exchanges().size(), 2u);
     EXPECT_EQ(dlg->calls.size(), 1u);
 }
@@ -892,8 +905,9 @@ INSTANTIATE_TEST_SUITE_P(Link, LostPort,
 // A port that went away had its one box when it went: the failed exchanges
 // that follow are the port's, in the link's own reports and wherever a
 // screen's no-answer box gives way to the port's, and nothing more is shown,
-// whether the loss ended a wait or came before the exchange. Once the device
-// is back, a silent instrument is the instrument's fault again.
+// whether the loss ended a wait or came before the exchange, also once the
+// device is back under its name. Once the port is opened anew, a silent
+// instrument is the instrument's fault again.
 TEST_F(LinkTest, OnALostPortTheFailureIsThePortsAndItsBoxIsTheOnlyOne)
 {
     auto& inst = bus->add(1);
@@ -929,8 +943,14 @@ TEST_F(LinkTest, OnALostPortTheFailureIsThePortsAndItsBoxIsTheOnlyOne)
             EXPECT_EQ(host.panels.value(1), aviso == LinkOptions::Aviso::Status ? "INVALID PORT" : "");
             EXPECT_EQ(bus->exchanges().size(), duranteEspera ? 1u : 0u);
 
-            // Back: the frame goes out, and the silence is the instrument's.
+            // Back under its name: still the port's failure, nothing goes out.
             ports.setOpenError(PortError::None);
+            EXPECT_FALSE(l->TxRx(kRead69, kReply69));
+            EXPECT_EQ(l->textoFalha(), "INVALID PORT");
+            EXPECT_EQ(bus->exchanges().size(), duranteEspera ? 1u : 0u);
+
+            // Opened anew: the frame goes out, and the silence is the instrument's.
+            ASSERT_EQ(l->abrirPorta(1, Valor("9600,n,8,2")), PortError::None);
             inst.setNextFaults(fault([](SimFaults& f) { f.noReply = true; }));
             EXPECT_FALSE(l->TxRx(kRead69, kReply69));
             EXPECT_TRUE(l->portaAberta());
@@ -950,9 +970,10 @@ TEST_F(LinkTest, OnALostPortTheFailureIsThePortsAndItsBoxIsTheOnlyOne)
 }
 
 // The fixed read of the indication screens, which repeats until a reply
-// comes, sleeps out one time-out per round while the port is gone and reads
-// again once it is back.
-TEST_F(LinkTest, TheFixedReadWaitsForTheLostPortWithoutSpinningAndReadsOnceItIsBack)
+// comes, sleeps out one time-out per round while the port is gone, sends
+// nothing once a device is back under its name, and ends when the screen
+// closes.
+TEST_F(LinkTest, TheFixedReadWaitsForTheLostPortWithoutSpinningUntilTheScreenCloses)
 {
     bus->add(1).setNextFaults(fault([](SimFaults& f) { f.delayMs = 3000; }));
     LinkOptions o;
@@ -961,14 +982,14 @@ TEST_F(LinkTest, TheFixedReadWaitsForTheLostPortWithoutSpinningAndReadsOnceItIsB
     SimPort* port = ports.last();
     Clock::instance().schedule(100, nullptr, [&] { port->lose(); });
     int falhas = 0;
-    Clock::instance().schedule(3500, nullptr, [&] { ports.setOpenError(PortError::None); });
-    EXPECT_TRUE(l->LeituraFixa(1, 80, 69, nullptr, [&](bool) { ++falhas; }));
-    // Lost at 100 ms; rounds without a port end at 1100, 2100, 3100 and 4100,
-    // where the port opens again and the read is sent.
+    Clock::instance().schedule(1500, nullptr, [&] { ports.setOpenError(PortError::None); });
+    Clock::instance().schedule(4500, nullptr, [&] { l->setFechando(); });
+    EXPECT_FALSE(l->LeituraFixa(1, 80, 69, nullptr, [&](bool) { ++falhas; }));
+    // Lost at 100 ms; rounds without a port end at 1100, 2100, 3100 and 4100;
+    // the close at 4500 ends the fifth.
     EXPECT_EQ(falhas, 4);
-    EXPECT_GE(now(), 4100);
-    EXPECT_LT(now(), 4400);
-    EXPECT_EQ(bus->exchanges().size(), 2u);
+    EXPECT_EQ(now(), 4500);
+    EXPECT_EQ(bus->exchanges().size(), 1u);
     vc.clock.settle();
     EXPECT_EQ(dlg->calls.size(), 1u);
 }

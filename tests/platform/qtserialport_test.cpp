@@ -179,14 +179,13 @@ TEST(QtSerialPortOverPty, ADeviceThatGoesAwayClosesThePortOnceAndTheProgramStays
     EXPECT_EQ(lost, 1);
 }
 
-// A port lost while open is opened again only on the device it was opened
-// on: the name COM1 stands for /dev/ttyS0 once its link is gone, and may
-// name another device meanwhile; neither is opened. The device itself back
-// under its name (an adapter plugged in again) is.
-TEST(QtSerialPortOverPty, APortLostIsOpenedAgainOnlyOnTheDeviceItWasOpenedOn)
+// A port lost while open lets go of its device: the same name opened anew
+// takes whatever device it stands for now, and the device that went away is
+// no longer counted as held, so an adapter plugged in again opens.
+TEST(QtSerialPortOverPty, APortLostLetsGoOfItsDeviceAndAnOpenAnewTakesWhatTheNameStandsFor)
 {
-    enum class Depois { LinkRemoved, LinkToAnotherDevice, SameDeviceBack };
-    for (const Depois depois : {Depois::LinkRemoved, Depois::LinkToAnotherDevice, Depois::SameDeviceBack}) {
+    enum class Depois { LinkToAnotherDevice, SameDeviceBack };
+    for (const Depois depois : {Depois::LinkToAnotherDevice, Depois::SameDeviceBack}) {
         SCOPED_TRACE(int(depois));
         Pty pty;
         ASSERT_GE(pty.master, 0);
@@ -200,39 +199,18 @@ TEST(QtSerialPortOverPty, APortLostIsOpenedAgainOnlyOnTheDeviceItWasOpenedOn)
         pty.closeFarEnd();
         RealClock().portWait(5000, [&] { return !port.isOpen(); });
         ASSERT_FALSE(port.isOpen());
+        EXPECT_TRUE(port.errorText().contains(adaptador)) << port.errorText().toStdString();
 
         Pty outra;   // another terminal, as another instrument's line
         ASSERT_GE(outra.master, 0);
         const QString outroDispositivo = QFileInfo(outra.dir.filePath("COM1")).symLinkTarget();
         setPortStartDir(pty.dir.path());
-        switch (depois) {
-        case Depois::LinkRemoved:
-            ASSERT_TRUE(QFile::remove(com1));
-            break;
-        case Depois::LinkToAnotherDevice:
-            ASSERT_TRUE(QFile::remove(com1));
-            ASSERT_TRUE(QFile::link(outroDispositivo, com1));
-            break;
-        case Depois::SameDeviceBack:
-            ASSERT_TRUE(QFile::remove(adaptador));
-            ASSERT_TRUE(QFile::link(outroDispositivo, adaptador));
-            break;
-        }
-        const PortError e = port.reopen();
-        if (depois == Depois::SameDeviceBack) {
-            EXPECT_EQ(e, PortError::None) << port.errorText().toStdString();
-            EXPECT_TRUE(port.isOpen());
-            EXPECT_EQ(port.lineSettings().baud, 9600);
-            EXPECT_EQ(port.lineSettings().stopBits, 2);
-        } else {
-            EXPECT_EQ(e, PortError::NoSuchPort);
-            EXPECT_FALSE(port.isOpen());
-            EXPECT_TRUE(port.errorText().contains(adaptador)) << port.errorText().toStdString();
-            // Nothing holds the other device: it opens as usual.
-            QtSerialPort otherPort;
-            setPortStartDir(outra.dir.path());
-            EXPECT_EQ(otherPort.open(1, "9600,n,8,2"), PortError::None) << otherPort.errorText().toStdString();
-        }
-        port.close();
+        ASSERT_TRUE(QFile::remove(depois == Depois::SameDeviceBack ? adaptador : com1));
+        ASSERT_TRUE(QFile::link(outroDispositivo, depois == Depois::SameDeviceBack ? adaptador : com1));
+        QtSerialPort anew;
+        EXPECT_EQ(anew.open(1, "9600,n,8,2"), PortError::None) << anew.errorText().toStdString();
+        EXPECT_TRUE(anew.isOpen());
+        EXPECT_FALSE(port.isOpen());
+        anew.close();
     }
 }

@@ -436,9 +436,10 @@ TEST_F(LoopEditor, AWriteStopsAtAnUnansweredFrameAndTheScreenStaysOpen)
 }
 
 // A RAM frame (no answer awaited) that the port does not take stops the write
-// there, even when the port is back before the next frame would go: nothing
-// more is sent, the port's box (shown by the link when it went) is the only
-// one, and the screen stays open to write again.
+// there, even when a device is back under the port's name before the next
+// frame would go: nothing more is sent, the port's box (shown by the link when
+// it went) is the only one, and the screen stays open; it sends nothing more
+// on that port.
 TEST_F(LoopEditor, AFrameThePortDidNotTakeStopsTheWriteThere)
 {
     st.gLpNrEtp = 1;
@@ -474,11 +475,13 @@ TEST_F(LoopEditor, AFrameThePortDidNotTakeStopsTheWriteThere)
     EXPECT_TRUE(tela->cmdCfg->isEnabled());
     EXPECT_TRUE(tela->cmdFch->isEnabled());
 
-    // The port is back: the whole write goes out and the screen closes.
+    // A device is back under the port's name: the open screen still sends
+    // nothing; the write stops at once, without another box.
     inst().clearRecords();
-    EXPECT_EQ(tela->cmdCfg_Click(), R::Escrita);
-    EXPECT_EQ(pedidos().size(), 10u);
+    EXPECT_EQ(tela->cmdCfg_Click(), R::Parou);
+    EXPECT_TRUE(pedidos().empty());
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_TRUE(tela->cmdCfg->isEnabled());
 }
 
 // The address query and the write's ticks on the real clock, closing during the write.

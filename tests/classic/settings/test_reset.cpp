@@ -236,8 +236,9 @@ TEST_F(ResetTeste, ClosingDuringThePauseOnTheRealClock)
 // A reset whose frame the port does not take is no reset, whether or not an
 // answer was due. On a port held elsewhere the port's box, shown when the
 // screen opened, comes once more; a port that went away was reported by the
-// link when it went, and nothing more is said. Nothing reaches an instrument,
-// and the screen stays open with its buttons.
+// link when it went, and nothing more is said, also once a device is back
+// under its name. Nothing reaches an instrument, and the screen stays open
+// with its buttons; a screen opened afterwards reaches it.
 TEST_F(ResetTeste, AResetThePortDoesNotTakeFailsAndTheScreenStaysOpen)
 {
     struct Caso {
@@ -297,8 +298,27 @@ TEST_F(ResetTeste, AResetThePortDoesNotTakeFailsAndTheScreenStaysOpen)
         EXPECT_EQ(registros(inst(2)), antes2);
 
         if (c.perdida) {
-            // The device is back: the next reset goes out and the screen closes.
+            // A device under its name again (it may be another one): the open
+            // screen still sends nothing and says nothing more.
             ports.setOpenError(PortError::None);
+            EXPECT_EQ(c.maxmin ? maxmin->cmdRstWc_Click() : energia->zerar(4), Fim::Parou);
+            vc.clock.settle();
+            EXPECT_EQ(dlg->msgTexts(), QStringList{aviso});
+            EXPECT_TRUE(ouvidos(1).empty());
+            EXPECT_TRUE(ouvidos(2).empty());
+            ASSERT_TRUE(tela);
+            tela->close();
+            flush();
+            EXPECT_FALSE(tela);
+            // The screen opened afterwards opens the port anew: the reset goes out.
+            if (c.maxmin) {
+                maxmin = abrir<frmRstMx>();
+                tela = maxmin.data();
+            } else {
+                tela = abrirEnergia();
+            }
+            ASSERT_TRUE(tela);
+            tela->chkRstT->setChecked(c.todos);
             EXPECT_EQ(c.maxmin ? maxmin->cmdRstWc_Click() : energia->zerar(4), Fim::Feito);
             EXPECT_EQ(ouvidos(1).size(), 1u);
             flush();
