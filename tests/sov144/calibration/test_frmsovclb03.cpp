@@ -739,14 +739,25 @@ TEST_F(SovClb03, ClosingDuringTheWaitAfterTheApplyOnTheRealClock)
     s->Command4_Click();
     Clock::install(nullptr);   // the real clock for the 3 s wait
     QPointer<frmSOVClb_03> p(s);
-    QTimer::singleShot(200, [p] {
+    // Closed once the apply is in, whenever a loaded machine gets there: the
+    // close then falls into the 3 s wait.
+    QTimer fechar;
+    fechar.setInterval(10);
+    QElapsedTimer t;
+    qint64 fechadaEm = -1;
+    QObject::connect(&fechar, &QTimer::timeout, [&] {
+        if (inst().applyCount() < 1)
+            return;
+        fechar.stop();
+        fechadaEm = t.elapsed();
         if (p)
             p->close();
     });
-    QElapsedTimer t;
+    fechar.start();
     t.start();
     s->Command4_Click();   // the pre-configuration words, the apply, then 3 s
-    EXPECT_LT(t.elapsed(), 1500);
+    ASSERT_GE(fechadaEm, 0);
+    EXPECT_LT(t.elapsed() - fechadaEm, 1000);
     flush();
     EXPECT_TRUE(p.isNull());
     EXPECT_EQ(inst().applyCount(), 1);
