@@ -4,6 +4,7 @@
 #include "core/conv.h"
 
 #include <cmath>
+#include <limits>
 
 namespace ProgramaAlarme {
 
@@ -100,7 +101,13 @@ std::optional<Escala> escala(int c, const ScaleSet& s, const Valor& gDecI, const
             return std::nullopt;
         return k * v.toNumber();
     };
-    auto dec = [](const Valor& v) { return v.isUnset() ? 0 : int(v.toInt()); };
+    // A count of decimals beyond an int (from a configuration file) is held
+    // at the int's end, outside what a box shows, as any other such count.
+    auto dec = [](const Valor& v) {
+        return v.isUnset() ? 0
+                           : int(conv::inteiroLimitado(v.toNumber(), std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max(), conv::Arredonda::MeioPar));
+    };
     const double nI = n ? n->corrente : 0, nU = n ? n->tensao : 0, nUL = n ? n->linha : 0, nP = n ? n->potencia : 0;
     Escala e;
     if (c >= 100 && c <= 102)

@@ -1,6 +1,7 @@
 #include "kavsa/config/saidaanalogicakav.h"
 
 #include "app/leituradecimal.h"
+#include "core/conv.h"
 
 #include <cmath>
 
@@ -146,10 +147,13 @@ Escala escala(int p, const std::vector<int>& r)
 std::optional<int> contasGrandeza(const QString& texto, double fator, bool inicio)
 {
     // A hair of tolerance keeps a value shown from a whole count at that count.
-    const double c = std::floor(lerDecimal(texto).valor() * fator + 1e-7);
-    if (c > 32767 || c < (inicio ? -32768 : 0))
+    // A product that is no number (0 times a factor read as infinite) has no
+    // count, as one beyond the word has none.
+    const auto c = conv::inteiro(lerDecimal(texto).valor() * fator + 1e-7, inicio ? -32768 : 0, 32767,
+                                 conv::Arredonda::Piso);
+    if (!c)
         return std::nullopt;
-    return int(c);
+    return int(*c);
 }
 
 } // namespace SaidaAnalogicaKav

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 
 using controles::nomear;
 
@@ -221,7 +222,9 @@ void frmROQ300RTC::converter()
         const double v = Relogio::numeroCaixa(Tx(i)->text());
         if (v != std::floor(v))
             return std::nullopt;
-        return qint64(v);
+        // A whole number beyond 64 bits (a year of twenty digits) counts as
+        // no date, as a fraction does.
+        return conv::inteiro(v, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
     };
     const auto y = n(3), m = n(2), d = n(1), h = n(6), mi = n(5), s = n(4), ms = n(7);
     std::optional<quint64> t;

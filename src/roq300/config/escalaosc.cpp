@@ -28,12 +28,15 @@ QString mostrar(int contagem, double k)
     return conv::format(contagem * k, QStringLiteral("0.0"));
 }
 
-long long contagemCortada(double valor, double k)
+std::optional<int> contagemCortada(double valor, double k)
 {
     const double q = valor / k;
     char texto[64];
     std::snprintf(texto, sizeof texto, "%.15g", q);
-    return static_cast<long long>(std::floor(std::strtod(texto, nullptr)));
+    const auto n = conv::inteiro(std::strtod(texto, nullptr), -32768, 32767, conv::Arredonda::Piso);
+    if (!n)
+        return std::nullopt;
+    return int(*n);
 }
 
 std::optional<int> contagem(const QString& texto, double k)
@@ -43,15 +46,9 @@ std::optional<int> contagem(const QString& texto, double k)
         digito = digito || c.isDigit();
     if (!digito || k == 0)
         return std::nullopt;
-    const double valor = lerDecimal(texto).valor();
     // A scale that is no number, or a quotient far beyond the words (a scale
-    // read as all but zero), has no count.
-    if (!(std::fabs(valor / k) <= 65536))
-        return std::nullopt;
-    const long long n = contagemCortada(valor, k);
-    if (n < -32768 || n > 32767)
-        return std::nullopt;
-    return int(n);
+    // read as all but zero), has no count either.
+    return contagemCortada(lerDecimal(texto).valor(), k);
 }
 
 } // namespace EscalaOsc

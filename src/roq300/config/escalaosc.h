@@ -37,8 +37,8 @@ QString mostrar(int contagem, double k);
 // which would not read back as written.
 std::optional<int> contagem(const QString& texto, double k);
 
-// The quotient value / k cut to a whole number as described above (for a
-// quotient within the range of a long long).
-long long contagemCortada(double valor, double k);
+// The quotient value / k cut to a whole number as described above; none
+// when it is no number or its count lies outside -32768..32767.
+std::optional<int> contagemCortada(double valor, double k);
 
 } // namespace EscalaOsc

@@ -1,6 +1,7 @@
 #include "roq300/memory/frmroq300ler_sag_04.h"
 
 #include "app/controles.h"
+#include "core/conv.h"
 #include "core/valor.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <cmath>
 
 using controles::nomear;
 using namespace SagSwell;
@@ -81,13 +81,13 @@ SagSwellTela::Fim frmROQ300Ler_Sag_04::abrirLeitura()
 std::optional<int> frmROQ300Ler_Sag_04::enderecoDigitado()
 {
     const double v = Valor(txtEndInst->text().trimmed()).toNumber();
-    const long long n = std::llround(v);
-    if (txtEndInst->text().trimmed().isEmpty() || n < 1 || n > 255) {
+    const auto n = conv::inteiro(v, 1, 255, conv::Arredonda::MeioLonge);
+    if (txtEndInst->text().trimmed().isEmpty() || !n) {
         DialogService::instance().msgBox(QStringLiteral("O endereço deve estar entre 1 e 255."), MsgButtons::OK,
                                          MsgIcon::Exclamation, QString(), this);
         return std::nullopt;
     }
-    return int(n);
+    return int(*n);
 }
 
 bool frmROQ300Ler_Sag_04::tagValida()

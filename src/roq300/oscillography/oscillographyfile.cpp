@@ -4,6 +4,8 @@
 #include "core/conv.h"
 #include "platform/textfile.h"
 
+#include <limits>
+
 namespace OscillographyFile {
 
 QString valor(int v)
@@ -63,12 +65,15 @@ std::optional<Lido> lerTexto(const QString& t)
         while (i < fim && !separador(t[i]))
             ++i;
         const double v = conv::val(t.mid(ini, i - ini));
-        const long long x = conv::roundHalfEven(v);
         if (n < kPalavras) {
+            // A header word is 16 bits; a value beyond them is held at the
+            // nearest one.
+            const long long x = conv::inteiroLimitado(v, -65536, 65535, conv::Arredonda::MeioPar);
             l.cabecalho[std::size_t(n)] = std::uint32_t(x < 0 ? x + 65536 : x);
         } else {
             const int k = n - kPalavras;
-            l.amostras[std::size_t(k / kCanais)][std::size_t(k % kCanais)] = int(x);
+            l.amostras[std::size_t(k / kCanais)][std::size_t(k % kCanais)] = int(conv::inteiroLimitado(
+                v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), conv::Arredonda::MeioPar));
         }
         ++n;
     }

@@ -35,10 +35,13 @@ std::optional<Entrada> lerEntrada(const QString& t)
     for (QChar c : t) {
         if (c.isDigit() && c.unicode() < 128) {
             digito = true;
-            if (e.mantissa < 100000000000LL)
+            // Digits beyond twelve are dropped; a dropped decimal is no
+            // decimal place either.
+            if (e.mantissa < 100000000000LL) {
                 e.mantissa = e.mantissa * 10 + (c.unicode() - '0');
-            if (fracao)
-                ++e.decimais;
+                if (fracao)
+                    ++e.decimais;
+            }
         } else if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
             fracao = true;
         } else if (c == QLatin1Char('-')) {
@@ -60,6 +63,10 @@ long long escalar(const Entrada& e, int casas)
         m *= 10;
     if (d == casas)
         return m;
+    // |m| is below 10^12: dropping more than 18 places leaves less than a
+    // half, which rounds to 0.
+    if (d - casas > 18)
+        return 0;
     long long div = 1;
     for (; d > casas; --d)
         div *= 10;

@@ -32,7 +32,8 @@ void porByteBaixo(QByteArray& bloco, int secao, int campo, int valor);  // the h
 
 // A typed number as its integer mantissa and its count of decimals ("12.50"
 // is 1250 and 2; "," or "." the decimal point, "-" anywhere negative, other
-// characters skipped). None for a text without a digit.
+// characters skipped; digits after the twelfth are dropped, decimals among
+// them too). None for a text without a digit.
 struct Entrada {
     long long mantissa = 0;
     int decimais = 0;

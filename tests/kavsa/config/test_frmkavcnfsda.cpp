@@ -5,6 +5,8 @@
 #include "kavsa/config/frmkavcnfsda.h"
 #include "kavsa/config/saidaanalogicakav.h"
 
+#include <limits>
+
 using namespace kavsateste;
 using namespace SaidaAnalogicaKav;
 using Fim = frmSOVCnfSda::Fim;
@@ -203,6 +205,27 @@ TEST_F(FrmKavCnfSda, AZeroNominalLeavesTheBoxes)
     EXPECT_EQ(tela->txtFGr->text(), QStringLiteral("220.0"));   // as output 1 left it
     EXPECT_EQ(tela->BlocoSaidas().FGr[1], 8192);
     EXPECT_TRUE(tela->cmdCnf->isEnabled());
+}
+
+// A voltage scale read as all but zero (1 over 10^308) has infinitely many
+// counts per volt: no typed value gives a count, not even 0 (0 times the
+// factor is no number), and the box is emptied as for any value out of range.
+TEST_F(FrmKavCnfSda, AScaleOfInfiniteCountsGivesNoCount)
+{
+    inst().setReg(83, 1);
+    inst().setReg(84, 308);
+    abrirTela();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const QString& t : {QStringLiteral("0"), QStringLiteral("-0"), QString(), QStringLiteral("."),
+                             QStringLiteral("abc"), QStringLiteral("5"), QStringLiteral("-5"), QStringLiteral("1e308"),
+                             QStringLiteral("9999999999999999999999999"), QString(300, QLatin1Char('9'))}) {
+        EXPECT_EQ(contasGrandeza(t, inf, true), std::nullopt) << t.left(30).toStdString();
+        tela->txtIGr->setText(t);
+        emit tela->txtIGr->textEdited(tela->txtIGr->text());
+        EXPECT_TRUE(tela->txtIGr->text().isEmpty()) << t.left(30).toStdString();
+        EXPECT_EQ(tela->BlocoSaidas().IGr[0], 0) << t.left(30).toStdString();
+    }
+    EXPECT_EQ(contasGrandeza(QStringLiteral("5"), std::numeric_limits<double>::quiet_NaN(), true), std::nullopt);
 }
 
 TEST_F(FrmKavCnfSda, FailedReadsBlockTheWrite)

@@ -112,6 +112,39 @@ TEST(ProgramaAlarme, ScalesOfTheGroups)
     EXPECT_TRUE(formatar(1.5, 4).isEmpty());
 }
 
+// Decimals that a configuration file gave gDecI (or gDecU) beyond an int are
+// decimals no box shows: the set points are shown empty and the range only
+// with its unit, never with the count the number would wrap to.
+TEST(ProgramaAlarme, DecimalsFromAFileBeyondAnIntShowNoNumber)
+{
+    ScaleSet s;
+    s.gFtI = 0.001;
+    s.gFtU = 0.01;
+    s.gUnI = QStringLiteral("A");
+    s.gUnU = QStringLiteral("V");
+    Nominais n;
+    n.corrente = 5;
+    n.tensao = 220;
+    const Valor hostis[] = {Valor(4294967298.0),          Valor(4294967296.0), Valor(2147483648.0),
+                            Valor(-2147483649.0),         Valor(-9999999999999999999.0), Valor(1e308),
+                            Valor(-1e308),                Valor(9223372036854775808.0), Valor(18446744073709551618.0),
+                            Valor(QStringLiteral("1e308")), Valor(QStringLiteral("4294967298"))};
+    for (const Valor& d : hostis) {
+        for (int codigo : {106, 100}) {
+            const auto e = escala(codigo, s, d, d, n);
+            ASSERT_TRUE(e) << d.toText().toStdString();
+            EXPECT_TRUE(formatar(1.5, e->decimais).isEmpty()) << d.toText().toStdString() << " " << codigo;
+            EXPECT_EQ(faixa(*e), QStringLiteral("  ") + (codigo == 106 ? QStringLiteral("A") : QStringLiteral("V")))
+                << d.toText().toStdString();
+        }
+    }
+    // Within an int the count is the number's, a half to the even one.
+    const std::pair<Valor, int> dentro[] = {{Valor(2.5), 2}, {Valor(-0.0), 0}, {Valor(QStringLiteral("abc")), 0},
+                                            {Valor(QStringLiteral("3")), 3}, {Valor(7), 7}};
+    for (const auto& [d, casas] : dentro)
+        EXPECT_EQ(escala(106, s, d, d, n)->decimais, casas) << d.toText().toStdString();
+}
+
 class FrmKavSdOc1 : public KavSaTeste {
 protected:
     frmKAVSdOc1* abrirTela()

@@ -474,6 +474,44 @@ TEST_F(Roq300Servico, RelogioRegrasDasCaixas)
     EXPECT_TRUE(s->txtHor->text().isEmpty());
 }
 
+// Any year typed while editing gives the count of its date or none: a year
+// beyond 64 bits is no date (the words are emptied), as one before 1970 is.
+TEST_F(Roq300Servico, RelogioAnoForaDeFaixaEsvaziaAsPalavras)
+{
+    Relogio::AgoraPCScope pc(QDateTime(QDate(2023, 6, 15), QTime(12, 30, 45)));
+    auto* s = abrir<frmROQ300RTC>();
+    s->Command1_Click();
+    ASSERT_EQ(s->mEdicao(), 1);
+    struct Caso {
+        QString ano;
+        bool conta;   // the words hold a count
+    };
+    const Caso casos[] = {
+        {QStringLiteral("9999999999999999999"), false},
+        {QStringLiteral("99999999999999999999999"), false},
+        {QStringLiteral("1e308"), false},
+        {QStringLiteral("-1e308"), false},
+        {QStringLiteral("2147483648"), false},
+        {QStringLiteral("4294967296"), false},
+        {QStringLiteral("9223372036854775808"), false},
+        {QStringLiteral("18446744073709551616"), false},
+        {QString(300, QLatin1Char('9')), false},
+        {QStringLiteral("65536"), true},
+        {QStringLiteral("-0"), false},
+        {QStringLiteral("1e"), false},
+        {QStringLiteral("."), false},
+        {QStringLiteral("abc"), false},
+        {QString(), false},
+        {QStringLiteral("2023"), true},
+    };
+    for (const Caso& c : casos) {
+        s->Text[2]->setText(c.ano);
+        EXPECT_EQ(!s->txtTtotal->text().isEmpty(), c.conta) << c.ano.left(30).toStdString();
+        EXPECT_EQ(!s->txtTHH->text().isEmpty(), c.conta) << c.ano.left(30).toStdString();
+    }
+    EXPECT_EQ(s->txtTtotal->text(), QStringLiteral("1686832245000"));
+}
+
 TEST_F(Roq300Servico, RelogioTabNaoParaORefrescoCliqueSim)
 {
     auto* s = abrir<frmROQ300RTC>();

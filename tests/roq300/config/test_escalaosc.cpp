@@ -3,6 +3,8 @@
 
 #include "roq300/config/escalaosc.h"
 
+#include <limits>
+
 using namespace roq300teste;
 
 TEST(EscalaOsc, LimitsToCountsAndBack)
@@ -30,6 +32,32 @@ TEST(EscalaOsc, LimitsToCountsAndBack)
     EXPECT_FALSE(EscalaOsc::escalaTensao(0, 0, 0).valida());
     // A quotient within rounding of a whole number counts as that number.
     EXPECT_EQ(EscalaOsc::contagemCortada(3.0, 0.1), 30);
+}
+
+// A quotient beyond the words, or no number at all, has no count: the screen
+// refuses such a limit as it refuses 388.78 V. Nothing is cut by a cast.
+TEST(EscalaOsc, QuocienteForaDasPalavrasNaoDaContagem)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Caso {
+        double valor, k;
+        std::optional<int> contagem;
+    };
+    const Caso casos[] = {
+        {1e308, 1, std::nullopt},           {-1e308, 1, std::nullopt},
+        {9999999999999999999.0, 1, std::nullopt}, {-9999999999999999999.0, 1, std::nullopt},
+        {2147483648.0, 1, std::nullopt},    {4294967296.0, 1, std::nullopt},
+        {9223372036854775808.0, 1, std::nullopt}, {18446744073709551616.0, 1, std::nullopt},
+        {65536, 1, std::nullopt},           {5, 1e-320, std::nullopt},
+        {inf, 1, std::nullopt},             {-inf, 1, std::nullopt},
+        {nan, 1, std::nullopt},             {0, 0, std::nullopt},
+        {32767.9, 1, 32767},                {32768, 1, std::nullopt},
+        {-32768, 1, -32768},                {-32768.5, 1, std::nullopt},
+        {-0.0, 1, 0},                       {-0.3, 1, -1},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(EscalaOsc::contagemCortada(c.valor, c.k), c.contagem) << c.valor << " / " << c.k;
 }
 
 // A scale read from the registers as no number (0 over a power of ten too

@@ -105,7 +105,8 @@ TEST_F(Sag04Teste, AFileThatDoesNotOpenKeepsTheListing)
 TEST_F(Sag04Teste, TypedAddressesAreOneTo255)
 {
     abrirTela();
-    for (const char* t : {"0", "256", "", "abc"}) {
+    for (const char* t : {"0", "256", "", "abc", "255.5", "1e308", "-1e308", "9223372036854775808",
+                          "9999999999999999999999999"}) {
         tela->txtEndInst->setText(QString::fromLatin1(t));
         EXPECT_EQ(tela->cmdAbArq_Click(), Fim::Recusado) << t;
         EXPECT_EQ(tela->Command2_Click(), Fim::Recusado) << t;

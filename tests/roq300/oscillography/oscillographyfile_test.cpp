@@ -62,6 +62,55 @@ TEST(OscillographyFile, ArquivoCurtoNaoLe)
     EXPECT_EQ(l->cabecalho[3], 4u);
 }
 
+// A value beyond what a word holds is held at the nearest one, not wrapped:
+// a header word within 0..65535 (a negative one plus 65536, as always), a
+// sample within the range of an int.
+TEST(OscillographyFile, ValoresForaDaFaixaFicamNoMaisProximo)
+{
+    struct Caso {
+        const char* texto;
+        std::uint32_t palavra;
+        int amostra;
+    };
+    const Caso casos[] = {
+        {"4294973806", 65535, 2147483647},   // 2^32 + 6510
+        {"2147483648", 65535, 2147483647},
+        {"65536", 65535, 65536},
+        {"65535", 65535, 65535},
+        {"-1", 65535, -1},
+        {"-40000", 25536, -40000},
+        {"-65537", 0, -65537},
+        {"-2147483649", 0, -2147483647 - 1},
+        {"1e308", 65535, 2147483647},
+        {"-1e308", 0, -2147483647 - 1},
+        {"9223372036854775808", 65535, 2147483647},
+        {"18446744073709551616", 65535, 2147483647},
+        {"9999999999999999999999999", 65535, 2147483647},
+        {"-0", 0, 0},
+        {"1e", 1, 1},
+        {".", 0, 0},
+        {"abc", 0, 0},
+    };
+    for (const Caso& c : casos) {
+        const QString v = QString::fromLatin1(c.texto);
+        QString t;
+        for (int i = 0; i < kPalavras + kLinhas * kCanais; ++i)
+            t += (i == 26 || i == kPalavras + 4 ? v : QStringLiteral("0")) + QLatin1Char(' ');
+        const auto l = lerTexto(t);
+        ASSERT_TRUE(l) << c.texto;
+        EXPECT_EQ(l->cabecalho[26], c.palavra) << c.texto;
+        EXPECT_EQ(l->amostras[0][4], c.amostra) << c.texto;
+    }
+    QString longo(300, QLatin1Char('9'));
+    QString t;
+    for (int i = 0; i < kPalavras + kLinhas * kCanais; ++i)
+        t += (i == 27 || i == kPalavras ? longo : QStringLiteral("0")) + QLatin1Char(' ');
+    const auto l = lerTexto(t);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->cabecalho[27], 65535u);
+    EXPECT_EQ(l->amostras[0][0], 2147483647);
+}
+
 TEST(RegistroOsc, TextosDeGatilho)
 {
     struct Caso {

@@ -126,6 +126,47 @@ TEST_F(TermicaTeste, WindingsAndOutputSourcesChooseTheSection)
     EXPECT_EQ(tela->Text12->text(), QStringLiteral("0"));
 }
 
+// Any typed text gives the field a value or the refusal: digits beyond the
+// twelfth, however many decimals follow, are dropped without moving the
+// point, and a field never takes a value outside its range.
+TEST_F(TermicaTeste, LongAndHostileEntriesInTheScaledFields)
+{
+    abrirTela();
+    const QString zeros300 = QStringLiteral("0.") + QString(300, QLatin1Char('0')) + QLatin1Char('1');
+    const struct {
+        QString texto;
+        int decimos;    // GradTemp (tenths, 0..600) at 536
+        int milesimos;  // ISec (thousandths, 0..20000) at 554
+    } casos[] = {
+        {QStringLiteral("30.150000000000000"), 302, 0},
+        {QStringLiteral("1.0000000000000000000000001"), 10, 1000},
+        {QStringLiteral("1.00000000000000000000000000000000000009"), 10, 1000},
+        {zeros300, 0, 0},
+        {QStringLiteral("9999999999999999999"), 0, 0},
+        {QStringLiteral("9999999999999999999999999"), 0, 0},
+        {QStringLiteral("1e308"), 0, 0},   // "e" is skipped: 1308, beyond both
+        {QStringLiteral("-1e308"), 0, 0},
+        {QStringLiteral("2147483648"), 0, 0},
+        {QStringLiteral("4294967296"), 0, 0},
+        {QStringLiteral("9223372036854775808"), 0, 0},
+        {QStringLiteral("18446744073709551616"), 0, 0},
+        {QStringLiteral("65536"), 0, 0},
+        {QStringLiteral("-0"), 0, 0},
+        {QStringLiteral("1e"), 10, 1000},
+        {QStringLiteral("."), 0, 0},
+        {QString(300, QLatin1Char('9')), 0, 0},
+        {QStringLiteral("abc"), 0, 0},
+        {QString(), 0, 0},
+        {QStringLiteral("20"), 200, 20000},
+    };
+    for (const auto& c : casos) {
+        digitar(tela->Text1, c.texto);
+        EXPECT_EQ(palavraEm(536), c.decimos) << c.texto.left(40).toStdString();
+        digitar(tela->Text6, c.texto);
+        EXPECT_EQ(palavraEm(554), c.milesimos) << c.texto.left(40).toStdString();
+    }
+}
+
 TEST_F(TermicaTeste, CurrentsAndStoredValuesOutsideTheRanges)
 {
     inst().eeprom()[507] = char(9);   // cooling 9: no such list position
