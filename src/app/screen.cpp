@@ -65,6 +65,16 @@ bool Screen::abrirPorta()
     return link_->abrirPorta(st_.porta(), st_.gParCom) == PortError::None && link_->portaAberta();
 }
 
+bool Screen::falhaNaPorta() const
+{
+    return link_ && (link_->portaRecusada() || !link_->portaAberta());
+}
+
+QString Screen::causaFalha(const QString& semResposta) const
+{
+    return falhaNaPorta() ? link_->textoFalha().trimmed() : semResposta;
+}
+
 void Screen::abrirTela()
 {
     if (disablesMain_ && st_.janelaPrincipal)

@@ -64,6 +64,13 @@ protected:
     // Opens the screen's port with the shared port number and settings. A port
     // that cannot be opened leaves the screen open and offline.
     bool abrirPorta();
+    // Whether the last failed exchange failed at the port (it could not be
+    // opened, or it went away), so that nothing reached the instrument.
+    bool falhaNaPorta() const;
+    // The cause of the last failed exchange for a screen's own message: the
+    // port's text (the link's textoFalha()) where it failed at the port, else
+    // `semResposta`, the screen's words for an instrument that did not answer.
+    QString causaFalha(const QString& semResposta) const;
     // Sets the number of status bar panels (1 by default).
     void setPanelCount(int n);
     // The screen disables the main window while it is open.

@@ -459,7 +459,7 @@ frmROQ300Cnf_03::Fim frmROQ300Cnf_03::escreverComVerificacao()
             lido = p == Passo::Feito;
         }
         if (!lido)
-            return desistir(endereco, QStringLiteral("a leitura de verificação não foi respondida"));
+            return desistir(endereco, causaFalha(QStringLiteral("a leitura de verificação não foi respondida")));
         const int ruins = bytesRuins(bloco, link()->resposta().mid(3, 8));
         correcoes += ruins;
         if (!link()->DelT(kPausaMs))

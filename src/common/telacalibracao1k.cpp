@@ -359,7 +359,8 @@ void TelaCalibracao1k::tickCorrecao()
 void TelaCalibracao1k::correcaoInterrompida(bool foraDaFaixa, int)
 {
     aviso(foraDaFaixa ? QStringLiteral("Correção fora da faixa (-32768 a 32767): nada foi gravado.")
-                      : QStringLiteral("Correção interrompida: o instrumento não responde; nada foi gravado."));
+                      : QStringLiteral("Correção interrompida: ") + causaFalha(QStringLiteral("o instrumento não responde"))
+                            + QStringLiteral("; nada foi gravado."));
 }
 
 std::optional<TelaCalibracao1k::Fim> TelaCalibracao1k::passoCorrecao()
@@ -496,7 +497,8 @@ void TelaCalibracao1k::tmrTimer6_Timer()
             entradas_.interromper();
             lblCmdSA->setText(QString());
             atualizarEntrada();
-            aviso(QStringLiteral("Entrada analógica: o instrumento não responde; a calibração foi interrompida e nada foi gravado."));
+            aviso(QStringLiteral("Entrada analógica: ") + causaFalha(QStringLiteral("o instrumento não responde"))
+                  + QStringLiteral("; a calibração foi interrompida e nada foi gravado."));
         }
         return;
     }

@@ -185,7 +185,7 @@ frmDwLd::Fim frmDwLd::Command4_Click()
         if (fechando())
             return Fim::Fechada;
         if (!ok) {
-            setStatusPanel(1, text(QStringLiteral("Msg044")) + QStringLiteral("- registro %1 de %2").arg(k + 1).arg(total));
+            setStatusPanel(1, link()->textoFalha() + QStringLiteral("- registro %1 de %2").arg(k + 1).arg(total));
             link()->fecharPorta();
             enviando_ = false;
             atualizar();

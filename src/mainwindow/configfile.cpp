@@ -244,7 +244,9 @@ void salvarArquivoCnf(ProgramState& st, QWidget* parent)
         return;
     }
     if (!writeFileAtomic(caminho, dados, &motivo)) {
-        aviso(kAcessoNegado, QStringLiteral("Warning"), parent);
+        // Why, as the system says it, then the file on the last line.
+        aviso(messageNamingFile(motivo.isEmpty() ? kAcessoNegado : kAcessoNegado + QLatin1Char('\n') + motivo, caminho),
+              QStringLiteral("Warning"), parent);
         return;
     }
     st.gCabArq = cabecalho();

@@ -179,7 +179,8 @@ void ModemLink::RxDd()
     SerialPort* p = portaAberta() ? link_->porta() : nullptr;
     st_.gNrRx = int(retidos_.size()) + (p ? p->bytesAvailable() : 0);
     if (st_.gNrRx == 0) {
-        painel(st_.texto(QStringLiteral("Msg044")));
+        // Nothing came: from the instrument, or from a port that is refused or gone.
+        painel(link_ ? link_->textoFalha() : st_.texto(QStringLiteral("Msg044")));
         st_.gErrRx = 1;
         return;
     }

@@ -3,7 +3,8 @@
 // it up as a maximum-and-minimum alarm with a new pulse value and write it;
 // the instrument holds the block in RAM and configuration memory and the
 // pulse value, and a fresh read gives the same record back. And an output
-// written with nothing touched: the instrument keeps what it held.
+// written with nothing touched, also one holding a mode the screen has no
+// choice for: the instrument keeps what it held.
 #include "simprocess.h"
 
 #include "app/acessoteste.h"
@@ -21,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
+
+#include <functional>
 
 namespace {
 
@@ -183,22 +186,30 @@ TEST(SaidaDigitalOverPty, ConfigureOutputOneAndReadItBack)
     setPortStartDir(previousDir);
 }
 
-// Output 2 of a ROQ30 holding an energy-pulse record with a hysteresis of 410
-// counts (2.5024 %, shown 2.5): read the configuration, open the output from
-// the menu and "Configurar" with nothing touched. The instrument's memories
-// are as they were.
-TEST(SaidaDigitalOverPty, AnUnchangedConfigureWritesBackTheBytesRead)
+namespace {
+
+// An output whose block the instrument holds: read the configuration, open
+// the output from the menu and "Configurar" with nothing touched. The block
+// goes out as it was read, to RAM and configuration memory, and the pulse
+// value too; the instrument's memories are as they were.
+struct SemEdicao {
+    const char* fixture;   // lines added to the ROQ30's fixture
+    int tipo;              // the instrument type the read gives
+    int saida, ram, ee;
+    std::function<void(frmSdOc*)> verTela;   // what the opened screen shows
+};
+
+void configurarSemEditar(const SemEdicao& c)
 {
     QTemporaryDir fx;
     QFile roq30(QDir(QStringLiteral(QUEP_DATA_DIR "/../tests/classic/fixtures")).filePath("roq30.txt"));
     ASSERT_TRUE(roq30.open(QIODevice::ReadOnly));
-    const QString fixture = fx.filePath("roq30-histerese.txt");
+    const QString fixture = fx.filePath("instrumento.txt");
     {
         QFile f(fixture);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(roq30.readAll());
-        f.write("eeprom 0x0420 62 00 01 20 00 90 00 00 3C 00 00 01 9A 00 C0 00\n"
-                "ram 0x3E70 62 00 01 20 00 90 00 00 3C 00 00 01 9A 00 C0 00\n");
+        f.write(c.fixture);
     }
     const QString estado = fx.filePath("state.txt");
     SimProcess sim({"--instrument", "1:" + fixture, "--state", estado});
@@ -215,45 +226,73 @@ TEST(SaidaDigitalOverPty, AnUnchangedConfigureWritesBackTheBytesRead)
     frmEcnf principal(st);
     st.janelaPrincipal = &principal;
     const SimEstado antes = esperarEstado(estado, 1, [](const SimEstado& e) { return !e.eeprom.isEmpty(); });
-    ASSERT_EQ(antes.eeprom.mid(0x042B, 2), bytes({0x01, 0x9A}));
+    ASSERT_FALSE(antes.eeprom.isEmpty());
 
     QPointer<frmLcnf> leitura = Screen::mostrar<frmLcnf>(st);
     ASSERT_TRUE(leitura);
     ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
     leitura->close();
     fecharTelas(st);
-    ASSERT_EQ(st.gTipoInstr, 385);
+    ASSERT_EQ(st.gTipoInstr, c.tipo);
 
     principal.Form_GotFocus();
-    ASSERT_TRUE(principal.item("mnuCnfSD2")->isVisible());
-    principal.item("mnuCnfSD2")->trigger();
-    QPointer<frmSdOc> tela = qobject_cast<frmSdOc*>(st.telas.value(QStringLiteral("frmSdOc2")).data());
+    const QString item = QStringLiteral("mnuCnfSD%1").arg(c.saida);
+    ASSERT_TRUE(principal.item(item)->isVisible());
+    principal.item(item)->trigger();
+    QPointer<frmSdOc> tela =
+        qobject_cast<frmSdOc*>(st.telas.value(QStringLiteral("frmSdOc%1").arg(c.saida)).data());
     ASSERT_TRUE(tela);
     ASSERT_TRUE(tela->cmdCnf->isEnabled()) << dlg->lastMsg().text.toStdString();
-    EXPECT_TRUE(tela->optSd1[0]->isChecked());
-    EXPECT_EQ(tela->txtHst->text(), QStringLiteral("2") + conv::decimalSeparator() + QStringLiteral("5"));
+    c.verTela(tela);
 
     tela->cmdCnf->click();
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tela);
 
-    // The block went out as it was read, to RAM and configuration memory,
-    // and the pulse value too; the simulator saves its state before it
-    // acknowledges a write, and nothing in it changed.
-    const QByteArray bloco = antes.eeprom.mid(0x0420, 16);
+    // The simulator saves its state before it acknowledges a write.
+    const QByteArray bloco = antes.eeprom.mid(c.ee, 16);
     QFile log(sim.log());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray pedidos = log.readAll().toUpper().replace(" ", "");
-    const QByteArray quadros[] = {bytes({1, 68, 0x3E, 0x70, 0, 16}) + bloco, bytes({1, 69, 0x04, 0x20, 0, 16}) + bloco,
+    const QByteArray quadros[] = {bytes({1, 68, c.ram >> 8, c.ram & 0xFF, 0, 16}) + bloco,
+                                  bytes({1, 69, c.ee >> 8, c.ee & 0xFF, 0, 16}) + bloco,
                                   bytes({1, 69, 0, 103, 0, 3, 0x05, 0xDC, 0x00})};
     for (const QByteArray& inicio : quadros)
         EXPECT_TRUE(pedidos.contains("REQ" + inicio.toHex().toUpper())) << inicio.toHex(' ').constData();
     const SimEstado depois = lerEstadoSim(estado, 1);
-    EXPECT_EQ(depois.eeprom.mid(0x0420, 16).toHex(' ').toStdString(), bloco.toHex(' ').toStdString());
+    EXPECT_EQ(depois.eeprom.mid(c.ee, 16).toHex(' ').toStdString(), bloco.toHex(' ').toStdString());
     EXPECT_TRUE(depois.eeprom == antes.eeprom);
     EXPECT_TRUE(depois.ram == antes.ram);
 
     fecharTelas(st);
     setPortStartDir(previousDir);
+}
+
+} // namespace
+
+// Output 2 of a ROQ30 holding an energy-pulse record with a hysteresis of 410
+// counts (2.5024 %, shown 2.5).
+TEST(SaidaDigitalOverPty, AnUnchangedConfigureWritesBackTheBytesRead)
+{
+    configurarSemEditar({"eeprom 0x0420 62 00 01 20 00 90 00 00 3C 00 00 01 9A 00 C0 00\n"
+                         "ram 0x3E70 62 00 01 20 00 90 00 00 3C 00 00 01 9A 00 C0 00\n",
+                         385, 2, 0x3E70, 0x0420, [](frmSdOc* tela) {
+                             EXPECT_TRUE(tela->optSd1[0]->isChecked());
+                             EXPECT_EQ(tela->txtHst->text(),
+                                       QStringLiteral("2") + conv::decimalSeparator() + QStringLiteral("5"));
+                         }});
+}
+
+// Output 1 of a ROQ50 holding mode 5, which the screen has no choice for (the
+// rest a maximum alarm on I1): the mode goes back as read.
+TEST(SaidaDigitalOverPty, AnUnchangedConfigureWritesBackAModeTheScreenDoesNotShow)
+{
+    configurarSemEditar({"eeprom 77 01 82\n"
+                         "eeprom 0x0410 70 05 01 0C CD 88 01 00 0A 00 05 01 9A 00 60 01\n"
+                         "ram 0x3E10 70 05 01 0C CD 88 01 00 0A 00 05 01 9A 00 60 01\n",
+                         386, 1, 0x3E10, 0x0410, [](frmSdOc* tela) {
+                             EXPECT_TRUE(tela->optSd1[0]->isChecked());
+                             EXPECT_EQ(tela->membros().mMd.toNumber(), 5);
+                         }});
 }

@@ -155,6 +155,45 @@ TEST_F(DwLdTeste, ADownloadStopsAtTheFirstRecordNotAcknowledged)
     EXPECT_EQ(ouvidos().size(), 4u);
 }
 
+// A port held by another program, or one that goes away during the second
+// record: the panel names the port, not the instrument, and where it stopped.
+TEST_F(DwLdTeste, ADownloadOnAPortThatTakesNothingNamesThePort)
+{
+    const QString p = gravar();
+    for (const bool perdida : {false, true}) {
+        SCOPED_TRACE(perdida ? "lost" : "held");
+        abrirModo(2);
+        dlg->answerFile(p, 2);
+        ASSERT_TRUE(tela->Command3_Click());
+        inst().clearRecords();
+        dlg->clear();
+        if (perdida) {
+            auto contagem = std::make_shared<int>(0);
+            inst().setFaultHook([this, contagem](const QByteArray&) -> std::optional<SimFaults> {
+                if (++*contagem == 2) {
+                    SimPort* porta = ports.last();
+                    Clock::instance().schedule(1, nullptr, [porta] { porta->lose(); });
+                }
+                return std::nullopt;
+            });
+        } else {
+            ports.setOpenError(PortError::AlreadyOpen);
+        }
+        EXPECT_EQ(tela->Command4_Click(), Fim::Parou);
+        vc.clock.settle();
+        ASSERT_TRUE(tela);
+        EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);   // the port's
+        EXPECT_EQ(ouvidos().size(), perdida ? 2u : 0u);
+        EXPECT_EQ(inst().applyCount(), 0);
+        EXPECT_EQ(tela->statusPanel(1),
+                  perdida ? QStringLiteral("Msg122- registro 2 de 3") : QStringLiteral("Msg123- registro 1 de 3"));
+        inst().setFaultHook({});
+        ports.setOpenError(PortError::None);
+        tela->close();
+        flush();
+    }
+}
+
 TEST_F(DwLdTeste, AWrongFileIsRefusedWithItsMessage)
 {
     const QString p = arquivo("nada.dwl");

@@ -86,6 +86,30 @@ TEST_F(FabricaTeste, WithoutAnswerThePreConfigurationStopsAndSaysWhere)
     EXPECT_TRUE(t->cmdCnf->isEnabled());
 }
 
+// A port held by another program, or one that went away: the panel names
+// the port, not the instrument, and where the pre-configuration stopped.
+TEST_F(FabricaTeste, APreConfigurationOnAPortThatTakesNothingNamesThePort)
+{
+    for (const bool perdida : {false, true}) {
+        SCOPED_TRACE(perdida ? "lost" : "held");
+        if (!perdida)
+            ports.setOpenError(PortError::AlreadyOpen);
+        QPointer<frmCnfLYSPre> t = abrir<frmCnfLYSPre>();
+        if (perdida) {
+            ports.last()->lose();
+            vc.clock.settle();
+        }
+        EXPECT_EQ(t->cmdCnf_Click(), frmCnfLYSPre::Fim::Parou);
+        EXPECT_TRUE(ouvidos().empty());
+        EXPECT_EQ(t->statusPanel(1), perdida ? "Msg122- quadro 1 de 5" : "Msg123- quadro 1 de 5");
+        EXPECT_TRUE(t->cmdCnf->isEnabled());
+        t->close();
+        flush();
+        ports.setOpenError(PortError::None);
+        dlg->clear();
+    }
+}
+
 TEST_F(FabricaTeste, SerialNumberAndDateWords)
 {
     QPointer<frmCnfLYSNrS> t = abrir<frmCnfLYSNrS>();

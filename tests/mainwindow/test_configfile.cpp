@@ -451,11 +451,20 @@ TEST_F(ConfigFileMenuTest, AFailedSaveKeepsTheOldFileAndSaysSo)
 
     st.gUsc = 115;
     dlg->clear();
-    dlg->answerFile(other.filePath("no such folder/kav.dat"), 2);
+    const QString semPasta = other.filePath("no such folder/kav.dat");
+    dlg->answerFile(semPasta, 2);
     salvarArquivoCnf(st);
     ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
-    EXPECT_EQ(dlg->lastMsg().text, "Path/File acess error");
+    // The refusal, the system's reason, then the file on the last line.
+    const QStringList linhas = dlg->lastMsg().text.split(QLatin1Char('\n'));
+    ASSERT_EQ(linhas.size(), 3) << dlg->lastMsg().text.toStdString();
+    EXPECT_EQ(linhas[0], "Path/File acess error");
+    EXPECT_FALSE(linhas[1].trimmed().isEmpty());
+    EXPECT_EQ(linhas[2], QDir::toNativeSeparators(semPasta));
     EXPECT_EQ(dlg->lastMsg().title, "Warning");
+    EXPECT_FALSE(QFileInfo::exists(other.filePath("no such folder")));
+    EXPECT_EQ(QDir(other.path()).entryList(QDir::Files), QStringList{"kav.dat"});
+    EXPECT_EQ(read(path), "old");
     EXPECT_EQ(st.mDirArqCnf, start.filePath("cnf"));
     EXPECT_TRUE(st.gCabArq.isUnset());
 }

@@ -304,6 +304,21 @@ TEST_F(ModemLinkTest, RxDdTakesWhatIsBufferedAndChecksItsCrc)
     EXPECT_EQ(st.gBufRx, bytes({0, 0}));
 }
 
+// The port goes away on a direct line: the immediate receiver names the
+// port, not the instrument.
+TEST_F(ModemLinkTest, RxDdOnAPortThatWentAwayNamesThePort)
+{
+    st.gMdmCnx = 1;
+    link->mnuCnt_Click();
+    ASSERT_TRUE(porta());
+    porta()->lose();
+    vc.clock.settle();
+    link->RxDd();
+    EXPECT_EQ(st.gNrRx, 0);
+    EXPECT_EQ(st.gErrRx, 1);
+    EXPECT_EQ(host.panel, "INVALID PORT");
+}
+
 TEST_F(ModemLinkTest, RxDdOnAConnectedLineGetsTheReplyAfterTheReceiveTimer)
 {
     ASSERT_TRUE(conectar());

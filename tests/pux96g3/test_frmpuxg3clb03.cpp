@@ -165,11 +165,41 @@ TEST_F(CalibracaoTeste, AFailedSampleEndsTheCorrectionAndWritesNothing)
         return std::nullopt;
     });
     EXPECT_EQ(tela->Command8_Click(), Fim::Falhou);
-    EXPECT_TRUE(dlg->lastMsg().text.contains(QStringLiteral("leitura 3")));
+    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Correção da tensão de linha interrompida: a leitura 3 dos ângulos "
+                                                  "não foi respondida.\nNada foi gravado no instrumento."));
     EXPECT_EQ(inst().eeprom(), antes);
     EXPECT_TRUE(ouvidosFn(70).empty());
     EXPECT_EQ(inst().applyCount(), 0);
     EXPECT_TRUE(tela->Command8->isEnabled());
+}
+
+// On a port held by another program, or one that went away, the correction
+// reaches no instrument and its end names the port.
+TEST_F(CalibracaoTeste, ACorrectionOnAPortThatTakesNothingNamesThePort)
+{
+    for (const bool perdida : {false, true}) {
+        SCOPED_TRACE(perdida ? "lost" : "held");
+        if (!perdida)
+            ports.setOpenError(PortError::AlreadyOpen);
+        abrirTela();
+        if (perdida) {
+            ports.last()->lose();
+            vc.clock.settle();
+        }
+        ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);   // the port's
+        inst().clearRecords();
+        const QByteArray antes = inst().eeprom();
+        EXPECT_EQ(tela->Command8_Click(), Fim::Falhou);
+        EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Correção da tensão de linha interrompida: %1.\nNada foi gravado "
+                                                      "no instrumento.")
+                                            .arg(perdida ? "Msg122" : "Msg123"));
+        EXPECT_TRUE(ouvidos().empty());
+        EXPECT_EQ(inst().eeprom(), antes);
+        tela->close();
+        flush();
+        ports.setOpenError(PortError::None);
+        dlg->clear();
+    }
 }
 
 TEST_F(CalibracaoTeste, ACorrectionOutsideAWordIsNotWritten)

@@ -431,9 +431,12 @@ void frmSdOc::LerConf()
         selecionarLinha(linha.value_or(-1));
     }
     // The row's choice enables the alarm controls; an energy-pulse output
-    // keeps them all disabled, as choosing its option does.
+    // keeps them all disabled, as choosing its option does. So does a mode
+    // the screen has no choice for, which stays the energy-pulse option's
+    // screen; the mode itself is kept as read, and written back unless the
+    // user chooses another.
     if (optSd1[0]->isChecked())
-        optSd1_Click(0);
+        desabilitarAlarme();
     // No row chosen: the set points are shown on a nominal of 100.
     if (m_.mEscala == 0 && cmbSdA1->currentIndex() < 0) {
         m_.mEscala = 16384.0 / 100;
@@ -552,16 +555,21 @@ void frmSdOc::modoDasCaixas()
     m_.mMd = (chkMx->isChecked() ? 1 : 0) + (chkMn->isChecked() ? 2 : 0);
 }
 
+void frmSdOc::desabilitarAlarme()
+{
+    const std::initializer_list<QWidget*> alarme = {
+        Frame6, optVrVc[0], optVrVc[1], cmbSdA1, txtSpMxE, txtSpMxP, txtSpMnE, txtSpMnP, txtHst, txtHstE,
+        Frame5, Label6, lblGdEnt[0], lblGdEnt[1], chkMx, chkMn, Frame1, optPrSnl[0], optPrSnl[1], Label7,
+        txtLmIf, txtLmIfE, Frame4, Label4, Label5, txtTpPrt, txtTpAts, Label8[0], Label8[1]};
+    for (QWidget* w : alarme)
+        habilitar(w, false);
+}
+
 void frmSdOc::optSd1_Click(int i)
 {
     if (i == 0) {
         m_.mMd = 0;
-        const std::initializer_list<QWidget*> alarme = {
-            Frame6, optVrVc[0], optVrVc[1], cmbSdA1, txtSpMxE, txtSpMxP, txtSpMnE, txtSpMnP, txtHst, txtHstE,
-            Frame5, Label6, lblGdEnt[0], lblGdEnt[1], chkMx, chkMn, Frame1, optPrSnl[0], optPrSnl[1], Label7,
-            txtLmIf, txtLmIfE, Frame4, Label4, Label5, txtTpPrt, txtTpAts, Label8[0], Label8[1]};
-        for (QWidget* w : alarme)
-            habilitar(w, false);
+        desabilitarAlarme();
         return;
     }
     for (QWidget* w : std::initializer_list<QWidget*>{Frame6, optVrVc[0], optVrVc[1], cmbSdA1})

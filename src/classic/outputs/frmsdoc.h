@@ -159,6 +159,9 @@ private:
     void CPot();
     void LerConf();
     void modoDasCaixas();
+    // Disables every alarm control, as the energy-pulse choice does, without
+    // touching the mode.
+    void desabilitarAlarme();
     // Enabling, with the engineering-unit boxes held empty and disabled
     // while there is no scale.
     void habilitar(QWidget* w, bool on);

@@ -304,7 +304,7 @@ void frmIndC16::Verificar(bool leituraBoa)
     if (!leituraBoa) {
         // Nothing was measured: the point cannot pass on this reading.
         mForaTol = 1;
-        Label7->setText(text(QStringLiteral("Msg044")));
+        Label7->setText(link()->textoFalha());
         return;
     }
     std::array<double, 3> u{}, i{};

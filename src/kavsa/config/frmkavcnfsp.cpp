@@ -123,7 +123,7 @@ void frmKAVCnfSP::carregar()
         return;
     lido_ = ok;
     if (!ok)
-        Label1->setText(text(QStringLiteral("Msg044")));
+        Label1->setText(link()->textoFalha());
     ocupado_ = false;
     atualizar();
 }

@@ -326,7 +326,12 @@ SagSwellTela::Fim SagSwellTelaFlash::Command3_Click()
             if (fechando())
                 return Fim::Fechada;
             DialogService::instance().msgBox(
-                QStringLiteral("Sem resposta à leitura da memória no endereço %1. Nenhum arquivo foi gravado.").arg(endereco),
+                falhaNaPorta()
+                    ? QStringLiteral("Leitura da memória interrompida no endereço %1: %2. Nenhum arquivo foi gravado.")
+                          .arg(endereco)
+                          .arg(causaFalha(QString()))
+                    : QStringLiteral("Sem resposta à leitura da memória no endereço %1. Nenhum arquivo foi gravado.")
+                          .arg(endereco),
                 MsgButtons::OK, MsgIcon::Critical, estado().texto(QStringLiteral("Msg082")), this);
             return fim(Fim::Falhou);
         }
@@ -511,8 +516,10 @@ SagSwellTela::Fim SagSwellTelaBloco::Command3_Click()
         if (fechando())
             return Fim::Fechada;
         DialogService::instance().msgBox(
-            QStringLiteral("Sem resposta à leitura da memória. Nenhum arquivo foi gravado."), MsgButtons::OK,
-            MsgIcon::Critical, estado().texto(QStringLiteral("Msg082")), this);
+            falhaNaPorta()
+                ? QStringLiteral("Leitura da memória interrompida: %1. Nenhum arquivo foi gravado.").arg(causaFalha(QString()))
+                : QStringLiteral("Sem resposta à leitura da memória. Nenhum arquivo foi gravado."),
+            MsgButtons::OK, MsgIcon::Critical, estado().texto(QStringLiteral("Msg082")), this);
         return terminar(Fim::Falhou);
     }
     const auto caminho = dialogo(true);

@@ -987,6 +987,62 @@ TEST_F(SaidaTela, AnUnchangedConfigurarWritesBackTheBytesRead)
     }
 }
 
+// A ROQ50 whose output 1 holds a mode the screen has no choice for (5), as
+// another tool or a newer firmware may leave it: the screen shows the energy
+// pulse option it starts with, and an unchanged "Configurar" puts the mode
+// back as read. A mode the user does choose is written as chosen.
+TEST_F(SaidaTela, AModeTheScreenDoesNotShowIsWrittenBackAsRead)
+{
+    const QByteArray lido =
+        bytes({0x70, 0x05, 0x01, 0x0C, 0xCD, 0x88, 0x01, 0x00, 0x0A, 0x00, 0x05, 0x01, 0x9A, 0x00, 0x60, 0x01});
+    // The alarm option, then its variable row again (I1), which enables the
+    // set points and the mode's boxes.
+    auto alarme = [](frmSdOc* t) {
+        t->optSd1[1]->click();
+        t->cmbSdA1->setCurrentIndex(0);
+        emit t->cmbSdA1->activated(0);
+    };
+    const struct {
+        const char* nome;
+        std::function<void(frmSdOc*)> escolher;
+        int modo;   // byte 1 written
+    } casos[] = {
+        {"nothing touched", [](frmSdOc*) {}, 0x05},
+        {"alarm on maximum", [&](frmSdOc* t) { alarme(t); t->chkMx->click(); }, 0x01},
+        {"alarm on minimum", [&](frmSdOc* t) { alarme(t); t->chkMn->click(); }, 0x02},
+        {"alarm on maximum and minimum",
+         [&](frmSdOc* t) {
+             alarme(t);
+             t->chkMx->click();
+             t->chkMn->click();
+         },
+         0x03},
+        {"alarm, then energy pulse", [&](frmSdOc* t) { alarme(t); t->optSd1[0]->click(); }, 0x00},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        inst().setEeprom(77, bytes({0x01, 0x82}));   // product 386
+        lerComBloco(0x3E10, 0x0410, lido);
+        ASSERT_EQ(st.gTipoInstr, 386);
+        ASSERT_EQ(st.digOut(1, DigOutField::Md), 5);
+        QByteArray ee = inst().eeprom();
+        QByteArray ram = inst().ram();
+
+        abrir(1);
+        EXPECT_TRUE(tela->optSd1[0]->isChecked());
+        EXPECT_FALSE(tela->chkMx->isEnabled());   // an energy-pulse screen
+        EXPECT_EQ(m().mMd.toNumber(), 5);
+        c.escolher(tela);
+        EXPECT_EQ(tela->cmdCnf_Click(), Fim::Escrita);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ee[0x0411] = char(c.modo);
+        ram[0x3E11] = char(c.modo);
+        EXPECT_EQ(diferencas(ee, inst().eeprom()), "");
+        EXPECT_EQ(diferencas(ram, inst().ram()), "");
+        EXPECT_EQ(st.digOut(1, DigOutField::Md).toNumber(), c.modo);
+    }
+}
+
 // What an edited box writes: its own number, scaled as the screen scales a
 // typed percent, also where its text ends as the one it was given.
 TEST_F(SaidaTela, AnEditedBoxWritesItsOwnNumber)

@@ -236,6 +236,21 @@ TEST_F(Kav144Tela, AFailedReadingWhileCheckingMarksThePointOut)
     EXPECT_EQ(tela->mTxtPonto.last(), "Os resultados não foram satisfatórios");
 }
 
+// The port goes away while a point is checked: the point is out, and the
+// label names the port, not the instrument.
+TEST_F(Kav144Tela, APortLostWhileCheckingNamesThePort)
+{
+    abrir();
+    vc.clock.advance(1000);
+    clicar(3);
+    vc.clock.advance(1000);
+    EXPECT_EQ(tela->mForaTol, 0);
+    ports.last()->lose();
+    vc.clock.advance(1000);
+    EXPECT_EQ(tela->mForaTol, 1);
+    EXPECT_EQ(tela->Label7->text(), "INVALID PORT");
+}
+
 TEST_F(Kav144Tela, CheckUsesTheFieldsAsTheOperatorLeftThem)
 {
     inst().setEeprom(69, bytes({0x40, 0x00, 0x8E}));   // 1 A secondary

@@ -226,6 +226,33 @@ TEST_F(FrmKavCnfSP, FailedReadsBlockTheWrite)
     }
 }
 
+// The port goes away during a read at opening: the label names the port,
+// not the instrument, and nothing may be written.
+TEST_F(FrmKavCnfSP, AReadOnAPortThatWentAwayNamesThePort)
+{
+    for (int fn : {67, 3}) {
+        SCOPED_TRACE(fn);
+        inst().setFaultHook([this, fn](const QByteArray& f) -> std::optional<SimFaults> {
+            if (std::uint8_t(f[1]) == fn) {
+                SimPort* porta = ports.last();
+                Clock::instance().schedule(1, nullptr, [porta] { porta->lose(); });
+            }
+            return std::nullopt;
+        });
+        abrirTela();
+        vc.clock.settle();
+        EXPECT_EQ(tela->Label1->text(), QStringLiteral("Msg122"));
+        EXPECT_EQ(dlg->msgTexts(), QStringList{QStringLiteral("Msg122\nCOM1: simulated device gone")});
+        EXPECT_FALSE(tela->cmdCnf->isEnabled());
+        EXPECT_EQ(tela->cmdCnf_Click(), Fim::Recusado);
+        EXPECT_TRUE(ouvidosFn(70).empty());
+        inst().setFaultHook({});
+        tela->close();
+        flush();
+        dlg->clear();
+    }
+}
+
 TEST_F(FrmKavCnfSP, AnUnacknowledgedWriteIsNotApplied)
 {
     abrirTela();

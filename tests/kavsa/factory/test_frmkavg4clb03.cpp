@@ -282,9 +282,41 @@ TEST_F(KavClb03, CorrectionWithAMissedReadingWritesNothing)
     EXPECT_FALSE(s->tmrTimer5->isActive());
     EXPECT_EQ(quadros(3, 149).size(), 3u);
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Correção interrompida: o instrumento não responde; nada foi gravado."));
     EXPECT_TRUE(quadros(70).empty());
     EXPECT_TRUE(quadros(72).empty());
     EXPECT_EQ(inst().eeprom(), antes);
+}
+
+// A port held by another program, or one that went away: nothing reached the
+// instrument, and the end of the correction names the port, not the
+// instrument.
+TEST_F(KavClb03, ACorrectionOnAPortThatTakesNothingNamesThePort)
+{
+    for (const bool perdida : {false, true}) {
+        SCOPED_TRACE(perdida ? "lost" : "held");
+        if (!perdida)
+            ports.setOpenError(PortError::AlreadyOpen);
+        auto* s = abrirTela();
+        if (perdida) {
+            ports.last()->lose();
+            vc.clock.settle();
+        }
+        ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);   // the port's, at opening or when it went
+        inst().clearRecords();
+        const QByteArray antes = inst().eeprom();
+        s->Command8_Click();
+        passar(3000);
+        EXPECT_FALSE(s->tmrTimer5->isActive());
+        EXPECT_EQ(dlg->lastMsg().text,
+                  perdida ? QStringLiteral("Correção interrompida: Msg122; nada foi gravado.")
+                          : QStringLiteral("Correção interrompida: Msg123; nada foi gravado."));
+        EXPECT_TRUE(ouvidos().empty());
+        EXPECT_EQ(inst().eeprom(), antes);
+        fechar(s);
+        ports.setOpenError(PortError::None);
+        dlg->clear();
+    }
 }
 
 TEST_F(KavClb03, ReadAnglesStopsARunningCorrectionAndASecondClickStarts)

@@ -180,12 +180,14 @@ TEST_F(FabricaKavTeste, TheVerifiedWriteRepeatsABlockWithOneOrTwoBadBytesAndStop
         int ruins;      // bad bytes kept by the block at 0x200 (0: its read-back is silent)
         Fim fim;
         const char* painel;
+        bool perdida = false;   // the port goes away during that read-back
     };
     const Caso casos[] = {
         {1, Fim::Feito, "Pré configurando  - Etapa  129  Correções  1"},
         {2, Fim::Feito, "Pré configurando  - Etapa  129  Correções  2"},
         {3, Fim::Falhou, "Verificação interrompida no endereço 512: 3 bytes diferem do que foi escrito"},
         {0, Fim::Falhou, "Verificação interrompida no endereço 512: a leitura de verificação não foi respondida"},
+        {0, Fim::Falhou, "Verificação interrompida no endereço 512: Msg122", true},
     };
     for (const Caso& c : casos) {
         abrirTela();
@@ -195,6 +197,13 @@ TEST_F(FabricaKavTeste, TheVerifiedWriteRepeatsABlockWithOneOrTwoBadBytesAndStop
         if (c.ruins > 0) {
             kav->roq->defeitos[0x200] = {c.ruins, 1};
             inst().setFaultHook(nullptr);
+        } else if (c.perdida) {
+            SimPort* porta = ports.last();
+            inst().setFaultHook([porta](const QByteArray& f) -> std::optional<SimFaults> {
+                if (std::uint8_t(f[1]) == 67 && roq300teste::inicio(f) == 0x200)
+                    Clock::instance().schedule(1, nullptr, [porta] { porta->lose(); });
+                return std::nullopt;
+            });
         } else {
             falhar(67, 0x200, mudo());
         }

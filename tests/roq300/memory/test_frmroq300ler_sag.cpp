@@ -134,7 +134,7 @@ TEST_F(LerSagTeste, AChunkWithoutReplyWritesNoFile)
         return std::nullopt;
     });
     EXPECT_EQ(lerRecentes(45), Fim::Falhou);
-    EXPECT_TRUE(dlg->lastMsg().text.contains(QStringLiteral("Nenhum arquivo foi gravado")));
+    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Sem resposta à leitura da memória. Nenhum arquivo foi gravado."));
     EXPECT_EQ(dlg->count(DialogCall::Kind::Save), 0);
     EXPECT_FALSE(QFile::exists(caminho("sag.osc")));
     EXPECT_TRUE(tela->Label3->text().isEmpty());
@@ -146,6 +146,29 @@ TEST_F(LerSagTeste, AChunkWithoutReplyWritesNoFile)
     EXPECT_EQ(lerRecentes(10), Fim::Falhou);
     EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Msg044"));
     EXPECT_TRUE(leituras().empty());
+}
+
+// The port goes away during a chunk: the port's box when it went, and the end
+// of the read-out names the port, not the instrument.
+TEST_F(LerSagTeste, AChunkOnAPortThatWentAwayNamesThePort)
+{
+    registros(60);
+    sag->ponteiro = 300;
+    abrirTela();
+    SimPort* porta = ports.last();
+    inst().setFaultHook([porta](const QByteArray& f) -> std::optional<SimFaults> {
+        if (f.size() == 9 && f[1] == 65 && f[2] == 11 && std::uint8_t(f[4]) == 150)
+            Clock::instance().schedule(10, nullptr, [porta] { porta->lose(); });
+        return std::nullopt;
+    });
+    EXPECT_EQ(lerRecentes(45), Fim::Falhou);
+    vc.clock.settle();
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 2);
+    EXPECT_TRUE(dlg->msgTexts().contains(QStringLiteral("Msg122\nCOM1: simulated device gone")));
+    EXPECT_TRUE(dlg->msgTexts().contains(
+        QStringLiteral("Leitura da memória interrompida: Msg122. Nenhum arquivo foi gravado.")));
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Save), 0);
+    EXPECT_FALSE(QFile::exists(caminho("sag.osc")));
 }
 
 TEST_F(LerSagTeste, DecodingInfoAndErase)

@@ -117,6 +117,27 @@ TYPED_TEST(SagSwellFlashTeste, OnAnEchoingLineTheEraseIsDoneOnlyWhenTheInstrumen
     QFile::remove(p);
 }
 
+// The port goes away during a chunk: the port's box when it went, and the end
+// of the read-out names the port, not the instrument.
+TYPED_TEST(SagSwellFlashTeste, AChunkOnAPortThatWentAwayNamesThePort)
+{
+    this->registros(45);
+    auto* tela = this->abrirTela();
+    SimPort* porta = this->ports.last();
+    this->inst().setFaultHook([porta](const QByteArray& f) -> std::optional<SimFaults> {
+        if (f.size() == 9 && f[1] == 65 && f[2] == 11 && f[4] == char(120))
+            Clock::instance().schedule(10, nullptr, [porta] { porta->lose(); });
+        return std::nullopt;
+    });
+    EXPECT_EQ(tela->Command3_Click(), Fim::Falhou);
+    this->vc.clock.settle();
+    ASSERT_EQ(this->dlg->count(DialogCall::Kind::Msg), 2);
+    EXPECT_TRUE(this->dlg->msgTexts().contains(QStringLiteral("Msg122\nCOM1: simulated device gone")));
+    EXPECT_TRUE(this->dlg->msgTexts().contains(
+        QStringLiteral("Leitura da memória interrompida no endereço 120: Msg122. Nenhum arquivo foi gravado.")));
+    EXPECT_EQ(this->dlg->count(DialogCall::Kind::Save), 0);
+}
+
 TYPED_TEST(SagSwellFlashTeste, NoReadOutStoresMissingRecords)
 {
     this->registros(45);
@@ -128,7 +149,8 @@ TYPED_TEST(SagSwellFlashTeste, NoReadOutStoresMissingRecords)
         return std::nullopt;
     });
     EXPECT_EQ(tela->Command3_Click(), Fim::Falhou);
-    EXPECT_TRUE(this->dlg->lastMsg().text.contains(QStringLiteral("endereço 120")));
+    EXPECT_EQ(this->dlg->lastMsg().text,
+              QStringLiteral("Sem resposta à leitura da memória no endereço 120. Nenhum arquivo foi gravado."));
     EXPECT_EQ(tela->statusPanel(1), QStringLiteral("Msg044"));
     EXPECT_EQ(this->dlg->count(DialogCall::Kind::Save), 0);
     EXPECT_TRUE(tela->Command3->isEnabled());

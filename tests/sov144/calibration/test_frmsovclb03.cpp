@@ -352,6 +352,8 @@ TEST_F(SovClb03, Pt100ReadsAMissAgainAndStopsAfterThree)
     EXPECT_FALSE(s->tmrTimer5->isActive());
     EXPECT_EQ(s->pt100().etapa(), 0);
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_EQ(dlg->lastMsg().text,
+              QStringLiteral("Pt100: o instrumento não responde; a calibração foi interrompida e nada foi gravado."));
     EXPECT_TRUE(quadros(69).empty());
     EXPECT_EQ(inst().applyCount(), 0);
 }
@@ -519,6 +521,51 @@ TEST_F(SovClb03, AnalogInputsStopAfterThreeMisses)
     EXPECT_EQ(s->entradas().etapa(), 0);
     EXPECT_TRUE(s->cmdClbSA->isEnabled());
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Entrada analógica: o instrumento não responde; a calibração foi "
+                                                  "interrompida e nada foi gravado."));
+}
+
+// The Pt100 and the analog inputs measuring when the port goes away: the
+// port's box when it went, and the end of the run names the port, not the
+// instrument.
+TEST_F(SovClb03, APt100OrAnalogInputRunOnALostPortNamesThePort)
+{
+    const struct {
+        const char* nome;
+        std::function<void(frmSOVClb_03*)> medir;
+        const char* texto;
+    } casos[] = {
+        {"Pt100",
+         [](frmSOVClb_03* s) {
+             s->Command7_Click();
+             s->Command7_Click();
+         },
+         "Pt100: Msg122; a calibração foi interrompida e nada foi gravado."},
+        {"analog inputs",
+         [](frmSOVClb_03* s) {
+             s->cmdClbSA_Click();
+             s->cmdClbSA_Click();
+         },
+         "Entrada analógica: Msg122; a calibração foi interrompida e nada foi gravado."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* s = abrirTela();
+        const QByteArray antes = inst().eeprom();
+        c.medir(s);
+        ports.last()->lose();
+        passar(5000);
+        EXPECT_FALSE(s->tmrTimer5->isActive());
+        EXPECT_FALSE(s->tmrTimer6->isActive());
+        ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 2);
+        EXPECT_TRUE(dlg->msgTexts().front().startsWith(QStringLiteral("Msg122")));
+        EXPECT_EQ(dlg->lastMsg().text, QString::fromUtf8(c.texto));
+        EXPECT_TRUE(quadros(69).empty());
+        EXPECT_EQ(inst().eeprom(), antes);
+        EXPECT_EQ(inst().applyCount(), 0);
+        fechar(s);
+        dlg->clear();
+    }
 }
 
 TEST_F(SovClb03, AnalogInputUnansweredWriteStopsBeforeTheApply)
