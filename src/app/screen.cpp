@@ -67,7 +67,7 @@ bool Screen::abrirPorta()
 
 bool Screen::falhaNaPorta() const
 {
-    return link_ && (link_->portaRecusada() || !link_->portaAberta());
+    return link_ && link_->semPorta();
 }
 
 QString Screen::causaFalha(const QString& semResposta) const

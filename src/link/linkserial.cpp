@@ -105,7 +105,7 @@ bool LinkSerial::naoEscrito(TxResult r)
 
 QString LinkSerial::textoFalha() const
 {
-    return recusada_ || perdida_ ? textoPorta_ : t("Msg044");
+    return semPorta() ? textoPorta_ : t("Msg044");
 }
 
 void LinkSerial::fecharPorta()

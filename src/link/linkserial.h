@@ -96,6 +96,9 @@ public:
     // link's own reports say so (in panel 1 the port's text, textoFalha()),
     // and a screen's no-answer box gives way to avisarPortaRecusada().
     bool portaRecusada() const { return recusada_; }
+    // Whether the port takes no frames because its open failed or it went
+    // away: a failed exchange is then the port's, and textoFalha() names it.
+    bool semPorta() const { return recusada_ || perdida_; }
     // Where the port takes no frames (its open failed, or it went away),
     // says so and returns true: on a port
     // whose open failed, the box of that failure is shown again (it names the
