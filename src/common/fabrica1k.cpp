@@ -3,9 +3,20 @@
 #include "core/conv.h"
 #include "common/mapaee1k.h"
 
-#include <cmath>
+#include <climits>
 
 namespace Fabrica1K {
+
+namespace {
+// The whole part of a preset's product as its box shows it. A calibration
+// current typed far beyond any instrument's gives a product that no integer
+// holds: the box then shows the nearest one, which the write refuses as it
+// refuses any value above a word.
+QString parteInteira(double x)
+{
+    return QString::number(conv::inteiroLimitado(x, LLONG_MIN, LLONG_MAX, conv::Arredonda::Piso));
+}
+} // namespace
 
 int enderecoCabecalho(Cabecalho c)
 {
@@ -94,7 +105,7 @@ Preset preset(Cabecalho c, int opcao, double correnteCal)
                     {10, QStringLiteral("2")},  {11, QStringLiteral("3")}};
         p.cabecalho = {{0, QStringLiteral("2540")},
                        {1, QStringLiteral("4399")},
-                       {3, QString::number(static_cast<long long>(std::floor(d * 254 * 3)))}};
+                       {3, parteInteira(d * 254 * 3)}};
         return p;
     }
     struct Linha {
@@ -117,7 +128,7 @@ Preset preset(Cabecalho c, int opcao, double correnteCal)
         const double i = correnteCal / 1000;
         p.cabecalho = {{0, QString::number(l.u100)},
                        {1, QString::number(l.u100Linha)},
-                       {3, QString::number(static_cast<long long>(std::floor(3.0 * l.volts * i)))}};
+                       {3, parteInteira(3.0 * l.volts * i)}};
     } else {
         p.cabecalho = {{4, QString::number(l.volts * 10)}};
     }

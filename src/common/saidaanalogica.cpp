@@ -124,11 +124,13 @@ std::optional<int> contas(const QString& texto, double fator)
     const int virgula = int(t.indexOf(QLatin1Char(',')));
     if (virgula >= 0)
         t.truncate(virgula);
-    // A hair of tolerance keeps 1.5 x (16384 / 1.5) at 16384.
-    const double c = std::floor(conv::val(t) * fator + 1e-7);
-    if (c > 32767 || c < 0)
+    // A hair of tolerance keeps 1.5 x (16384 / 1.5) at 16384. A scale whose
+    // decimals make the counts per unit infinite gives no number for 0:
+    // no counts either.
+    const auto c = conv::inteiro(conv::val(t) * fator + 1e-7, 0, 32767, conv::Arredonda::Piso);
+    if (!c)
         return std::nullopt;
-    return int(c);
+    return int(*c);
 }
 
 } // namespace SaidaAnalogica

@@ -217,6 +217,40 @@ TEST_F(CamposScreen, OpeningTheScreenChangesNothingInTheImage)
     }
 }
 
+TEST_F(CamposScreen, AUnitCodeNoByteHoldsIsAnUnknownCode)
+{
+    // As a configuration file may hold them. With the port configured an
+    // unknown code shows as A and V; the image keeps what it held.
+    const Valor codigos[] = {1e308, -1e308, 2147483648.0, 4294967391.0 /* 2^32 + 95 */,
+                             4294967403.0 /* 2^32 + 107 */, -9999999999999999999.0, HUGE_VAL, "1e308"};
+    for (const Valor& codigo : codigos) {
+        SCOPED_TRACE(codigo.toText().toStdString());
+        imagemCompleta();
+        st.gUnIpm = codigo;
+        st.gUnUpm = codigo;
+        const QStringList antes = imagem();
+        abrir();
+        EXPECT_TRUE(tela->optA[0]->isChecked());
+        EXPECT_EQ(tela->lblIpm->text(), "Msg061");
+        EXPECT_TRUE(tela->optV[0]->isChecked());
+        EXPECT_EQ(tela->txtIpm->text(), "100");
+        EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
+        fechar();
+        EXPECT_EQ(imagem(), antes);
+    }
+    // Without a port the unknown code selects nothing, as any other.
+    st.gPrtCnf = 0;
+    imagemCompleta();
+    st.gUnIpm = 4294967403.0;
+    st.gUnUpm = -1e308;
+    const QStringList antes = imagem();
+    abrir();
+    EXPECT_FALSE(tela->optA[1]->isChecked());
+    EXPECT_FALSE(tela->optV[1]->isChecked());
+    fechar();
+    EXPECT_EQ(imagem(), antes);
+}
+
 TEST_F(CamposScreen, AnEmptyImageOffersTheSecondaryCurrent)
 {
     abrir();

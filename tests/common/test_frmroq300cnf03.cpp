@@ -3,12 +3,15 @@
 
 #include "common/frmroq300cnf03.h"
 #include "common/eepromimagefile.h"
+#include "common/fabrica1k.h"
 #include "common/mapaee1k.h"
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
+
+#include <cmath>
 
 using namespace roq300teste;
 using Fim = frmROQ300Cnf_03::Fim;
@@ -122,6 +125,44 @@ TEST_F(FabricaTeste, TheOlderHeaderIsWrittenAt0x030)
     ASSERT_EQ(ouvidos().size(), 2u);
     EXPECT_EQ(hex(ouvidos()[1].left(ouvidos()[1].size() - 2)),
               hex(bytes({1, 69, 0, 48, 0, 26, 0, 1, 0, 7, 7, 214, 1, 132, 11, 184, 0, 50}) + QByteArray(14, '\0')));
+}
+
+TEST_F(FabricaTeste, APresetOfAnyTypedCurrentShowsAWholeNumber)
+{
+    // "300 V": 3 x 300 x the current; a product no integer holds shows the
+    // nearest one, and the write refuses it as any value above a word.
+    abrirTela();
+    struct Caso { const char* corrente; const char* potencia; };
+    const Caso casos[] = {
+        {"5000", "4500"},
+        {"-5", "-5"},
+        {"abc", "0"},
+        {"2147483648", "1932735283"},
+        {"4294967296", "3865470566"},
+        {"9999999999999999999", "9000000000000000000"},
+        {"1e308", "9223372036854775807"},
+        {"-1e308", "-9223372036854775808"},
+        {"1e400", "9223372036854775807"},
+    };
+    for (const Caso& c : casos) {
+        tela->txtHdDf[2]->setText(QString::fromLatin1(c.corrente));
+        tela->Option1_Click(0);
+        EXPECT_EQ(tela->txtHdDf[3]->text(), QString::fromLatin1(c.potencia)) << c.corrente;
+    }
+    tela->txtHdDf[2]->setText(QStringLiteral("5000"));
+    inst().clearRecords();
+    EXPECT_EQ(tela->cmdCnf_Click(), Fim::Recusado);
+    EXPECT_TRUE(ouvidos().empty());
+    EXPECT_TRUE(dlg->lastMsg().text.startsWith(QStringLiteral("txtHdDf(3)")));
+
+    // The PUX96 G3's header: 254 V x 3 x the current.
+    const auto pux = [](double corrente) {
+        const Fabrica1K::Preset p = Fabrica1K::preset(Fabrica1K::Cabecalho::Pux, 0, corrente);
+        return p.cabecalho.back().second;
+    };
+    EXPECT_EQ(pux(5000), QStringLiteral("3810"));
+    EXPECT_EQ(pux(1e308), QStringLiteral("9223372036854775807"));
+    EXPECT_EQ(pux(-HUGE_VAL), QStringLiteral("-9223372036854775808"));
 }
 
 TEST_F(FabricaTeste, ValuesTheWordsCannotCarryAreRefused)

@@ -44,6 +44,15 @@ bool ehPux(const Valor& tipo)
     return tipo == 391 || tipo == 392;
 }
 
+// A unit code of the image as the showing takes it: the whole part of its
+// number. A number no code byte holds (a file may hold 1e308), like none at
+// all, is an unknown code.
+int codigoUnidade(const Valor& v)
+{
+    constexpr int kDesconhecido = 0;
+    return int(conv::inteiro(numeroDe(v).value_or(kDesconhecido), 0, 255).value_or(kDesconhecido));
+}
+
 } // namespace
 
 // ------------------------------------------------------------------- widgets
@@ -327,8 +336,8 @@ void frmCfgC01::AbrirArq(bool leitura)
 
     // Current unit. With the port configured an unknown code is shown as A
     // (and written as such), without changing the image.
-    int unI = int(numeroDe(st.gUnIpm).value_or(0));
-    int unU = int(numeroDe(st.gUnUpm).value_or(0));
+    int unI = codigoUnidade(st.gUnIpm);
+    int unU = codigoUnidade(st.gUnUpm);
     if (!leitura && unidadePadrao_) {
         if (!CodUnidade::fator(unI))
             unI = CodUnidade::Base;

@@ -56,7 +56,7 @@ std::optional<int> codigoDaPosicao(int posicao)
     return lista()[std::size_t(posicao)].codigo;
 }
 
-std::optional<int> posicaoDoCodigo(int codigo)
+std::optional<int> posicaoDoCodigo(long long codigo)
 {
     const auto& l = lista();
     for (int i = 0; i < kEntradasLista; ++i)

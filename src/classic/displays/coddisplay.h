@@ -33,7 +33,7 @@ const std::array<Entrada, kEntradasLista>& lista();
 std::optional<int> codigoDaPosicao(int posicao);
 // The list position of a code; none for a code the list does not offer
 // (0, 4, 8, 12, 13, 18, 23, 30, 36 to 38, anything above 50, 255, ...).
-std::optional<int> posicaoDoCodigo(int codigo);
+std::optional<int> posicaoDoCodigo(long long codigo);
 
 // The text of a list position, the keys translated by `texto`.
 QString textoEntrada(int posicao, const std::function<QString(const QString&)>& texto);

@@ -202,7 +202,7 @@ void frmCfDsp01::cmdLcnf_Click()
         std::array<bool, 3> manter{};
         for (int d = 0; d < 3; ++d) {
             const auto codigo = DisplayFixo::inteiroDe(st.loopStep(d + 1, k));
-            const auto posicao = codigo ? CodDisplay::posicaoDoCodigo(int(*codigo)) : std::nullopt;
+            const auto posicao = codigo ? CodDisplay::posicaoDoCodigo(*codigo) : std::nullopt;
             if (posicao)
                 mPosLst = *posicao;
             else

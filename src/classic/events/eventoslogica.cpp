@@ -72,10 +72,20 @@ int enderecoRegistro(int ponteiro, long long posicao, int tamRegistro)
 
 int enderecoLeitura(int ponteiro, long long posicao, int tamRegistro)
 {
-    long long a = (ponteiro - posicao * tamRegistro) % 65536;
+    // The position reduced first: the product stays small whatever was typed,
+    // and the address is the same.
+    const long long p = posicao % kVoltaLeitura;
+    long long a = (ponteiro - p * tamRegistro) % kVoltaLeitura;
     if (a < 0)
-        a += 65536;
+        a += kVoltaLeitura;
     return int(a);
+}
+
+long long posicaoLeitura(double numero)
+{
+    if (const auto p = conv::inteiro(numero, -kPosicaoDigitadaMaxima, kPosicaoDigitadaMaxima))
+        return *p;
+    return conv::modulo(numero, kVoltaLeitura);
 }
 
 int ponteiro(const QByteArray& resposta)

@@ -53,8 +53,16 @@ QByteArray pedidoReset(int endereco);
 // above and once from below.
 int enderecoRegistro(int ponteiro, long long posicao, int tamRegistro = kTamRegistro);
 // The address of the test screen's single-record read: the same difference
-// brought into 0..65535, so that every typed position gives a frame.
+// brought into 0..65535, so that every typed position gives a frame. Only
+// the position modulo 65536 moves it, so any position gives its address.
 int enderecoLeitura(int ponteiro, long long posicao, int tamRegistro = kTamRegistro);
+// The position the test screen takes from the number typed in its box: the
+// whole part (toward zero) of a number within 10^18 either way; a larger
+// number, or an infinity, by its remainder modulo 65536, which gives the
+// same record address. Stepping one record from either never overflows.
+long long posicaoLeitura(double numero);
+inline constexpr long long kPosicaoDigitadaMaxima = 1'000'000'000'000'000'000;   // 10^18
+inline constexpr long long kVoltaLeitura = 65536;   // the addresses of the single-record read
 
 // The pointer in an information reply (bytes 3 and 4).
 int ponteiro(const QByteArray& resposta);

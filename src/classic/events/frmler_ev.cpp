@@ -32,7 +32,7 @@ frmLer_Ev::frmLer_Ev(ProgramState& st, const QString& nome, bool antigo)
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(txtNrBlk, &QLineEdit::textChanged, this, [this] {
-        PosLeitura = static_cast<long long>(conv::val(txtNrBlk->text()));
+        PosLeitura = posicaoLeitura(conv::val(txtNrBlk->text()));
     });
 }
 

@@ -93,7 +93,7 @@ std::optional<BytesContagem> Cnv_DecHex(double valor, double fator, bool comSina
 
 QString Frmt_Val(double valor, int decimais)
 {
-    const int d = std::clamp(decimais, 0, 4);
+    const int d = std::clamp(decimais, 0, kMaxDecimaisValor);
     QString padrao = QStringLiteral("0");
     if (d > 0)
         padrao += QLatin1Char('.') + QString(d, QLatin1Char('0'));

@@ -1,6 +1,7 @@
 #include "classic/signalling/escalaeditor.h"
 
 #include "app/programstate.h"
+#include "core/conv.h"
 
 #include <cmath>
 
@@ -89,7 +90,7 @@ PropriedadesVariavel propriedadesVariavel(CodVariavel c, const EditorScaleSet& e
     p.nome = nomeVariavel(c);
     auto grupo = [&](double fator, double decimais, const QString& unidade, double minimo, double maximo) {
         p.fator = fator;
-        p.decimais = int(decimais);
+        p.decimais = int(conv::inteiroLimitado(decimais, 0, kMaxDecimaisValor));
         p.unidade = unidade;
         p.minimo = minimo;
         p.maximo = maximo;

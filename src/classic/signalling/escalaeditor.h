@@ -33,11 +33,14 @@ struct EditorScaleSet {
 // its field as it was.
 void calcularEscalaEditor(const RegistrosEscala& r, EditorScaleSet& e);
 
+// The most decimals the editors' value texts show.
+inline constexpr int kMaxDecimaisValor = 4;
+
 // What an editor knows about the variable of an entry.
 struct PropriedadesVariavel {
     QString nome;          // short name; the code in decimal for a code that names nothing
     double fator = 1;      // value of one count
-    int decimais = 0;
+    int decimais = 0;      // 0 to kMaxDecimaisValor
     QString unidade;
     double minimo = 0;
     double maximo = 0;
@@ -48,5 +51,7 @@ struct PropriedadesVariavel {
 QString nomeVariavel(CodVariavel c);
 // The properties of a code with the record's scales and the decimals of
 // currents `decI`. A code without a scale group reads as raw counts: factor 1,
-// no decimals, no unit, the range of a signed count.
+// no decimals, no unit, the range of a signed count. A decimal count the value
+// texts cannot show (the configuration image may hold any number) is the
+// nearest one they can; a fraction is dropped.
 PropriedadesVariavel propriedadesVariavel(CodVariavel c, const EditorScaleSet& e, double decI);

@@ -55,6 +55,11 @@ void Grafico(const Geometria& g, Traco& t)
 int yPonto(const Geometria& g, double valor, double ganho)
 {
     double y = valor * ganho;
+    // The scale buttons step the gain without limit: a sample of 0 times an
+    // infinite gain is no number, and lies on the axis. Held within the plot,
+    // y then converts to a whole number of twips.
+    if (std::isnan(y))
+        y = 0;
     if (y > 32767)
         y = 32767;
     if (y < -32767)

@@ -414,6 +414,21 @@ TEST_F(LoopEditor, OpeningAndWritingKeepCodesTheListDoesNotOffer)
     EXPECT_EQ(st.loopStep(1, 1), 1);
 }
 
+TEST_F(LoopEditor, ACodeBeyondAnyIntIsACodeTheListDoesNotOffer)
+{
+    // As a configuration file may hold it: 2^32 + 1 is not code 1.
+    st.gLpNrEtp = 1;
+    st.loopStep(1, 1) = 4294967297.0;
+    st.loopStep(2, 1) = 2;
+    st.loopStep(3, 1) = -4294967294.0;
+    abrir();
+    EXPECT_EQ(tela->lblDspVr[0][0]->text(), "4294967297");
+    EXPECT_EQ(tela->lblDspVr[1][0]->text(), tela->cmbFs[1]->itemText(*CodDisplay::posicaoDoCodigo(2)));
+    EXPECT_EQ(tela->lblDspVr[2][0]->text(), "-4294967294");
+    EXPECT_TRUE(st.loopStep(1, 1) == 4294967297.0);
+    EXPECT_TRUE(st.loopStep(3, 1) == -4294967294.0);
+}
+
 TEST_F(LoopEditor, AWriteStopsAtAnUnansweredFrameAndTheScreenStaysOpen)
 {
     st.gLpNrEtp = 2;

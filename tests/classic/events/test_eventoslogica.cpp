@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 using namespace Eventos;
 
 namespace {
@@ -42,6 +45,25 @@ TEST(EventosLogica, AddressesOfPositions)
     EXPECT_EQ(enderecoLeitura(500, 0), 500);
     EXPECT_EQ(enderecoLeitura(500, -1), 504);
     EXPECT_EQ(enderecoLeitura(0, 100000), 65536 - 400000 % 65536);
+    // Any position gives its address, however far it lies.
+    struct Longe { long long pos; int esperado; };
+    for (const Longe c : {Longe{5000000000000000000, 2}, Longe{LLONG_MAX, 6}, Longe{LLONG_MIN, 2},
+                          Longe{LLONG_MIN + 1, 65534}, Longe{-5000000000000000001, 6}})
+        EXPECT_EQ(enderecoLeitura(2, c.pos), c.esperado) << c.pos;
+}
+
+TEST(EventosLogica, TypedPositions)
+{
+    // Within 10^18 either way the whole part, toward zero; beyond it the
+    // remainder modulo 65536, the same address.
+    struct Caso { double numero; long long pos; };
+    for (const Caso c : {Caso{12.7, 12}, Caso{-3.9, -3}, Caso{-0.0, 0}, Caso{1e18, 1000000000000000000},
+                         Caso{-1e18, -1000000000000000000}, Caso{123456789012345678.0, 123456789012345680},
+                         Caso{1e19, 0}, Caso{-1e19, 0}, Caso{1234567890123456789.0, 33024},
+                         Caso{-1234567890123456789.0, 32512}, Caso{12345678901234567891.0, 2048},
+                         Caso{9223372036854775808.0, 0}, Caso{1e308, 0}, Caso{-1e308, 0},
+                         Caso{HUGE_VAL, 0}, Caso{-HUGE_VAL, 0}})
+        EXPECT_EQ(posicaoLeitura(c.numero), c.pos) << c.numero;
 }
 
 TEST(EventosLogica, RequestsAndPointer)

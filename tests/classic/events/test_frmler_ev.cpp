@@ -185,6 +185,57 @@ TEST_F(EvTest, PositionsAndTheAddressWrap)
     EXPECT_EQ(pedidos().back(), bytes({1, 65, 6, 255, 238, 0, 4}));   // 2 - 20 + 65536
 }
 
+TEST_F(EvTest, AnyTypedPositionGivesAnAddress)
+{
+    // Pointer 2: the address is 2 - 4 x position brought into 0..65535. A
+    // number beyond 10^18 either way counts by its remainder modulo 65536.
+    SimEventos::definirPonteiro(inst(), 2);
+    auto* t = informado();
+    struct Caso { QString texto; long long pos; int hi, lo; };
+    const Caso casos[] = {
+        {"9999999999999999999", 0, 0, 2},
+        {"1234567890123456789", 33024, 252, 2},
+        {"-1234567890123456789", 32512, 4, 2},
+        {"12345678901234567891", 2048, 224, 2},
+        {"1234567890123456789012345", 0, 0, 2},
+        {"1e308", 0, 0, 2},
+        {"-1e308", 0, 0, 2},
+        {"1e400", 0, 0, 2},
+        {"2147483648", 2147483648, 0, 2},
+        {"4294967296", 4294967296, 0, 2},
+        {"9223372036854775808", 0, 0, 2},
+        {"18446744073709551616", 0, 0, 2},
+        {"65536", 65536, 0, 2},
+        {"123456789012345678", 123456789012345680, 50, 194},
+        {"-123456789012345678", -123456789012345680, 205, 66},
+        {"-0", 0, 0, 2},
+        {"1e", 1, 255, 254},
+        {".", 0, 0, 2},
+        {"1" + QString(299, QLatin1Char('0')), 0, 0, 2},
+        {"-3.9", -3, 0, 14},
+        {"abc", 0, 0, 2},
+        {"", 0, 0, 2},
+    };
+    for (const Caso& c : casos) {
+        t->txtNrBlk->setText(c.texto);
+        EXPECT_EQ(t->PosLeitura, c.pos) << c.texto.left(30).toStdString();
+        bus->clearExchanges();
+        t->Command1_Click();
+        EXPECT_EQ(pedidos(), std::vector<QByteArray>{bytes({1, 65, 6, c.hi, c.lo, 0, 4})})
+            << c.texto.left(30).toStdString();
+    }
+    // The steps go on from the position taken.
+    t->txtNrBlk->setText("1000000000000000000");
+    t->Command3_Click();   // "<<"
+    EXPECT_EQ(t->txtNrBlk->text(), "1000000000000000001");
+    t->txtNrBlk->setText("-1000000000000000000");
+    t->Command4_Click();   // ">>"
+    EXPECT_EQ(t->txtNrBlk->text(), "-1000000000000000001");
+    t->txtNrBlk->setText("12345678901234567891");
+    t->Command3_Click();
+    EXPECT_EQ(t->txtNrBlk->text(), "2049");
+}
+
 TEST_F(EvTest, ResetsWithoutAQuestion)
 {
     auto* t = informado();

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 QByteArray bytes(std::initializer_list<int> v)
 {
@@ -124,6 +126,23 @@ TEST(VarVnc, PropertiesByScaleGroup)
         EXPECT_DOUBLE_EQ(p.minimo, c.minimo) << c.codigo;
         EXPECT_DOUBLE_EQ(p.maximo, c.maximo) << c.codigo;
     }
+}
+
+TEST(VarVnc, DecimalsAreWhatTheValueTextsCanShow)
+{
+    // The decimals of currents come from the configuration image, which may
+    // hold any number: beyond 0..4 the nearest, a fraction dropped.
+    const EditorScaleSet e = escalaExemplo();
+    struct Caso { double decI; int decimais; };
+    for (const Caso c : {Caso{3, 3}, Caso{0, 0}, Caso{4, 4}, Caso{2.7, 2}, Caso{7, 4}, Caso{-1, 0},
+                         Caso{-9999999999999999999.0, 0}, Caso{1e308, 4}, Caso{2147483648.0, 4},
+                         Caso{HUGE_VAL, 4}, Caso{-HUGE_VAL, 0}, Caso{std::nan(""), 0}})
+        EXPECT_EQ(propriedadesVariavel(CodVariavel::deByte(144), e, c.decI).decimais, c.decimais) << c.decI;
+    EditorScaleSet f = e;
+    f.DecU = 1e308;
+    f.DecP = -1e308;
+    EXPECT_EQ(propriedadesVariavel(CodVariavel::deByte(104), f, 3).decimais, 4);   // U23
+    EXPECT_EQ(propriedadesVariavel(CodVariavel::deByte(113), f, 3).decimais, 0);   // PT
 }
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
+
 using namespace editortest;
 
 namespace {
@@ -694,6 +696,30 @@ TEST_F(SnzTest, FirstEditorInsertKeepsSignAndRelists)
 }
 
 // --------------------------------------------------------------- reopening
+
+TEST_F(SnzTest, DecimalsNoValueTextShowsAreTheNearestItCan)
+{
+    // The instrument silent: the editor keeps the decimals of the image, as
+    // a configuration file may have left them. Step 1 holds 1000 counts of
+    // 5 A / 16384.
+    semRespostaPara(3);
+    st.gUnI = "A";
+    st.gFtI = 5.0 / 16384;
+    struct Caso { Valor decimais; const char* setPoint; };
+    const Caso casos[] = {{-9999999999999999999.0, "0"}, {1e308, "0.3052"}, {-HUGE_VAL, "0"},
+                          {2147483648.0, "0.3052"}, {2.7, "0.31"}, {"abc", "0"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.decimais.toText().toStdString());
+        st.gDecI = c.decimais;
+        st.gDecU = c.decimais;
+        auto* t = abrir<frmCnfSnz_032>();
+        EXPECT_EQ(t->cmbVrVnc->currentText(), "T034 I1");
+        EXPECT_EQ(t->txtSetPoint->text(), dec(c.setPoint));
+        EXPECT_TRUE(st.gDecI == c.decimais);   // the image keeps what it held
+        t->close();
+        apagarFechadas();
+    }
+}
 
 TEST_F(SnzTest, ReopeningStartsTheScalesFromZero)
 {

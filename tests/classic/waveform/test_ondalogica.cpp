@@ -291,3 +291,23 @@ TEST(GeometriaOsc, PointsAreClampedAndSharedBySegments)
     EXPECT_EQ(u.Line[9].y2, t.Line[9].y2);
     EXPECT_EQ(u.Line[50].y1, t.Line[50].y1);
 }
+
+TEST(GeometriaOsc, AGainSteppedWithoutLimitKeepsThePointsOnThePlot)
+{
+    // "<<" two thousand times: the gain overflows to infinity, and a sample
+    // of 0 times it is no number. It is drawn on the axis.
+    const osc::Geometria g = osc::regraTamanho(9000, 6000);
+    EscalaDisplay e;
+    e.AjEsc(100.0, 0, QStringLiteral("V"));
+    for (int k = 0; k < 2000; ++k)
+        e.cmdDw();
+    ASSERT_TRUE(std::isinf(e.ganho));
+    EXPECT_EQ(osc::yPonto(g, 0, e.ganho), 3300);
+    EXPECT_EQ(osc::yPonto(g, 1, e.ganho), 660);
+    EXPECT_EQ(osc::yPonto(g, -1, e.ganho), 5940);
+    osc::Traco t;
+    osc::desenharPontos(g, {0, 5, 0, -5}, e.ganho, t);
+    EXPECT_EQ(t.Line[0].y1, 3300);
+    EXPECT_EQ(t.Line[0].y2, 660);
+    EXPECT_EQ(t.Line[2].y2, 5940);
+}
