@@ -40,6 +40,26 @@ QString fixtureAjustes(const QTemporaryDir& fx)
     return fixture;
 }
 
+// The program on the simulator's COM1 with the configuration word given and
+// a KAV G3 chosen in its main window.
+struct ProgramaKavG3 {
+    explicit ProgramaKavG3(const QString& dir) : w((preparar(st, dir), st))
+    {
+        w.setEncerramento([] {});
+        st.janelaPrincipal = &w;
+        w.escolherModelo(QStringLiteral("mnuKav_G3"));
+        w.Form_GotFocus();
+    }
+    static void preparar(ProgramState& st, const QString& dir)
+    {
+        estadoSim(st, dir, QStringLiteral("9600,n,8,2"));
+        st.gTrdOk = 1;
+        st.gSenha = palavraTeste(QStringLiteral("configuracao"));
+    }
+    ProgramState st;
+    frmEcnf w;
+};
+
 } // namespace
 
 TEST(AjustesOverPty, SerialSettingsLanguageAndCounterResetOfAKavG3)
@@ -166,15 +186,9 @@ TEST(AjustesOverPty, ResetMxMnOnALostPortNeverReachesTheDeviceThatTakesItsName)
     ASSERT_TRUE(ligar(sim.path("COM1"), adaptador));
 
     ScriptedDialogScope dlg;
-    ProgramState st;
-    estadoSim(st, fx.path(), QStringLiteral("9600,n,8,2"));
-    st.gTrdOk = 1;
-    st.gSenha = palavraTeste(QStringLiteral("configuracao"));
-    frmEcnf w(st);
-    w.setEncerramento([] {});
-    st.janelaPrincipal = &w;
-    w.escolherModelo(QStringLiteral("mnuKav_G3"));
-    w.Form_GotFocus();
+    ProgramaKavG3 p(fx.path());
+    ProgramState& st = p.st;
+    frmEcnf& w = p.w;
     ASSERT_TRUE(w.habilitado("mnuRstMx"));
     w.item("mnuRstMx")->trigger();
     QPointer<frmRstMx> tela = qobject_cast<frmRstMx*>(st.telas.value("frmRstMx").data());
@@ -242,15 +256,9 @@ TEST(AjustesOverPty, ResetMxMnOnAPortHeldElsewhereSaysSoAndStaysOpen)
     setPortStartDir(sim.dir());
 
     ScriptedDialogScope dlg;
-    ProgramState st;
-    estadoSim(st, fx.path(), QStringLiteral("9600,n,8,2"));
-    st.gTrdOk = 1;
-    st.gSenha = palavraTeste(QStringLiteral("configuracao"));
-    frmEcnf w(st);
-    w.setEncerramento([] {});
-    st.janelaPrincipal = &w;
-    w.escolherModelo(QStringLiteral("mnuKav_G3"));
-    w.Form_GotFocus();
+    ProgramaKavG3 p(fx.path());
+    ProgramState& st = p.st;
+    frmEcnf& w = p.w;
     ASSERT_TRUE(w.item("mnuRstMx")->isVisible());
     ASSERT_TRUE(w.habilitado("mnuRstMx"));
 
