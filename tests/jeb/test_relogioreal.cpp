@@ -14,13 +14,20 @@ TEST_F(JebTeste, SairDuranteAEsperaNoRelogioReal)
     ASSERT_TRUE(t);
     t->tmrTimer2->stop();
     ASSERT_EQ(pedidos(), 1);
-    QTimer::singleShot(50, t, [&] { t->mnuSair_Click(); });
     QElapsedTimer rel;
+    qint64 clicouEm = -1;
+    QTimer::singleShot(50, t, [&] {
+        clicouEm = rel.elapsed();
+        t->mnuSair_Click();
+    });
     rel.start();
     t->tmrTimer2_Timer();
     const qint64 ms = rel.elapsed();
+    ASSERT_GE(clicouEm, 0);   // the click came during the wait
     EXPECT_GE(ms, 40);
-    EXPECT_LT(ms, 180);   // not the whole 200 ms
+    // The wait ends at the click, not after the whole 200 ms (measured from
+    // the click, which a loaded machine may deliver late).
+    EXPECT_LT(ms - clicouEm, 100);
     EXPECT_EQ(pedidos(), 2);
     flush();
     EXPECT_TRUE(t.isNull());
