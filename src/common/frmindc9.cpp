@@ -192,9 +192,11 @@ QStringList frmIndC9::identificacao(const QByteArray& r)
 
 frmIndC9::Cnf frmIndC9::LerCnf()
 {
+    // Empty, and never sent, where the address is not an instrument's.
     QByteArray pedido;
-    pedido.append(char(estado().endereco())).append(char(CodFuncao::LerEeprom)).append(char(0)).append(char(69))
-        .append(char(0)).append(char(50));
+    if (const auto a = byteEndereco(estado().endereco()))
+        pedido.append(char(*a)).append(char(CodFuncao::LerEeprom)).append(char(0)).append(char(69))
+            .append(char(0)).append(char(50));
     const QPointer<frmIndC9> viva(this);
     const LinkSerial::Direto d = link()->TxRxDireto(withCrc(pedido), kBytesIdentificacao);
     if (!viva || d == LinkSerial::Direto::Fechando)

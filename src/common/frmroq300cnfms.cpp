@@ -2,6 +2,7 @@
 
 #include "app/controles.h"
 #include "core/conv.h"
+#include "link/frame.h"
 #include "platform/dialogs.h"
 #include "common/escrita1k.h"
 #include "common/mapaee1k.h"
@@ -23,8 +24,11 @@ constexpr int kRespostaReset = 6;
 // "Resetar Memoria".
 QByteArray reset(int a, bool zeroFinal)
 {
+    const auto e = byteEndereco(a);
+    if (!e)
+        return {};   // not an instrument's address: nothing to send
     QByteArray b;
-    b.append(char(std::uint8_t(a)));
+    b.append(char(*e));
     b.append(char(65));
     b.append(char(4));
     if (zeroFinal)

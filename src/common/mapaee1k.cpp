@@ -1,5 +1,7 @@
 #include "common/mapaee1k.h"
 
+#include "link/frame.h"
+
 namespace MapaEe1K {
 
 namespace {
@@ -12,8 +14,11 @@ void par(QByteArray& b, int v)
 
 QByteArray leitura(int endereco, int inicio, int quantidade)
 {
+    const auto a = byteEndereco(endereco);
+    if (!a)
+        return {};   // not an instrument's address: nothing to send
     QByteArray b;
-    b.append(char(std::uint8_t(endereco)));
+    b.append(char(*a));
     b.append(char(67));
     par(b, inicio);
     par(b, quantidade);
@@ -22,8 +27,11 @@ QByteArray leitura(int endereco, int inicio, int quantidade)
 
 QByteArray escrita(int endereco, int inicio, const QByteArray& dados, int zerosFinais, int funcao)
 {
+    const auto a = byteEndereco(endereco);
+    if (!a)
+        return {};   // not an instrument's address: nothing to send
     QByteArray b;
-    b.append(char(std::uint8_t(endereco)));
+    b.append(char(*a));
     b.append(char(std::uint8_t(funcao)));
     par(b, inicio);
     par(b, int(dados.size()));
@@ -34,8 +42,11 @@ QByteArray escrita(int endereco, int inicio, const QByteArray& dados, int zerosF
 
 QByteArray aplicar(int endereco, int zeros)
 {
+    const auto a = byteEndereco(endereco);
+    if (!a)
+        return {};   // not an instrument's address: nothing to send
     QByteArray b;
-    b.append(char(std::uint8_t(endereco)));
+    b.append(char(*a));
     b.append(char(72));
     b.append(QByteArray(zeros, '\0'));
     return b;
@@ -43,8 +54,11 @@ QByteArray aplicar(int endereco, int zeros)
 
 QByteArray leituraRegistros(int endereco, int primeiro, int quantidade)
 {
+    const auto a = byteEndereco(endereco);
+    if (!a)
+        return {};   // not an instrument's address: nothing to send
     QByteArray b;
-    b.append(char(std::uint8_t(endereco)));
+    b.append(char(*a));
     b.append(char(3));
     par(b, primeiro);
     par(b, quantidade);
@@ -53,8 +67,11 @@ QByteArray leituraRegistros(int endereco, int primeiro, int quantidade)
 
 QByteArray escritaRegistros(int endereco, int primeiro, const std::vector<int>& valores, int zerosFinais)
 {
+    const auto a = byteEndereco(endereco);
+    if (!a)
+        return {};   // not an instrument's address: nothing to send
     QByteArray b;
-    b.append(char(std::uint8_t(endereco)));
+    b.append(char(*a));
     b.append(char(16));
     par(b, primeiro);
     par(b, int(valores.size()));

@@ -19,8 +19,11 @@ int u8(const QByteArray& b, int i) { return i < b.size() ? std::uint8_t(b[i]) : 
 
 QByteArray leitura(int endereco, int inicio, int quantidade)
 {
+    const auto a = byteEndereco(endereco);
+    if (!a)
+        return {};   // not an instrument's address: nothing to send
     QByteArray b;
-    b.append(char(endereco));
+    b.append(char(*a));
     b.append(char(CodFuncao::LerEeprom));
     put16(b, inicio);
     put16(b, quantidade);
@@ -29,8 +32,11 @@ QByteArray leitura(int endereco, int inicio, int quantidade)
 
 QByteArray escrita(int endereco, int inicio, const QByteArray& dados)
 {
+    const auto a = byteEndereco(endereco);
+    if (!a)
+        return {};   // not an instrument's address: nothing to send
     QByteArray b;
-    b.append(char(endereco));
+    b.append(char(*a));
     b.append(char(CodFuncao::EscreverEeprom));
     put16(b, inicio);
     put16(b, int(dados.size()));

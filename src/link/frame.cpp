@@ -53,6 +53,8 @@ std::uint16_t crc16(const QByteArray& bytes, int from, int count)
 
 QByteArray withCrc(const QByteArray& bytes)
 {
+    if (bytes.isEmpty())
+        return {};   // no frame (a builder without an address) stays none
     QByteArray out = bytes;
     const std::uint16_t c = crc16(bytes);
     out.append(char(c & 0xFF));
@@ -95,6 +97,19 @@ QString TextoQuadro::fromBytes(const QByteArray& bytes)
     for (char b : bytes)
         parts << QString::number(std::uint8_t(b));
     return parts.join(QLatin1Char(','));
+}
+
+std::optional<std::uint8_t> byteEndereco(long long endereco, bool difusao)
+{
+    if (endereco >= (difusao ? 0 : 1) && endereco <= 255)
+        return std::uint8_t(endereco);
+    return std::nullopt;
+}
+
+QByteArray QuadroModbus::pedidoLeitura(long long endereco, std::uint8_t fn, int first, int count)
+{
+    const auto a = byteEndereco(endereco);
+    return a ? leitura(*a, fn, first, count).toBytes() : QByteArray();
 }
 
 QByteArray QuadroModbus::toBytes() const

@@ -27,7 +27,7 @@ enum : std::uint8_t {
 void CalCRC(std::uint16_t& reg, std::uint8_t byte);
 // CRC-16/MODBUS of a block.
 std::uint16_t crc16(const QByteArray& bytes, int from = 0, int count = -1);
-// The bytes with their CRC appended, low byte first.
+// The bytes with their CRC appended, low byte first; none for none.
 QByteArray withCrc(const QByteArray& bytes);
 // True when the last two bytes are the CRC of the ones before (low byte first).
 bool crcMatches(const QByteArray& frame);
@@ -44,6 +44,14 @@ struct TextoQuadro {
     static QString fromBytes(const QByteArray& bytes);
 };
 
+// The first byte of a request: an instrument's address 1..255, or the
+// broadcast address 0 where the caller broadcasts (a reset or a clock of a
+// whole network). None for any other address (a shared address loaded from a
+// file or typed beyond a byte, or 0 for one instrument): no frame may then be
+// built, and a builder that gets none gives an empty frame, which the link
+// never sends.
+std::optional<std::uint8_t> byteEndereco(long long endereco, bool difusao = false);
+
 // One frame on the line: address, function, data and the CRC.
 struct QuadroModbus {
     std::uint8_t endereco = 0;
@@ -51,6 +59,9 @@ struct QuadroModbus {
     QByteArray dados;
     QByteArray toBytes() const;   // with the CRC
     static QuadroModbus leitura(std::uint8_t addr, std::uint8_t fn, int first, int count);
+    // The bytes, CRC included, of a read of `count` registers from `first`
+    // at one instrument; empty where the address is none (byteEndereco).
+    static QByteArray pedidoLeitura(long long endereco, std::uint8_t fn, int first, int count);
 };
 
 // Reply length, address and CRC included, of a register read of `count` registers.

@@ -242,11 +242,15 @@ LinkSerial::TxResult LinkSerial::TxFr(const QString& textoQuadro)
 
 LinkSerial::TxResult LinkSerial::TxBytes(const QByteArray& semCrc)
 {
+    if (semCrc.isEmpty())
+        return TxResult::BadFrame;   // a builder that had no address for it
     return send(withCrc(semCrc), TextoQuadro::fromBytes(semCrc), true);
 }
 
 LinkSerial::TxResult LinkSerial::TxFrsCRC(const QByteArray& bytes)
 {
+    if (bytes.isEmpty())
+        return TxResult::BadFrame;
     return send(bytes, TextoQuadro::fromBytes(bytes), false);
 }
 
@@ -608,6 +612,8 @@ LinkSerial::Direto LinkSerial::TxRxDireto(const QByteArray& quadro, int n, bool 
             shared_.gErrRx = flag;
         return r;
     };
+    if (quadro.isEmpty())
+        return done(1, 0, Direto::SemResposta);   // no address for it: nothing goes out
     if (!portaPronta())
         return done(1, 0, Direto::SemPorta);
 
@@ -661,7 +667,9 @@ bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* pol
     if (polling)
         polling->stop();
     const int n = replyLenRegisters(count);
-    const QByteArray req = QuadroModbus::leitura(std::uint8_t(endereco), CodFuncao::LerHolding, first, count).toBytes();
+    // Empty where the address is not an instrument's: then nothing is ever
+    // sent, and each round fails as without a port.
+    const QByteArray req = QuadroModbus::pedidoLeitura(endereco, CodFuncao::LerHolding, first, count);
     bool ok = false;
     // Sent again after every failure, until a reply comes or the screen (or
     // the program) closes.
@@ -672,8 +680,8 @@ bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* pol
         const int timeout = qMax(opt_.timeoutMs, tempoMinimoMs(int(req.size()), n));
         zeros(reply_, n);
         errorFlag_ = 0;
-        if (!portaPronta()) {
-            // Without a port no reply can ever come: wait out one time-out per
+        if (req.isEmpty() || !portaPronta()) {
+            // Without a port (or an address) no reply can ever come: wait out one time-out per
             // round so that the screen stays usable.
             WaitScope scope(waitDepth_, this, [this] { finishWait(); });
             Clock::instance().yieldWait(timeout, [this] { return closing(); });

@@ -8,9 +8,8 @@ using namespace decodclassico;
 
 QByteArray pedido(int endereco, int indice)
 {
-    return QuadroModbus::leitura(std::uint8_t(endereco), CodFuncao::LerHolding, kRegistros * indice, kRegistros)
-        .toBytes()
-        .chopped(2);
+    const QByteArray q = QuadroModbus::pedidoLeitura(endereco, CodFuncao::LerHolding, kRegistros * indice, kRegistros);
+    return q.isEmpty() ? q : q.chopped(2);   // empty: not an instrument's address
 }
 
 const QStringList& rotulosValor()

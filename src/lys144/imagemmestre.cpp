@@ -47,13 +47,16 @@ const QByteArray& fabrica()
     return m;
 }
 
-std::vector<QByteArray> quadros(int endereco)
+std::vector<QByteArray> quadros(int endereco, bool difusao)
 {
+    const auto a = byteEndereco(endereco, difusao);
+    if (!a)
+        return {QByteArray()};   // one frame the link refuses: the first step fails
     std::vector<QByteArray> out;
     for (int inicio = 0; inicio < kTamanho; inicio += 200) {
         const int n = qMin(200, kTamanho - inicio);
         QByteArray q;
-        q.append(char(endereco));
+        q.append(char(*a));
         q.append(char(CodFuncao::EscreverEeprom));
         q.append(char(inicio >> 8));
         q.append(char(inicio & 0xFF));

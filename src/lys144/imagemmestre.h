@@ -20,6 +20,6 @@ inline constexpr int kQuadros = 5;
 // The 950 bytes.
 const QByteArray& fabrica();
 // The five write frames for an address (without CRC).
-std::vector<QByteArray> quadros(int endereco);
+std::vector<QByteArray> quadros(int endereco, bool difusao = false);
 
 } // namespace ImagemMestre

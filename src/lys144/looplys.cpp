@@ -40,8 +40,11 @@ QStringList textos(const std::function<QString(const QString&)>& t)
 namespace {
 QByteArray cabecalho(int endereco, int funcao, int inicio, int quantidade)
 {
+    const auto a = byteEndereco(endereco);
+    if (!a)
+        return {};   // not an instrument's address: nothing to send
     QByteArray b;
-    b.append(char(endereco));
+    b.append(char(*a));
     b.append(char(funcao));
     b.append(char(inicio >> 8));
     b.append(char(inicio & 0xFF));

@@ -78,7 +78,7 @@ frmCnfLYSPre::Fim frmCnfLYSPre::cmdCnf_Click()
     ocupado_ = true;
     cmdCnf->setEnabled(false);
     const bool difusao = Check1->isChecked();
-    const std::vector<QByteArray> q = ImagemMestre::quadros(difusao ? 0 : estado().endereco());
+    const std::vector<QByteArray> q = ImagemMestre::quadros(difusao ? 0 : estado().endereco(), difusao);
     for (std::size_t k = 0; k < q.size(); ++k) {
         bool ok;
         if (difusao) {
@@ -211,9 +211,12 @@ void frmCnfLYSRinc::cmdCnf_Click()
 {
     if (fechando())
         return;
+    // Empty, and refused by the link, where the address is not an instrument's.
     QByteArray q;
-    q.append(char(estado().endereco()));
-    q.append(char(CodFuncao::Aplicar));
+    if (const auto a = byteEndereco(estado().endereco())) {
+        q.append(char(*a));
+        q.append(char(CodFuncao::Aplicar));
+    }
     const LinkSerial::TxResult r = link()->TxBytes(q);
     if (r == LinkSerial::TxResult::Closing || fechando())
         return;

@@ -167,9 +167,13 @@ void frmMbt_01::tmrTimer2_Timer()
     if (FlgPausa)
         return;
 
-    const QByteArray pedido = QuadroModbus::leitura(std::uint8_t(estado().endereco()), CodFuncao::LerHolding, *r, *n)
-                                  .toBytes()
-                                  .left(6);
+    const QByteArray pedido = QuadroModbus::pedidoLeitura(estado().endereco(), CodFuncao::LerHolding, *r, *n).left(6);
+    if (pedido.isEmpty()) {
+        // No instrument has the shared address: nothing is asked.
+        setStatusPanel(1, QStringLiteral("Endereço do instrumento inválido: ") + estado().gEndereco.toText());
+        entradaRecusada_ = true;
+        return;
+    }
     link()->TxBytes(pedido);
     link()->RxFr(5 + 2 * *n);
     if (fechando())

@@ -979,3 +979,25 @@ TEST_F(CamposScreen, AnApplyThatCannotBeSentIsNotReportedAsDone)
     EXPECT_TRUE(tela->cmdCfg->isEnabled());
     EXPECT_TRUE(tela->cmdFch->isEnabled());
 }
+
+TEST_F(CamposScreen, ReadingWithASharedAddressNoInstrumentHasAsksNothing)
+{
+    imagemCompleta();
+    abrir();
+    const QByteArray antes = inst().eeprom();
+    for (int a : {256, 257, 0, -1, 32767}) {
+        SCOPED_TRACE(a);
+        st.gEndereco = a;
+        bus->clearExchanges();
+        dlg->clear();
+        EXPECT_FALSE(tela->cmdLcfg_Click());
+        EXPECT_EQ(dlg->msgTexts(), QStringList{"Msg083"});
+        EXPECT_TRUE(bus->exchanges().empty());
+        EXPECT_EQ(inst().eeprom(), antes);
+        EXPECT_FALSE(tela->fechando());
+    }
+    st.gEndereco = 1;
+    dlg->clear();
+    EXPECT_TRUE(tela->cmdLcfg_Click());
+    EXPECT_TRUE(dlg->msgTexts().isEmpty());
+}

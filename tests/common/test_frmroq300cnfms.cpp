@@ -140,3 +140,29 @@ TEST_F(ListaTeste, ResetMemoryAlone)
     EXPECT_EQ(hex(ouvidos()[0]), hex(withCrc(bytes({1, 65, 4, 0}))));
     EXPECT_FALSE(tela->fechando());
 }
+
+TEST_F(ListaTeste, ASharedAddressNoInstrumentHasWritesNothing)
+{
+    bus->add(255);
+    abrirTela();
+    for (int a : {256, 257, 0, -1, 32767}) {
+        inst(1).clearRecords();
+        inst(255).clearRecords();
+        const QByteArray antes1 = inst(1).eeprom();
+        const QByteArray antes255 = inst(255).eeprom();
+        st.gEndereco = a;
+        EXPECT_EQ(tela->cmdCnf_Click(), Fim::Falhou) << a;
+        EXPECT_EQ(tela->Command1_Click(), Fim::Falhou) << a;
+        EXPECT_TRUE(ouvidos(1).empty()) << a;
+        EXPECT_TRUE(ouvidos(255).empty()) << a;
+        EXPECT_EQ(inst(1).eeprom(), antes1) << a;
+        EXPECT_EQ(inst(255).eeprom(), antes255) << a;
+        EXPECT_EQ(inst(1).applyCount(), 0) << a;
+        EXPECT_FALSE(tela->fechando());
+    }
+    st.gEndereco = 255;
+    EXPECT_EQ(tela->Command1_Click(), Fim::Feito);
+    ASSERT_EQ(ouvidos(255).size(), 1u);
+    EXPECT_EQ(hex(ouvidos(255)[0]), hex(bytes({255, 65, 4, 0, 0x62, 0xE4})));
+    EXPECT_TRUE(ouvidos(1).empty());
+}

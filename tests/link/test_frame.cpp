@@ -66,3 +66,36 @@ TEST(TextoQuadro, TellsWhichFieldIsOutOfRange)
     EXPECT_FALSE(TextoQuadro::parse("1,3,0,300", &bad));
     EXPECT_EQ(bad, 3);
 }
+
+TEST(ByteEndereco, OnlyAnInstrumentsAddressOrADeliberateBroadcast)
+{
+    struct Caso {
+        long long endereco;
+        std::optional<std::uint8_t> instrumento;
+        std::optional<std::uint8_t> difusao;
+    };
+    const Caso casos[] = {
+        {1, 1, 1},
+        {255, 255, 255},
+        {0, std::nullopt, 0},
+        {256, std::nullopt, std::nullopt},
+        {257, std::nullopt, std::nullopt},
+        {-1, std::nullopt, std::nullopt},
+        {-255, std::nullopt, std::nullopt},
+        {32767, std::nullopt, std::nullopt},
+        {-32768, std::nullopt, std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(byteEndereco(c.endereco), c.instrumento) << c.endereco;
+        EXPECT_EQ(byteEndereco(c.endereco, true), c.difusao) << c.endereco;
+    }
+}
+
+TEST(QuadroModbus, RegisterReadForAnAddressNoInstrumentHasIsNoFrame)
+{
+    EXPECT_EQ(QuadroModbus::pedidoLeitura(1, 3, 80, 69).toHex(), QByteArray("0103005000458428"));
+    EXPECT_EQ(QuadroModbus::pedidoLeitura(255, 3, 19, 17).toHex(), QByteArray("ff030013001161dd"));
+    for (long long a : {0LL, 256LL, 257LL, -1LL, 32767LL})
+        EXPECT_TRUE(QuadroModbus::pedidoLeitura(a, 3, 80, 69).isEmpty()) << a;
+    EXPECT_TRUE(withCrc(QByteArray()).isEmpty());
+}

@@ -993,3 +993,38 @@ TEST_F(LinkTest, TheFixedReadWaitsForTheLostPortWithoutSpinningUntilTheScreenClo
     vc.clock.settle();
     EXPECT_EQ(dlg->calls.size(), 1u);
 }
+
+TEST_F(LinkTest, NoFrameIsNeverSent)
+{
+    auto& inst = bus->add(1);
+    auto l = link();
+    EXPECT_EQ(l->TxBytes(QByteArray()), LinkSerial::TxResult::BadFrame);
+    EXPECT_EQ(l->TxFrsCRC(QByteArray()), LinkSerial::TxResult::BadFrame);
+    EXPECT_EQ(l->TxRxDireto(QByteArray(), 8), LinkSerial::Direto::SemResposta);
+    EXPECT_EQ(l->erro(), 1);
+    EXPECT_TRUE(ports.last()->written().isEmpty());
+    EXPECT_TRUE(inst.requests().empty());
+}
+
+TEST_F(LinkTest, FixedReadOfAnAddressNoInstrumentHasSendsNothingAndCostsATimeOutPerRound)
+{
+    auto& inst1 = bus->add(1);
+    auto& inst255 = bus->add(255);
+    for (int a : {0, 256, 257, -1, 32767}) {
+        auto l = link();
+        ClockTimer polling;
+        const qint64 t0 = now();
+        Clock::instance().schedule(2500, nullptr, [&] { l->setFechando(); });
+        int falhas = 0;
+        EXPECT_FALSE(l->LeituraFixa(a, 80, 69, &polling, [&](bool) { ++falhas; })) << a;
+        EXPECT_EQ(now() - t0, 2500) << a;
+        EXPECT_EQ(falhas, 2) << a;
+        EXPECT_TRUE(ports.last()->written().isEmpty()) << a;
+    }
+    EXPECT_TRUE(inst1.requests().empty());
+    EXPECT_TRUE(inst255.requests().empty());
+    auto l = link();
+    EXPECT_TRUE(l->LeituraFixa(255, 80, 69));
+    ASSERT_EQ(inst255.requests().size(), 1u);
+    EXPECT_EQ(inst255.requests()[0].frame.toHex(), QByteArray("ff030050004591f6"));
+}

@@ -184,3 +184,28 @@ TEST_F(Mbt01Teste, TheUsersSettingsStayWhenThePortFails)
     fechar(w);
     EXPECT_EQ(ler("CnfMbt_02.dat"), "\"19\",\"17\"\r\n");
 }
+
+TEST_F(Mbt01Teste, ASharedAddressNoInstrumentHasAsksNothing)
+{
+    gravar("CnfMbt_02.dat", "\"19\",\"17\"\r\n");
+    auto* w = abrir<frmMbt_01>();
+    for (int a : {256, 257, 0, -1, 32767}) {
+        st.gEndereco = a;
+        const QByteArray antes = inst(1).eeprom();
+        vc.clock.advance(1500);
+        EXPECT_TRUE(escritos().isEmpty()) << a;
+        EXPECT_EQ(inst(1).eeprom(), antes) << a;
+        EXPECT_EQ(w->statusPanel(1), "Endereço do instrumento inválido: " + QString::number(a)) << a;
+    }
+    // The poll goes on: a good address is asked at the next tick, and the
+    // panel is cleared.
+    st.gEndereco = 255;
+    vc.clock.advance(750);
+    ASSERT_EQ(escritos().size(), 1);
+    EXPECT_EQ(hex(escritos()[0]), hex(bytes({255, 3, 0, 19, 0, 17, 0x61, 0xDD})));
+    EXPECT_EQ(w->statusPanel(1), "SEM RESPOSTA");   // nothing at 255 here
+    st.gEndereco = 1;
+    vc.clock.advance(3000);
+    EXPECT_EQ(hex(escritos().last()), hex(bytes({1, 3, 0, 19, 0, 17, 0x74, 0x03})));
+    EXPECT_EQ(w->statusPanel(1), "");
+}

@@ -1,5 +1,6 @@
 #include "classic/config/frmcfgc01.h"
 
+#include "link/frame.h"
 #include "app/controles.h"
 
 #include "app/acesso.h"
@@ -677,8 +678,10 @@ bool frmCfgC01::lerValores(ValoresCampo& v, bool avisar)
 void frmCfgC01::VrfHdw()
 {
     ProgramState& st = estado();
-    const auto a = std::uint8_t(st.gEndereco.toInt());
-    switch (link()->TxRxDireto(quadroLeituraCampos(a), kBytesRespostaHardware)) {
+    const auto a = byteEndereco(st.gEndereco.toInt());
+    if (!a)
+        return;   // the write refuses this address before it gets here
+    switch (link()->TxRxDireto(quadroLeituraCampos(*a), kBytesRespostaHardware)) {
     case LinkSerial::Direto::Resposta: {
         const Hardware h = decodificarHardware(link()->resposta());
         mIscHdw = h.isc;
@@ -855,8 +858,12 @@ bool frmCfgC01::cmdLcfg_Click()
         return false;
     Marca marca(escrevendo_);
     ProgramState& st = estado();
-    const auto a = std::uint8_t(st.gEndereco.toInt());
-    const LinkSerial::Direto d = link()->TxRxDireto(quadroLeituraCampos(a), kBytesRespostaHardware);
+    const auto a = byteEndereco(st.gEndereco.toInt());
+    if (!a) {
+        recusar(Recusa::Msg083);   // nothing is asked of another instrument, or of all
+        return false;
+    }
+    const LinkSerial::Direto d = link()->TxRxDireto(quadroLeituraCampos(*a), kBytesRespostaHardware);
     if (d == LinkSerial::Direto::SemResposta)
         avisoSemResposta();
     if (d != LinkSerial::Direto::Resposta || fechando())

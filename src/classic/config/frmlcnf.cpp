@@ -1,5 +1,6 @@
 #include "classic/config/frmlcnf.h"
 
+#include "link/frame.h"
 #include "classic/config/camposlogica.h"   // padraoDecimais
 #include "core/conv.h"
 #include "link/consultaendereco.h"
@@ -310,8 +311,8 @@ bool frmLcnf::lerBloco(int passo, QByteArray& resposta)
 {
     const Bloco& b = kBlocosLeitura[passo - 1];
     LinkSerial& l = *link();
-    l.TxBytes(b.pedido(std::uint8_t(estado().endereco())));
-    const bool ok = l.RxFr(b.bytesResposta());
+    const auto a = byteEndereco(estado().endereco());
+    const bool ok = a && l.TxBytes(b.pedido(*a)) != LinkSerial::TxResult::BadFrame && l.RxFr(b.bytesResposta());
     if (fechando())
         return false;
     if (!ok || l.erro() != 0) {

@@ -30,26 +30,36 @@ const QChar kTab(9);
 
 QByteArray pedidoInfo(int endereco, int registros)
 {
+    if (!byteEndereco(endereco))
+        return {};   // not an instrument's address: nothing to send
     return bytes({endereco, CodFuncao::LerHolding, kRegistroInfo >> 8, kRegistroInfo & 0xFF, 0, registros});
 }
 
 QByteArray pedidoEscala(int endereco)
 {
+    if (!byteEndereco(endereco))
+        return {};   // not an instrument's address: nothing to send
     return bytes({endereco, CodFuncao::LerHolding, 0, RegistrosEscala::kPrimeiro, 0, RegistrosEscala::kQuantidade});
 }
 
 QByteArray pedidoTabela(int endereco)
 {
+    if (!byteEndereco(endereco))
+        return {};   // not an instrument's address: nothing to send
     return bytes({endereco, CodFuncao::LerEeprom, 3, 0, 0, 122});
 }
 
 QByteArray pedidoRegistro(int endereco, int palavra, int tamRegistro)
 {
+    if (!byteEndereco(endereco))
+        return {};   // not an instrument's address: nothing to send
     return bytes({endereco, CodFuncao::Comando, SubCodComando::LerEventos, palavra >> 8, palavra & 0xFF, 0, tamRegistro});
 }
 
 QByteArray pedidoReset(int endereco)
 {
+    if (!byteEndereco(endereco))
+        return {};   // not an instrument's address: nothing to send
     return bytes({endereco, CodFuncao::Comando, SubCodComando::ResetEventos});
 }
 

@@ -68,8 +68,8 @@ void frmIndC10::tick()
 bool frmIndC10::lerBloco(int inicio, QByteArray& guardar)
 {
     marcarHora();
-    const QByteArray pedido =
-        QuadroModbus::leitura(std::uint8_t(estado().endereco()), CodFuncao::LerHolding, inicio, kRegistrosBloco).toBytes();
+    // Empty, and never sent, where the address is not an instrument's.
+    const QByteArray pedido = QuadroModbus::pedidoLeitura(estado().endereco(), CodFuncao::LerHolding, inicio, kRegistrosBloco);
     const LinkSerial::Direto d = link()->TxRxDireto(pedido, replyLenRegisters(kRegistrosBloco));
     if (d == LinkSerial::Direto::Resposta) {
         guardar = link()->resposta().left(replyLenRegisters(kRegistrosBloco));

@@ -32,8 +32,11 @@ QByteArray EditorMemoria::pedido(std::initializer_list<int> bytes)
 
 QByteArray EditorMemoria::pedido(std::initializer_list<int> cabecalho, const QByteArray& dados)
 {
+    const auto a = byteEndereco(estado().endereco());
+    if (!a)
+        return {};   // not an instrument's address: the link sends nothing
     QByteArray p;
-    p.append(char(estado().endereco() & 0xFF));
+    p.append(char(*a));
     for (int b : cabecalho)
         p.append(char(b));
     return p + dados;

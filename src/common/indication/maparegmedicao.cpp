@@ -1,5 +1,7 @@
 #include "common/indication/maparegmedicao.h"
 
+#include "link/frame.h"
+
 namespace MapaRegMedicao {
 
 namespace {
@@ -16,6 +18,8 @@ void put16(QByteArray& b, int v)
 
 QByteArray Bloco::pedido(int endereco) const
 {
+    if (!byteEndereco(endereco))
+        return {};   // not an instrument's address: nothing to send
     QByteArray b;
     put(b, endereco);
     put(b, 3);
@@ -35,6 +39,8 @@ int palavra(const QByteArray& resposta, int k)
 
 QByteArray pedidoSaida(int endereco, int saida, bool ligada)
 {
+    if (!byteEndereco(endereco))
+        return {};   // not an instrument's address: nothing to send
     QByteArray b;
     put(b, endereco);
     put(b, 5);

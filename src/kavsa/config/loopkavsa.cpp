@@ -1,6 +1,7 @@
 #include "kavsa/config/loopkavsa.h"
 
 #include "app/configimage.h"
+#include "link/frame.h"
 
 namespace LoopKavSa {
 
@@ -68,6 +69,8 @@ Leitura decodificar(const QByteArray& r)
 
 QByteArray leitura(int endereco)
 {
+    if (!byteEndereco(endereco))
+        return {};   // not an instrument's address: nothing to send
     QByteArray b;
     for (int v : {endereco, 67, kInicio >> 8, kInicio & 0xFF, 0, kLeitura})
         b.append(char(std::uint8_t(v)));
@@ -76,6 +79,8 @@ QByteArray leitura(int endereco)
 
 std::vector<QByteArray> escrita(int endereco, int n, const LoopDisplayTable& t)
 {
+    if (!byteEndereco(endereco))
+        return {QByteArray()};   // one frame the link refuses: the first step fails
     auto cabecalho = [endereco](int inicio, int quantidade) {
         QByteArray b;
         for (int v : {endereco, 70, inicio >> 8, inicio & 0xFF, 0, quantidade})

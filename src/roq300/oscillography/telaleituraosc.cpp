@@ -1,5 +1,6 @@
 #include "roq300/oscillography/telaleituraosc.h"
 
+#include "link/frame.h"
 #include "app/controles.h"
 #include "core/conv.h"
 #include "platform/dialogs.h"
@@ -92,8 +93,11 @@ void TelaLeituraOsc::ocupar(bool on)
 bool TelaLeituraOsc::lerEscala()
 {
     Label3->setText(QStringLiteral(" Lendo configuração"));
+    const auto a = byteEndereco(estado().endereco());
+    if (!a)
+        return false;   // not an instrument's address: nothing is asked
     QByteArray pedido("\0\3\0\x4D\0\x14\0", 7);
-    pedido[0] = char(estado().endereco());
+    pedido[0] = char(*a);
     if (link()->TxBytes(pedido) != LinkSerial::TxResult::Sent || !link()->RxFr(RespostaOsc::kBytesEscala) || fechando())
         return false;
     RespostaOsc::escala(link()->resposta(), tabela);
