@@ -135,11 +135,6 @@ void LinkSerial::portaPerdida()
     }, Qt::QueuedConnection);
 }
 
-bool LinkSerial::portaPronta()
-{
-    return portaAberta();
-}
-
 int LinkSerial::tempoMinimoMs(int requestBytes, int replyBytes) const
 {
     const LineSettings ls = port_ ? port_->lineSettings() : LineSettings{};
@@ -242,20 +237,18 @@ LinkSerial::TxResult LinkSerial::TxFr(const QString& textoQuadro)
 
 LinkSerial::TxResult LinkSerial::TxBytes(const QByteArray& semCrc)
 {
-    if (semCrc.isEmpty())
-        return TxResult::BadFrame;   // a builder that had no address for it
     return send(withCrc(semCrc), TextoQuadro::fromBytes(semCrc), true);
 }
 
 LinkSerial::TxResult LinkSerial::TxFrsCRC(const QByteArray& bytes)
 {
-    if (bytes.isEmpty())
-        return TxResult::BadFrame;
     return send(bytes, TextoQuadro::fromBytes(bytes), false);
 }
 
 LinkSerial::TxResult LinkSerial::send(const QByteArray& frame, const QString& texto, bool)
 {
+    if (frame.isEmpty())
+        return TxResult::BadFrame;   // a builder that had no address for it
     if (exchangeDepth_ > 0)
         return TxResult::Busy;   // one exchange at a time on a screen
     if (closing())
@@ -278,7 +271,7 @@ LinkSerial::TxResult LinkSerial::send(const QByteArray& frame, const QString& te
 
     TxResult result = TxResult::NotSent;
     const bool write = !opt_.modoOffline || shared_.gPrtCnf == 1;
-    if (write && portaPronta()) {
+    if (write && portaAberta()) {
         if (!silencioAposQuadro())
             return TxResult::Closing;
         if (opt_.esvaziaAoEnviar)
@@ -614,7 +607,7 @@ LinkSerial::Direto LinkSerial::TxRxDireto(const QByteArray& quadro, int n, bool 
     };
     if (quadro.isEmpty())
         return done(1, 0, Direto::SemResposta);   // no address for it: nothing goes out
-    if (!portaPronta())
+    if (!portaAberta())
         return done(1, 0, Direto::SemPorta);
 
     Clock& clock = Clock::instance();
@@ -680,7 +673,7 @@ bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* pol
         const int timeout = qMax(opt_.timeoutMs, tempoMinimoMs(int(req.size()), n));
         zeros(reply_, n);
         errorFlag_ = 0;
-        if (req.isEmpty() || !portaPronta()) {
+        if (req.isEmpty() || !portaAberta()) {
             // Without a port (or an address) no reply can ever come: wait out one time-out per
             // round so that the screen stays usable.
             WaitScope scope(waitDepth_, this, [this] { finishWait(); });

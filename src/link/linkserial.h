@@ -192,8 +192,6 @@ private:
     TxResult send(const QByteArray& frame, const QString& texto, bool appendTexto);
     void avisoPorta(PortError err, const QString& detail);
     void portaPerdida();
-    // The port is open: neither refused nor lost.
-    bool portaPronta();
     bool receive(int n, int timeoutMs);
     FimEspera awaitReply(int n, int timeoutMs, bool blocking);
     int bufferedReply();
