@@ -51,6 +51,7 @@ public:
     QString statusPanel(int panel) const override;
     QString text(const QString& key) const override { return st_.texto(key); }
     QWidget* dialogParent() override { return this; }
+    QString enderecoCompartilhado() const override { return st_.gEndereco.toText(); }
 
     LinkSerial* link() { return link_; }
     bool fechando() const { return closing_; }

@@ -148,6 +148,9 @@ ConsultaResultado ConsultaEndereco(LinkSerial& link, Valor& gEndereco, const Val
         r.endereco = int(gEndereco.toInt());
         return r;
     }
+    // The query goes to the broadcast address, which the one instrument of an
+    // RS232 link answers.
+    const LinkSerial::Difusao permitida(link);
     if (opcoes.forma == ConsultaOpcoes::Forma::PeloLink)
         return throughLink(link, gEndereco);
 

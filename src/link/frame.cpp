@@ -99,9 +99,9 @@ QString TextoQuadro::fromBytes(const QByteArray& bytes)
     return parts.join(QLatin1Char(','));
 }
 
-std::optional<std::uint8_t> byteEndereco(long long endereco, bool difusao)
+std::optional<std::uint8_t> byteEndereco(long long endereco)
 {
-    if (endereco >= (difusao ? 0 : 1) && endereco <= 255)
+    if (endereco >= 0 && endereco <= 255)
         return std::uint8_t(endereco);
     return std::nullopt;
 }

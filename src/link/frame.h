@@ -44,13 +44,14 @@ struct TextoQuadro {
     static QString fromBytes(const QByteArray& bytes);
 };
 
-// The first byte of a request: an instrument's address 1..255, or the
-// broadcast address 0 where the caller broadcasts (a reset or a clock of a
-// whole network). None for any other address (a shared address loaded from a
-// file or typed beyond a byte, or 0 for one instrument): no frame may then be
-// built, and a builder that gets none gives an empty frame, which the link
-// never sends.
-std::optional<std::uint8_t> byteEndereco(long long endereco, bool difusao = false);
+// The first byte of a frame for an address: the address where one byte holds
+// it (0..255). None beyond (a shared address loaded from a file or typed past
+// a byte): no frame may then be built, and a builder that gets none gives an
+// empty frame, which the link refuses as an address that is no instrument's.
+// Whether a frame to address 0, the broadcast, may go on the line is the
+// link's decision when the frame is sent (LinkSerial::Difusao), not the
+// builder's: a frame recorded into a download file carries it too.
+std::optional<std::uint8_t> byteEndereco(long long endereco);
 
 // One frame on the line: address, function, data and the CRC.
 struct QuadroModbus {
@@ -60,7 +61,7 @@ struct QuadroModbus {
     QByteArray toBytes() const;   // with the CRC
     static QuadroModbus leitura(std::uint8_t addr, std::uint8_t fn, int first, int count);
     // The bytes, CRC included, of a read of `count` registers from `first`
-    // at one instrument; empty where the address is none (byteEndereco).
+    // at an address; empty where no byte holds it (byteEndereco).
     static QByteArray pedidoLeitura(long long endereco, std::uint8_t fn, int first, int count);
 };
 

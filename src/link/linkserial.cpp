@@ -84,8 +84,33 @@ void LinkSerial::avisoPorta(PortError err, const QString& detail)
                                      host_ ? host_->dialogParent() : nullptr);
 }
 
+QString LinkSerial::textoEnderecoInvalido(const QString& endereco)
+{
+    return QStringLiteral("Endereço do instrumento inválido: ") + endereco;
+}
+
+bool LinkSerial::enderecoPermitido(const QByteArray& frame, const QString& nome)
+{
+    const bool ok = !frame.isEmpty() && (frame[0] != 0 || difusao_ || opt_.quadroDigitado);
+    enderecoRecusado_ = !ok;
+    if (!ok) {
+        if (!nome.isEmpty())
+            enderecoNome_ = nome;
+        else if (!frame.isEmpty())
+            enderecoNome_ = QStringLiteral("0");
+        else
+            enderecoNome_ = host_ ? host_->enderecoCompartilhado() : QString();   // no byte held it
+    }
+    return ok;
+}
+
 bool LinkSerial::avisarPortaRecusada()
 {
+    if (enderecoRecusado_) {
+        DialogService::instance().msgBox(textoEnderecoInvalido(enderecoNome_), MsgButtons::OK, MsgIcon::Exclamation,
+                                         t("Msg082"), host_ ? host_->dialogParent() : nullptr);
+        return true;
+    }
     if (perdida_)
         return true;   // its box was shown when it went
     if (!portaRecusada())
@@ -105,6 +130,8 @@ bool LinkSerial::naoEscrito(TxResult r)
 
 QString LinkSerial::textoFalha() const
 {
+    if (enderecoRecusado_)
+        return textoEnderecoInvalido(enderecoNome_);
     return semPorta() ? textoPorta_ : t("Msg044");
 }
 
@@ -226,33 +253,43 @@ LinkSerial::TxResult LinkSerial::TxFr(const QString& textoQuadro)
 {
     // A screen sends the same few texts over and over: each is parsed once.
     if (lastFrame_.isEmpty() || textoQuadro != lastText_) {
-        const auto bytes = TextoQuadro::parse(textoQuadro);
-        if (!bytes)
-            return TxResult::BadFrame;
+        int campo = -1;
+        const auto bytes = TextoQuadro::parse(textoQuadro, &campo);
+        if (!bytes) {
+            if (campo != 0 || opt_.quadroDigitado)
+                return TxResult::BadFrame;
+            // The address field is no byte: no instrument has that address.
+            enderecoPermitido({}, textoQuadro.section(QLatin1Char(','), 0, 0).trimmed());
+            return TxResult::EnderecoInvalido;
+        }
         lastText_ = textoQuadro;
         lastFrame_ = withCrc(*bytes);
     }
-    return send(lastFrame_, textoQuadro, true);
+    return send(lastFrame_, textoQuadro);
 }
 
 LinkSerial::TxResult LinkSerial::TxBytes(const QByteArray& semCrc)
 {
-    return send(withCrc(semCrc), TextoQuadro::fromBytes(semCrc), true);
+    return send(withCrc(semCrc), TextoQuadro::fromBytes(semCrc));
 }
 
 LinkSerial::TxResult LinkSerial::TxFrsCRC(const QByteArray& bytes)
 {
-    return send(bytes, TextoQuadro::fromBytes(bytes), false);
+    return send(bytes, TextoQuadro::fromBytes(bytes));
 }
 
-LinkSerial::TxResult LinkSerial::send(const QByteArray& frame, const QString& texto, bool)
+LinkSerial::TxResult LinkSerial::send(const QByteArray& frame, const QString& texto, bool enderecoVisto)
 {
-    if (frame.isEmpty())
-        return TxResult::BadFrame;   // a builder that had no address for it
     if (exchangeDepth_ > 0)
         return TxResult::Busy;   // one exchange at a time on a screen
     if (closing())
         return TxResult::Closing;
+    // Off line, with the port not configured, the frame is only recorded:
+    // its address is not used (the replay puts the address in front).
+    const bool paraLinha = !opt_.modoOffline || shared_.gPrtCnf == 1;
+    if (!enderecoVisto && (paraLinha || frame.isEmpty()) && !enderecoPermitido(frame))
+        return TxResult::EnderecoInvalido;   // nothing is written, nothing recorded
+    enderecoRecusado_ = false;
     if (!guard())
         return TxResult::Closing;
     if (closing())
@@ -270,8 +307,7 @@ LinkSerial::TxResult LinkSerial::send(const QByteArray& frame, const QString& te
         shared_.gFrTx = texto;
 
     TxResult result = TxResult::NotSent;
-    const bool write = !opt_.modoOffline || shared_.gPrtCnf == 1;
-    if (write && portaAberta()) {
+    if (paraLinha && portaAberta()) {
         if (!silencioAposQuadro())
             return TxResult::Closing;
         if (opt_.esvaziaAoEnviar)
@@ -300,6 +336,8 @@ LinkSerial::TxResult LinkSerial::send(const QByteArray& frame, const QString& te
 bool LinkSerial::TxRx(const QString& textoQuadro, int n)
 {
     const TxResult r = TxFr(textoQuadro);
+    // A frame refused for its address goes on to RxFr, which fails at once
+    // and says why.
     if (r == TxResult::BadFrame || r == TxResult::Busy || r == TxResult::Closing) {
         if (r == TxResult::BadFrame)
             errorFlag_ = 1;
@@ -322,7 +360,7 @@ bool LinkSerial::RxFr(int n)
 
     if (opt_.viaPrincipal) {
         LinkSerial* main = shared_.mainLink;
-        if (main && main != this && main->portaAberta()) {
+        if (main && main != this && main->portaAberta() && !enderecoRecusado_) {
             // The wait is this screen's too: the screen is not taken away
             // before it returns.
             WaitScope scope(waitDepth_, this, [this] { finishWait(); });
@@ -330,7 +368,8 @@ bool LinkSerial::RxFr(int n)
             recvCount_ = shared_.gNrRx;
             return ok;
         }
-        // No line to the instrument: a no-answer, reported as such.
+        // No line to the instrument, or no frame sent: a failure, reported
+        // with its cause.
         zeros(shared_.gBufRx, n);
         shared_.gErrRx = 1;
         recvCount_ = 0;
@@ -361,8 +400,8 @@ bool LinkSerial::receive(int n, int timeoutMs)
     if (opt_.contaTimeout && host_)
         host_->showTimeoutCounter(timeoutCount_);
 
-    if (!portaAberta()) {
-        failTimeout(0);
+    if (!portaAberta() || enderecoRecusado_) {
+        failTimeout(0);   // nothing went out, so nothing can come back
         return false;
     }
 
@@ -605,8 +644,8 @@ LinkSerial::Direto LinkSerial::TxRxDireto(const QByteArray& quadro, int n, bool 
             shared_.gErrRx = flag;
         return r;
     };
-    if (quadro.isEmpty())
-        return done(1, 0, Direto::SemResposta);   // no address for it: nothing goes out
+    if (!enderecoPermitido(quadro))
+        return done(1, 0, Direto::EnderecoInvalido);   // nothing goes out
     if (!portaAberta())
         return done(1, 0, Direto::SemPorta);
 
@@ -660,9 +699,10 @@ bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* pol
     if (polling)
         polling->stop();
     const int n = replyLenRegisters(count);
-    // Empty where the address is not an instrument's: then nothing is ever
-    // sent, and each round fails as without a port.
+    // Where the address is not an instrument's nothing is ever sent, and
+    // each round fails as without a port, naming the address.
     const QByteArray req = QuadroModbus::pedidoLeitura(endereco, CodFuncao::LerHolding, first, count);
+    const bool enderecoOk = enderecoPermitido(req, QString::number(endereco));
     bool ok = false;
     // Sent again after every failure, until a reply comes or the screen (or
     // the program) closes.
@@ -673,7 +713,7 @@ bool LinkSerial::LeituraFixa(int endereco, int first, int count, ClockTimer* pol
         const int timeout = qMax(opt_.timeoutMs, tempoMinimoMs(int(req.size()), n));
         zeros(reply_, n);
         errorFlag_ = 0;
-        if (req.isEmpty() || !portaAberta()) {
+        if (!enderecoOk || !portaAberta()) {
             // Without a port (or an address) no reply can ever come: wait out one time-out per
             // round so that the screen stays usable.
             WaitScope scope(waitDepth_, this, [this] { finishWait(); });

@@ -52,6 +52,10 @@ struct LinkOptions {
     // unread is never taken for the next one. Only a frame test tool that
     // collects several replies before reading them turns this off.
     bool esvaziaAoEnviar = true;
+    // The frame tools, where the user types the whole frame, address byte
+    // included: it goes on the line as typed, to address 0 too. Every other
+    // screen sends to address 0 only inside a LinkSerial::Difusao.
+    bool quadroDigitado = false;
     int timeoutMs = 1000;                  // the reply timer's interval
 };
 
@@ -67,13 +71,44 @@ public:
     virtual void showTimeoutCounter(int) {}     // the counter label of ContaTimeout
     virtual int guardDelayMs() const { return 50; }   // the typed delay of GuardaTimer
     virtual void setGuardActive(bool) {}        // the activity label of GuardaTimer
+    // The shared instrument address as it stands, named when a frame for it
+    // could not be built (no byte holds it).
+    virtual QString enderecoCompartilhado() const { return {}; }
 };
 
 class LinkSerial : public QObject {
     Q_OBJECT
 public:
-    enum class TxResult { Sent, Recorded, NotSent, BadFrame, Busy, Closing };
+    // EnderecoInvalido: the frame's address is no instrument's (address 0
+    // outside a Difusao, or none that a byte holds): nothing was written.
+    enum class TxResult { Sent, Recorded, NotSent, BadFrame, Busy, Closing, EnderecoInvalido };
 
+    // Which address a frame may carry, decided here for every frame of every
+    // screen, byte-built or text-built: on the line only an instrument's
+    // address 1..255. Address 0 is the broadcast, which every instrument on
+    // the network obeys and none answers; it goes out only while a Difusao
+    // of the link is alive (a screen whose purpose is broadcasting: the
+    // address query, a reset or a clock of the whole network, the LYS
+    // pre-configuration with its box, the LYS restart) and from the frame
+    // tools (LinkOptions::quadroDigitado). Any other frame to it is refused
+    // before anything is written, and the link names the address as the
+    // cause (textoFalha(), avisarPortaRecusada()). A frame recorded into a
+    // download file while the port is not configured is recorded whatever
+    // its address: nothing goes on the line, and the replay puts the
+    // address in front.
+    class Difusao {
+    public:
+        explicit Difusao(LinkSerial& link, bool permitida = true)
+            : link_(link), antes_(link.difusao_) { link_.difusao_ = permitida; }
+        ~Difusao() { link_.difusao_ = antes_; }
+        Difusao(const Difusao&) = delete;
+        Difusao& operator=(const Difusao&) = delete;
+    private:
+        LinkSerial& link_;
+        bool antes_;
+    };
+    // The text that names an address no frame may go to.
+    static QString textoEnderecoInvalido(const QString& endereco);
     LinkSerial(const LinkOptions& options, LinkHost* host, LinkShared& shared, QObject* parent = nullptr);
     ~LinkSerial() override;
 
@@ -99,20 +134,28 @@ public:
     // Whether the port takes no frames because its open failed or it went
     // away: a failed exchange is then the port's, and textoFalha() names it.
     bool semPorta() const { return recusada_ || perdida_; }
-    // Where the port takes no frames (its open failed, or it went away),
-    // says so and returns true: on a port
-    // whose open failed, the box of that failure is shown again (it names the
-    // port); a port that went away had its one box when it went, and nothing
-    // more is shown. Otherwise shows nothing and returns false, for the
-    // screen's own no-answer box.
+    // Whether the last frame was refused for its address (Difusao): nothing
+    // was written, and a failed exchange is the address's, which
+    // textoFalha() names. Cleared by the next frame that goes out.
+    bool enderecoRecusado() const { return enderecoRecusado_; }
+    // Whether the last failure was no instrument's: the port takes no frames,
+    // or the frame was refused for its address.
+    bool semEnvio() const { return semPorta() || enderecoRecusado_; }
+    // Where the last frame could not go out, says why and returns true: a
+    // frame refused for its address gets a box that names the address; on a
+    // port whose open failed, the box of that failure is shown again (it
+    // names the port); a port that went away had its one box when it went,
+    // and nothing more is shown. Otherwise shows nothing and returns false,
+    // for the screen's own no-answer box.
     bool avisarPortaRecusada();
     // Whether a frame sent without awaiting a reply was not written (neither
     // sent nor stopped by the link's closing): a failed step, whose failure is
     // the port's and is said as avisarPortaRecusada() says it.
     bool naoEscrito(TxResult r);
-    // What a failed exchange shows in a status panel: the port's text where
-    // the port could not be opened or went away (the first line of its box),
-    // else the no-answer text (Msg044).
+    // What a failed exchange shows in a status panel: the address where the
+    // frame was refused for it, the port's text where the port could not be
+    // opened or went away (the first line of its box), else the no-answer
+    // text (Msg044).
     QString textoFalha() const;
     SerialPort* porta() { return port_.get(); }
 
@@ -136,7 +179,7 @@ public:
     // the caller reports. The error flag, the received count and the reply are
     // set as by RxFr, and a full reply sets the CRC flag. A reply with a bad
     // CRC, or from another instrument or for another function, is never taken.
-    enum class Direto { Resposta, SemResposta, ErroCRC, SemPorta, Fechando, Ocupado };
+    enum class Direto { Resposta, SemResposta, ErroCRC, SemPorta, Fechando, Ocupado, EnderecoInvalido };
     Direto TxRxDireto(const QByteArray& quadro, int n, bool aposEnvio = false);
 
     // The fixed read of the indication screens: holding registers from `first`,
@@ -189,7 +232,11 @@ signals:
 private:
     enum class FimEspera { Resposta, Tempo, Fechando, SemPorta };
 
-    TxResult send(const QByteArray& frame, const QString& texto, bool appendTexto);
+    TxResult send(const QByteArray& frame, const QString& texto, bool enderecoVisto = false);
+    // Whether a frame may go on the line for its address (see Difusao); a
+    // refusal is kept for the link's reports, naming `nome` (the shared
+    // address when empty).
+    bool enderecoPermitido(const QByteArray& frame, const QString& nome = {});
     void avisoPorta(PortError err, const QString& detail);
     void portaPerdida();
     bool receive(int n, int timeoutMs);
@@ -231,6 +278,9 @@ private:
     int porta_ = 0;            // the port opened
     bool perdida_ = false;     // the port went away (until it is opened anew)
     bool recusada_ = false;    // the last open of the port failed
+    bool difusao_ = false;     // a Difusao is alive: address 0 may go out
+    bool enderecoRecusado_ = false;   // the last frame was refused for its address
+    QString enderecoNome_;     // that address, as the reports name it
     QString avisoPorta_;       // why, naming the port
     QString textoPorta_;       // its first line, for the status panels
     QString lastText_;         // the last request text and its frame, parsed once

@@ -47,9 +47,9 @@ const QByteArray& fabrica()
     return m;
 }
 
-std::vector<QByteArray> quadros(int endereco, bool difusao)
+std::vector<QByteArray> quadros(int endereco)
 {
-    const auto a = byteEndereco(endereco, difusao);
+    const auto a = byteEndereco(endereco);
     if (!a)
         return {QByteArray()};   // one frame the link refuses: the first step fails
     std::vector<QByteArray> out;

@@ -19,7 +19,8 @@ inline constexpr int kQuadros = 5;
 
 // The 950 bytes.
 const QByteArray& fabrica();
-// The five write frames for an address (without CRC).
-std::vector<QByteArray> quadros(int endereco, bool difusao = false);
+// The five write frames for an address (without CRC); one empty frame, which
+// the link refuses, where no byte holds the address.
+std::vector<QByteArray> quadros(int endereco);
 
 } // namespace ImagemMestre

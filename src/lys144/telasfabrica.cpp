@@ -78,7 +78,9 @@ frmCnfLYSPre::Fim frmCnfLYSPre::cmdCnf_Click()
     ocupado_ = true;
     cmdCnf->setEnabled(false);
     const bool difusao = Check1->isChecked();
-    const std::vector<QByteArray> q = ImagemMestre::quadros(difusao ? 0 : estado().endereco(), difusao);
+    // Only the box sends to every instrument on the line.
+    const LinkSerial::Difusao permitida(*link(), difusao);
+    const std::vector<QByteArray> q = ImagemMestre::quadros(difusao ? 0 : estado().endereco());
     for (std::size_t k = 0; k < q.size(); ++k) {
         bool ok;
         if (difusao) {
@@ -211,12 +213,15 @@ void frmCnfLYSRinc::cmdCnf_Click()
 {
     if (fechando())
         return;
-    // Empty, and refused by the link, where the address is not an instrument's.
+    // At the shared address 0 the restart is a broadcast: every instrument
+    // on the line restarts. Empty, and refused by the link, where no byte
+    // holds the address.
     QByteArray q;
     if (const auto a = byteEndereco(estado().endereco())) {
         q.append(char(*a));
         q.append(char(CodFuncao::Aplicar));
     }
+    const LinkSerial::Difusao permitida(*link());
     const LinkSerial::TxResult r = link()->TxBytes(q);
     if (r == LinkSerial::TxResult::Closing || fechando())
         return;

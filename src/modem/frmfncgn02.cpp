@@ -27,6 +27,7 @@ frmFncGn02::frmFncGn02(ProgramState& st) : Screen(st, QStringLiteral("frmFncGn02
     LinkOptions o;
     o.viaPrincipal = true;
     o.validaResposta = false;   // the tool shows whatever comes back
+    o.quadroDigitado = true;    // the typed frame goes out as typed, address included
     o.avisoTimeout = LinkOptions::Aviso::Nenhum;
     criarLink(o);
 

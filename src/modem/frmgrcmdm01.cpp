@@ -15,6 +15,7 @@ frmGrcMdm01::frmGrcMdm01(ProgramState& st) : Screen(st, QStringLiteral("frmGrcMd
     LinkOptions o;
     o.avisoTimeout = LinkOptions::Aviso::Nenhum;
     o.validaResposta = false;   // a bench tool: whatever comes back is listed
+    o.quadroDigitado = true;    // the typed frame goes out as typed, address included
     criarLink(o);
     recepcao_ = new RecepcaoModem(st, [this](const QString& t) { setStatusPanel(1, t); }, this);
 

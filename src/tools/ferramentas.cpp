@@ -16,6 +16,7 @@ LinkOptions opcoes(int timeoutMs)
 {
     LinkOptions o;
     o.validaResposta = false;
+    o.quadroDigitado = true;   // the typed frame goes out as typed, address included
     o.avisoTimeout = LinkOptions::Aviso::Nenhum;
     o.timeoutMs = timeoutMs;
     return o;

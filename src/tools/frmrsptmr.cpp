@@ -36,6 +36,7 @@ frmRspTmr::frmRspTmr(ProgramState& st) : Screen(st, QStringLiteral("frmRspTmr"))
     // another instrument, for another function or with a bad CRC does not count.
     LinkOptions o;
     o.timeoutMs = 2000;
+    o.quadroDigitado = true;   // the typed request goes out as typed, address included
     o.avisoTimeout = LinkOptions::Aviso::Contagem;
     o.bufferGlobal = LinkOptions::Global::Erro;
     criarLink(o);

@@ -67,35 +67,28 @@ TEST(TextoQuadro, TellsWhichFieldIsOutOfRange)
     EXPECT_EQ(bad, 3);
 }
 
-TEST(ByteEndereco, OnlyAnInstrumentsAddressOrADeliberateBroadcast)
+TEST(ByteEndereco, AnAddressIsAFrameByteOnlyWhereOneByteHoldsIt)
 {
     struct Caso {
         long long endereco;
-        std::optional<std::uint8_t> instrumento;
-        std::optional<std::uint8_t> difusao;
+        std::optional<std::uint8_t> byte;
     };
     const Caso casos[] = {
-        {1, 1, 1},
-        {255, 255, 255},
-        {0, std::nullopt, 0},
-        {256, std::nullopt, std::nullopt},
-        {257, std::nullopt, std::nullopt},
-        {-1, std::nullopt, std::nullopt},
-        {-255, std::nullopt, std::nullopt},
-        {32767, std::nullopt, std::nullopt},
-        {-32768, std::nullopt, std::nullopt},
+        {1, 1}, {255, 255}, {0, 0},
+        {256, std::nullopt}, {257, std::nullopt}, {-1, std::nullopt}, {-255, std::nullopt},
+        {32767, std::nullopt}, {-32768, std::nullopt},
     };
-    for (const Caso& c : casos) {
-        EXPECT_EQ(byteEndereco(c.endereco), c.instrumento) << c.endereco;
-        EXPECT_EQ(byteEndereco(c.endereco, true), c.difusao) << c.endereco;
-    }
+    for (const Caso& c : casos)
+        EXPECT_EQ(byteEndereco(c.endereco), c.byte) << c.endereco;
 }
 
-TEST(QuadroModbus, RegisterReadForAnAddressNoInstrumentHasIsNoFrame)
+TEST(QuadroModbus, RegisterReadForAnAddressNoByteHoldsIsNoFrame)
 {
     EXPECT_EQ(QuadroModbus::pedidoLeitura(1, 3, 80, 69).toHex(), QByteArray("0103005000458428"));
     EXPECT_EQ(QuadroModbus::pedidoLeitura(255, 3, 19, 17).toHex(), QByteArray("ff030013001161dd"));
-    for (long long a : {0LL, 256LL, 257LL, -1LL, 32767LL})
+    // Address 0 builds; the link decides whether it may go out.
+    EXPECT_EQ(QuadroModbus::pedidoLeitura(0, 3, 80, 69).toHex(), QByteArray("00030050004585f9"));
+    for (long long a : {256LL, 257LL, -1LL, 32767LL})
         EXPECT_TRUE(QuadroModbus::pedidoLeitura(a, 3, 80, 69).isEmpty()) << a;
     EXPECT_TRUE(withCrc(QByteArray()).isEmpty());
 }

@@ -998,12 +998,153 @@ TEST_F(LinkTest, NoFrameIsNeverSent)
 {
     auto& inst = bus->add(1);
     auto l = link();
-    EXPECT_EQ(l->TxBytes(QByteArray()), LinkSerial::TxResult::BadFrame);
-    EXPECT_EQ(l->TxFrsCRC(QByteArray()), LinkSerial::TxResult::BadFrame);
-    EXPECT_EQ(l->TxRxDireto(QByteArray(), 8), LinkSerial::Direto::SemResposta);
+    // An empty frame is a builder's that had no byte for the address.
+    EXPECT_EQ(l->TxBytes(QByteArray()), LinkSerial::TxResult::EnderecoInvalido);
+    EXPECT_EQ(l->TxFrsCRC(QByteArray()), LinkSerial::TxResult::EnderecoInvalido);
+    EXPECT_EQ(l->TxRxDireto(QByteArray(), 8), LinkSerial::Direto::EnderecoInvalido);
     EXPECT_EQ(l->erro(), 1);
     EXPECT_TRUE(ports.last()->written().isEmpty());
     EXPECT_TRUE(inst.requests().empty());
+}
+
+// Every way a frame reaches the line, each refused at the broadcast address
+// outside a Difusao. Each returns whether its frame went out.
+struct EnvioCaso {
+    const char* nome;
+    std::function<bool(LinkSerial&)> enviar;
+};
+
+class EnderecoDoQuadro : public LinkTest, public ::testing::WithParamInterface<EnvioCaso> {};
+
+TEST_P(EnderecoDoQuadro, TheBroadcastGoesOutOnlyInsideADifusao)
+{
+    auto& inst = bus->add(1);
+    auto l = link();
+    host.texts["Msg082"] = "T082";
+    EXPECT_FALSE(GetParam().enviar(*l));
+    EXPECT_TRUE(ports.last()->written().isEmpty());
+    EXPECT_TRUE(l->enderecoRecusado());
+    EXPECT_EQ(l->textoFalha(), "Endereço do instrumento inválido: 0");
+    // Nothing went out, so no reply is awaited: the receive fails at once.
+    const qint64 t0 = now();
+    EXPECT_FALSE(l->RxFr(8));
+    EXPECT_EQ(now(), t0);
+    EXPECT_EQ(host.panels.value(1), "Endereço do instrumento inválido: 0");
+    EXPECT_TRUE(l->avisarPortaRecusada());
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_EQ(dlg->lastMsg().text, "Endereço do instrumento inválido: 0");
+
+    {
+        const LinkSerial::Difusao permitida(*l);
+        vc.clock.advance(10);
+        GetParam().enviar(*l);
+    }
+    ASSERT_EQ(ports.last()->written().size(), 1);
+    EXPECT_EQ(std::uint8_t(ports.last()->written()[0][0]), 0);
+    EXPECT_FALSE(l->enderecoRecusado());
+    EXPECT_EQ(inst.requests().size(), 1u);   // every instrument obeys a broadcast
+
+    // The scope ends: refused again.
+    vc.clock.advance(2000);
+    EXPECT_FALSE(GetParam().enviar(*l));
+    EXPECT_EQ(ports.last()->written().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, EnderecoDoQuadro,
+    ::testing::Values(
+        EnvioCaso{"Texto", [](LinkSerial& l) { return l.TxFr("0,65,00,02") == LinkSerial::TxResult::Sent; }},
+        EnvioCaso{"Bytes", [](LinkSerial& l) {
+                      return l.TxBytes(QByteArray::fromHex("00410002")) == LinkSerial::TxResult::Sent;
+                  }},
+        EnvioCaso{"SemCrc", [](LinkSerial& l) {
+                      return l.TxFrsCRC(QByteArray::fromHex("00410002d1f1")) == LinkSerial::TxResult::Sent;
+                  }},
+        EnvioCaso{"Direto", [](LinkSerial& l) {
+                      return l.TxRxDireto(QByteArray::fromHex("00410002d1f1"), 6) != LinkSerial::Direto::EnderecoInvalido;
+                  }}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(LinkTest, AnAddressFieldNoByteHoldsIsNamedAsTyped)
+{
+    bus->add(1);
+    bus->add(2);
+    auto l = link();
+    for (const char* texto : {"256,03,00,80,00,69", " 257,03,00,80,00,69", "-1,03"}) {
+        EXPECT_EQ(l->TxFr(texto), LinkSerial::TxResult::EnderecoInvalido) << texto;
+        EXPECT_EQ(l->textoFalha(), "Endereço do instrumento inválido: " + QString(texto).section(',', 0, 0).trimmed());
+    }
+    // A field after the address is no address fault.
+    EXPECT_EQ(l->TxFr("1,03,00,300"), LinkSerial::TxResult::BadFrame);
+    EXPECT_TRUE(ports.last()->written().isEmpty());
+    // A good frame clears the refusal.
+    ASSERT_EQ(l->TxFr(kRead69), LinkSerial::TxResult::Sent);
+    EXPECT_FALSE(l->enderecoRecusado());
+    EXPECT_TRUE(l->RxFr(kReply69));
+}
+
+TEST_F(LinkTest, TheFrameToolsSendTheTypedAddressAsItIs)
+{
+    bus->add(1);
+    LinkOptions o;
+    o.quadroDigitado = true;
+    auto l = link(o);
+    EXPECT_EQ(l->TxFr("0,65"), LinkSerial::TxResult::Sent);
+    EXPECT_EQ(ports.last()->written().value(0), QByteArray::fromHex("0041c180"));
+    // Their own field rule: an address that is no byte is a bad field.
+    EXPECT_EQ(l->TxFr("256,65"), LinkSerial::TxResult::BadFrame);
+}
+
+TEST_F(LinkTest, ADownloadFileRecordsAFrameWhateverItsAddress)
+{
+    auto& inst = bus->add(1);
+    Recorder rec;
+    shared.recorder = &rec;
+    LinkOptions o;
+    o.modoOffline = true;
+
+    // Off line nothing goes on the line: the frame is recorded as built.
+    shared.gPrtCnf = 0;
+    auto off = link(o);
+    EXPECT_EQ(off->TxBytes(QByteArray::fromHex("0045000a00020506")), LinkSerial::TxResult::Recorded);
+    ASSERT_EQ(rec.frames.size(), 1);
+    EXPECT_EQ(rec.frames[0].toHex(), QByteArray("0045000a00020506ee5c"));
+    // A builder that had no byte for the address has nothing to record.
+    EXPECT_EQ(off->TxBytes(QByteArray()), LinkSerial::TxResult::EnderecoInvalido);
+    EXPECT_EQ(rec.frames.size(), 1);
+
+    // On line the frame would go out: refused, and neither sent nor recorded.
+    off.reset();
+    shared.gPrtCnf = 1;
+    auto on = link(o);
+    EXPECT_EQ(on->TxBytes(QByteArray::fromHex("0045000a00020506")), LinkSerial::TxResult::EnderecoInvalido);
+    EXPECT_EQ(rec.frames.size(), 1);
+    EXPECT_TRUE(ports.last()->written().isEmpty());
+    EXPECT_TRUE(inst.writes().empty());
+}
+
+TEST_F(LinkTest, ARemoteScreensBroadcastIsDecidedByItsOwnLink)
+{
+    bus->add(1);
+    FakeHost mainHost;
+    LinkOptions m;
+    m.variantePrincipal = true;
+    LinkSerial mainLink(m, &mainHost, shared);
+    mainLink.abrirPorta(1, Valor("9600,n,8,2"));
+    shared.mainLink = &mainLink;
+    LinkOptions r;
+    r.viaPrincipal = true;
+    LinkSerial remote(r, &host, shared);
+
+    EXPECT_EQ(remote.TxFr("0,16,00,170,00,07"), LinkSerial::TxResult::EnderecoInvalido);
+    EXPECT_FALSE(remote.RxFr(8));
+    EXPECT_EQ(remote.erro(), 1);
+    EXPECT_EQ(host.panels.value(1), "Endereço do instrumento inválido: 0");
+    EXPECT_TRUE(ports.last()->written().isEmpty());
+
+    const LinkSerial::Difusao permitida(remote);
+    EXPECT_EQ(remote.TxFr("0,16,00,170,00,07"), LinkSerial::TxResult::Sent);
+    EXPECT_EQ(ports.last()->written().value(0), QByteArray::fromHex("001000aa0007a03a"));
 }
 
 TEST_F(LinkTest, FixedReadOfAnAddressNoInstrumentHasSendsNothingAndCostsATimeOutPerRound)

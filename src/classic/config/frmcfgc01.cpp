@@ -864,6 +864,8 @@ bool frmCfgC01::cmdLcfg_Click()
         return false;
     }
     const LinkSerial::Direto d = link()->TxRxDireto(quadroLeituraCampos(*a), kBytesRespostaHardware);
+    if (d == LinkSerial::Direto::EnderecoInvalido)
+        recusar(Recusa::Msg083);   // the broadcast address: nothing is asked of all
     if (d == LinkSerial::Direto::SemResposta)
         avisoSemResposta();
     if (d != LinkSerial::Direto::Resposta || fechando())

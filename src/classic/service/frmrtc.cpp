@@ -87,6 +87,8 @@ bool frmRTC::enviar(const QString& quadro, bool broadcast)
 {
     if (fechando())
         return false;
+    // Only the box sets every clock of the network.
+    const LinkSerial::Difusao permitida(*link(), broadcast);
     const LinkSerial::TxResult r = link()->TxFr(quadro);
     if (r == LinkSerial::TxResult::Closing)
         return false;

@@ -65,6 +65,8 @@ void frmRTC_01::executarSet()
         return;
     const Set s = *pendente_;
     ocupado_ = true;
+    // Only the box sets every clock of the network.
+    const LinkSerial::Difusao permitida(*link(), s.broadcast);
     const LinkSerial::TxResult r = link()->TxFr(s.quadro);
     if (r == LinkSerial::TxResult::Busy) {
         // Another screen is using the main link: try again at the next tick.
@@ -80,4 +82,6 @@ void frmRTC_01::executarSet()
         return;
     if (ok || (s.broadcast && r == LinkSerial::TxResult::Sent))
         close();
+    else if (r == LinkSerial::TxResult::EnderecoInvalido)
+        setStatusPanel(1, link()->textoFalha());   // nothing was sent: the address is no instrument's
 }

@@ -67,6 +67,7 @@ TelaReset::Fim TelaReset::resetar(const std::function<QByteArray(int)>& quadro, 
     ocupado_ = true;
     atualizar();
     const QByteArray q = quadro(int(a));
+    const LinkSerial::Difusao permitida(*link(), todos);
     const Passo p = confirmavel && !todos
                         ? PassosEscrita::confirmado(*link(), this, q, ResetLogica::kPausaMs, onde)
                         : PassosEscrita::semResposta(*link(), q, ResetLogica::kPausaMs);

@@ -322,6 +322,8 @@ void frmROQ300RTC::escrever(const QString& quadro)
 {
     if (fechando())
         return;
+    // Only the box sets every clock of the network.
+    const LinkSerial::Difusao permitida(*link(), Check1->isChecked());
     link()->TxRx(quadro, kRespostaEscrita);
 }
 
