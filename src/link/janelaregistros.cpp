@@ -36,7 +36,8 @@ Exchange exchange(LinkSerial& link, const QString& text, int replyLen, int sendi
 {
     for (int sending = 1;; ++sending) {
         const LinkSerial::TxResult tx = link.TxFr(text);
-        if (tx == LinkSerial::TxResult::BadFrame || tx == LinkSerial::TxResult::Busy)
+        if (tx == LinkSerial::TxResult::BadFrame || tx == LinkSerial::TxResult::Busy
+            || tx == LinkSerial::TxResult::EnderecoInvalido)
             return Exchange::NotSent;
         if (tx == LinkSerial::TxResult::Closing)
             return Exchange::Closed;
@@ -166,9 +167,9 @@ std::vector<std::uint16_t> ResultadoJanela::registros(int primeiro, int quantida
 ResultadoJanela JanelaRegistros(LinkSerial& link, int endereco, const PedidoJanela& pedido)
 {
     ResultadoJanela r;
-    if (endereco < 1 || endereco > 255)
-        return r;   // never to the broadcast address: NotSent
-    const QString addr = conv::str(endereco);
+    // An address that is no instrument's is refused by the link (NotSent),
+    // which then names it.
+    const QString addr = QString::number(endereco);
 
     // 1. The command and its four parameters into 495..499. The reply's flags
     //    decide nothing here: a lost write shows in the steps that follow.
@@ -184,7 +185,8 @@ ResultadoJanela JanelaRegistros(LinkSerial& link, int endereco, const PedidoJane
         r.comandoConfirmado = true;
     } else {
         const LinkSerial::TxResult tx = link.TxFr(command);
-        if (tx == LinkSerial::TxResult::BadFrame || tx == LinkSerial::TxResult::Busy)
+        if (tx == LinkSerial::TxResult::BadFrame || tx == LinkSerial::TxResult::Busy
+            || tx == LinkSerial::TxResult::EnderecoInvalido)
             return r;
         if (tx == LinkSerial::TxResult::Closing) {
             r.fim = Fim::Closed;

@@ -297,7 +297,11 @@ TEST_F(JanelaTest, NothingIsSentThatCannotBe)
     auto l = link();
     EXPECT_EQ(JanelaRegistros(*l, 5, PedidoJanela::sagSwell(0, 70000)).fim, Fim::NotSent);
     EXPECT_EQ(JanelaRegistros(*l, 5, PedidoJanela::sagSwell(-1, 12)).fim, Fim::NotSent);
-    EXPECT_EQ(JanelaRegistros(*l, 0, PedidoJanela::apagarSagSwell()).fim, Fim::NotSent);
+    for (int a : {0, 256, 257, -1}) {
+        EXPECT_EQ(JanelaRegistros(*l, a, PedidoJanela::apagarSagSwell()).fim, Fim::NotSent) << a;
+        EXPECT_EQ(l->textoFalha(), "Endereço do instrumento inválido: " + QString::number(a));
+    }
+    EXPECT_EQ(vc.clock.nowMs(), 0);   // refused at once, never retried
     EXPECT_TRUE(ports.last()->written().isEmpty());
 }
 
