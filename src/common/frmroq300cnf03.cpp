@@ -2,6 +2,7 @@
 
 #include "app/controles.h"
 #include "core/conv.h"
+#include "platform/caixatexto.h"
 #include "platform/dialogs.h"
 #include "common/eepromimagefile.h"
 #include "common/escrita1k.h"
@@ -85,7 +86,7 @@ frmROQ300Cnf_03::frmROQ300Cnf_03(ProgramState& st, const PerfilFabrica1K& perfil
     Picture1 = painel("Picture1", rotulosCampos(), textosCampos(), TxtVrCnf, lblCampo, "TxtVrCnf", "lblCampo");
     Picture2 = painel("Picture2", rotulosCabecalho(perfil.cabecalho), textosCabecalho(perfil.cabecalho), txtHdDf,
                       lblCabecalho, "txtHdDf", "lblCabecalho");
-    Text1 = controles::nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
+    Text1 = controles::nomear(new CaixaTexto(central), QStringLiteral("Text1"));
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setMinimumWidth(220);
 

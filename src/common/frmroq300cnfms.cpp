@@ -3,6 +3,7 @@
 #include "app/controles.h"
 #include "core/conv.h"
 #include "link/frame.h"
+#include "platform/caixatexto.h"
 #include "platform/dialogs.h"
 #include "common/escrita1k.h"
 #include "common/mapaee1k.h"
@@ -45,7 +46,7 @@ frmROQ300CnfMS::frmROQ300CnfMS(ProgramState& st, const ListaMassa1K::Perfil& per
     cmbTmp = controles::nomear(new QComboBox(central), QStringLiteral("cmbTmp"));
     cmbVrVnc = controles::nomear(new QComboBox(central), QStringLiteral("cmbVrVnc"));
     cmbNrEvt = controles::nomear(new QComboBox(central), QStringLiteral("cmbNrEvt"));
-    Text1 = controles::nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
+    Text1 = controles::nomear(new CaixaTexto(central), QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     cmdAdd = controles::nomear(new QPushButton(QStringLiteral("Inserir"), central), QStringLiteral("cmdAdd"));
     cmdClean = controles::nomear(new QPushButton(QStringLiteral("Limpar"), central), QStringLiteral("cmdClean"));

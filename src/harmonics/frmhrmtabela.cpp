@@ -1,6 +1,7 @@
 #include "harmonics/frmhrmtabela.h"
 
 #include "app/controles.h"
+#include "platform/caixatexto.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -32,7 +33,7 @@ TelaHarmonicosTabela::TelaHarmonicosTabela(ProgramState& st, const QString& nome
         sl->setContentsMargins(2, 2, 2, 2);
         sl->setSpacing(0);
         for (int k = 0; k < 2; ++k) {
-            auto* t = nomear(new QPlainTextEdit(shape), QStringLiteral("Text%1").arg(2 * p + k + 1));
+            auto* t = nomear(new CaixaTexto(shape), QStringLiteral("Text%1").arg(2 * p + k + 1));
             t->setReadOnly(true);
             t->setFont(fixa);
             t->setFrameShape(QFrame::NoFrame);

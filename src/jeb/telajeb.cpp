@@ -30,7 +30,7 @@ LinkOptions opcoesLink(bool medicoes)
 
 // ------------------------------------------------------------------ CaixaJEB
 
-CaixaJEB::CaixaJEB(const QString& nome, bool direita, QWidget* pai) : QPlainTextEdit(pai)
+CaixaJEB::CaixaJEB(const QString& nome, bool direita, QWidget* pai) : CaixaTexto(pai)
 {
     setObjectName(nome);
     setReadOnly(true);

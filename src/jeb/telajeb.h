@@ -23,16 +23,16 @@
 //
 // An address outside 1..255 is never polled: the exchange fails at once.
 #include "app/screen.h"
+#include "platform/caixatexto.h"
 
 #include <QAction>
-#include <QPlainTextEdit>
 
 class ClockTimer;
 class QTimer;
 
 // A multi-line text box of these screens: read only, bold 12 point sans, with
 // its text kept as the screen wrote it (CR LF line ends).
-class CaixaJEB : public QPlainTextEdit {
+class CaixaJEB : public CaixaTexto {
     Q_OBJECT
 public:
     CaixaJEB(const QString& nome, bool direita, QWidget* pai);

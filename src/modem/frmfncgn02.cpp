@@ -5,6 +5,7 @@
 #include "core/conv.h"
 #include "link/frame.h"
 #include "link/listagem.h"
+#include "platform/caixatexto.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
 
@@ -100,7 +101,7 @@ frmFncGn02::frmFncGn02(ProgramState& st) : Screen(st, QStringLiteral("frmFncGn02
     leitura->addStretch(1);
     layout->addLayout(leitura);
 
-    Text1 = new QPlainTextEdit(central);
+    Text1 = new CaixaTexto(central);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     layout->addWidget(Text1);

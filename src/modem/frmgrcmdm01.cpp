@@ -1,6 +1,7 @@
 #include "modem/frmgrcmdm01.h"
 
 #include "core/conv.h"
+#include "platform/caixatexto.h"
 #include "platform/clock.h"
 #include "platform/serialport.h"
 
@@ -50,7 +51,7 @@ frmGrcMdm01::frmGrcMdm01(ProgramState& st) : Screen(st, QStringLiteral("frmGrcMd
     Command6 = botao(QStringLiteral("Command6"), QStringLiteral("Ler Com"));
     Label2 = rotulo(QStringLiteral("Label2"), QString());
     Label3 = rotulo(QStringLiteral("Label3"), QStringLiteral("Label3"));
-    Text2 = new QPlainTextEdit(central);
+    Text2 = new CaixaTexto(central);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setReadOnly(true);
     Label4 = rotulo(QStringLiteral("Label4"), QStringLiteral("Time out  [ms]"));

@@ -1,6 +1,7 @@
 #include "tools/frmanrd.h"
 
 #include "app/controles.h"
+#include "platform/caixatexto.h"
 #include "platform/clock.h"
 #include "tools/ferramentas.h"
 
@@ -29,7 +30,7 @@ frmAnRd::frmAnRd(ProgramState& st) : Screen(st, QStringLiteral("frmAnRd"))
     topo->addWidget(Text2);
     topo->addStretch(1);
     layout->addLayout(topo);
-    Text1 = nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
+    Text1 = nomear(new CaixaTexto(central), QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setUndoRedoEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "app/controles.h"
 #include "core/conv.h"
+#include "platform/caixatexto.h"
 #include "platform/dialogs.h"
 #include "tools/aquisicao.h"
 #include "tools/ferramentas.h"
@@ -88,7 +89,7 @@ frmAqUI::frmAqUI(ProgramState& st) : Screen(st, QStringLiteral("frmAqUI"))
     lAjustes->addWidget(frame3, 1, 2);
     grade->addWidget(Frame1, 4, 0);
 
-    Text1 = nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
+    Text1 = nomear(new CaixaTexto(central), QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     grade->addWidget(Text1, 5, 0, 2, 1);

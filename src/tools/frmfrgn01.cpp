@@ -2,6 +2,7 @@
 
 #include "app/controles.h"
 #include "link/listagem.h"
+#include "platform/caixatexto.h"
 #include "tools/ferramentas.h"
 
 #include <QGridLayout>
@@ -82,7 +83,7 @@ frmFrGn01::frmFrGn01(ProgramState& st) : Screen(st, QStringLiteral("frmFrGn01"))
     meio->addWidget(cmdFch);
     layout->addLayout(meio);
 
-    Text1 = nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
+    Text1 = nomear(new CaixaTexto(central), QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(Text1, 1);

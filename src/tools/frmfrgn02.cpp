@@ -3,6 +3,7 @@
 #include "app/controles.h"
 #include "core/conv.h"
 #include "link/listagem.h"
+#include "platform/caixatexto.h"
 #include "platform/clock.h"
 #include "tools/dnp3.h"
 #include "tools/ferramentas.h"
@@ -116,7 +117,7 @@ void frmFrGn02::montar()
     l1->addWidget(Label4);
     l1->addStretch(1);
     layout->addWidget(frame1);
-    Text1 = nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
+    Text1 = nomear(new CaixaTexto(central), QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(Text1, 1);

@@ -3,6 +3,7 @@
 #include "app/controles.h"
 #include "core/conv.h"
 #include "link/frame.h"
+#include "platform/caixatexto.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "tools/ferramentas.h"
@@ -78,7 +79,7 @@ frmMbt_01::frmMbt_01(ProgramState& st) : Screen(st, QStringLiteral("frmMbt_01"))
     const char* nomes[] = {"Text1", "txtTtotal", "Text2", "Text3", "Text4", "Text7", "Text8", "Text9"};
     QPlainTextEdit* colunas[8];
     for (int i = 0; i < 8; ++i) {
-        colunas[i] = nomear(new QPlainTextEdit(leitura), QString::fromLatin1(nomes[i]));
+        colunas[i] = nomear(new CaixaTexto(leitura), QString::fromLatin1(nomes[i]));
         colunas[i]->setReadOnly(true);
         colunas[i]->setLineWrapMode(QPlainTextEdit::NoWrap);
         colunas[i]->setMinimumHeight(190);

@@ -3,6 +3,7 @@
 #include "app/controles.h"
 #include "core/conv.h"
 #include "link/frame.h"
+#include "platform/caixatexto.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
@@ -66,7 +67,7 @@ frmRspTmr::frmRspTmr(ProgramState& st) : Screen(st, QStringLiteral("frmRspTmr"))
     Text7 = caixa("Text7", QStringLiteral("16384"));
     Command3 = nomear(new QPushButton(QStringLiteral("Enviar Frame"), central), QStringLiteral("Command3"));
     cmdFch = nomear(new QPushButton(QStringLiteral("&Fechar"), central), QStringLiteral("cmdFch"));
-    Text1 = nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
+    Text1 = nomear(new CaixaTexto(central), QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     ProgressBar1 = nomear(new QProgressBar(central), QStringLiteral("ProgressBar1"));

@@ -20,7 +20,10 @@
 //     pasted), each followed by Return; for the texts of comBotoes() also
 //     every button pressed once, in the screen's order or the reverse, with
 //     the text brought into every box again before each press. The buttons
-//     that close the screen are pressed last.
+//     that close the screen are pressed last. Before the texts, a paste of
+//     a clipboard that holds nothing into every multi-line box (each must be
+//     the program's own CaixaTexto), which changes nothing; the same on each
+//     screen a press opens.
 // After each act the event loop and virtual time run until the screen is
 // idle again (at most kLimiteMs); a sequence still waiting then is ended as a
 // user ends it, by closing the screen. A screen closed by a press is opened
@@ -34,6 +37,7 @@
 #include "mainwindow/regrasmenu.h"
 #include "mainwindow/telasmenu.h"
 #include "modem/modemlink.h"
+#include "platform/caixatexto.h"
 #include "platform/clock.h"
 #include "platform/scripteddialogs.h"
 #include "sim/calibracao.h"
@@ -79,6 +83,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -991,6 +996,37 @@ protected:
         }, true);
     }
 
+    // Every multi-line box of the screen t is the program's own, which takes
+    // a paste only of something; a paste into each editable one while the
+    // clipboard holds nothing (no data, data with no format) changes nothing.
+    void colarNada(QPointer<Screen> t)
+    {
+        if (!t)
+            return;
+        for (QWidget* w : t->findChildren<QWidget*>())
+            if ((qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) && !qobject_cast<CaixaTexto*>(w))
+                ADD_FAILURE() << item.toStdString() << ": " << nomeDe(t) << "." << nomeDe(w)
+                              << " is a multi-line box that is not a CaixaTexto";
+        QList<QPointer<QPlainTextEdit>> lista;
+        for (QWidget* w : caixas(t))
+            if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+                lista << p;
+        for (const QPointer<QPlainTextEdit>& p : lista) {
+            if (!t || !p || !usavel(p, t))
+                continue;
+            const QString antes = p->toPlainText();
+            ato(QStringLiteral("pasting an empty clipboard into %1").arg(QString::fromStdString(nomeDe(p))), [&] {
+                QGuiApplication::clipboard()->setMimeData(new QMimeData);
+                QTest::keyClick(p, Qt::Key_V, Qt::ControlModifier);
+                QGuiApplication::clipboard()->clear();
+                if (p)
+                    QTest::keyClick(p, Qt::Key_V, Qt::ControlModifier);
+            }, true);
+            if (p)
+                EXPECT_EQ(p->toPlainText(), antes) << item.toStdString() << ": " << nomeDe(p);
+        }
+    }
+
     // The text typed into every box of the screen t.
     void digitarTudo(QPointer<Screen> t, const QString& texto)
     {
@@ -1090,6 +1126,7 @@ protected:
     // and its buttons pressed once; what it opens in turn is closed.
     void conduzirFilha(QPointer<Screen> filha, int rodada, const QString& texto)
     {
+        colarNada(filha);
         digitarTudo(filha, texto);
         moverSeletores(filha, rodada);
         if (!filha)
@@ -1234,6 +1271,7 @@ TEST_P(EntradaHostil, ScreenSurvivesHostileFilesTextsAndPresses)
         lerConfiguracao();
     tela = nullptr;
     ASSERT_TRUE(garantirAberta()) << "the screen did not open";
+    colarNada(tela);
     const QStringList& textos = textosHostis();
     int rodadasComBotoes = 0;
     for (int r = 0; r < int(textos.size()); ++r) {

@@ -2,6 +2,7 @@
 
 #include "app/controles.h"
 #include "core/conv.h"
+#include "platform/caixatexto.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
 
@@ -78,7 +79,7 @@ void frmLer_Ev::montar()
     Label16 = rotulo(QStringLiteral("Label16"), QString(), central);
     Text2 = nomear(new QLineEdit(central), QStringLiteral("Text2"));
     Text2->setReadOnly(true);
-    Text1 = nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
+    Text1 = nomear(new CaixaTexto(central), QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setMinimumSize(720, 180);

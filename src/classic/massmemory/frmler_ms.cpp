@@ -2,6 +2,7 @@
 
 #include "app/controles.h"
 #include "core/conv.h"
+#include "platform/caixatexto.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
@@ -91,7 +92,7 @@ frmLer_MS::frmLer_MS(ProgramState& st)
     cmdFch = nomear(new QPushButton(QStringLiteral("&Fechar"), central), QStringLiteral("cmdFch"));
     hv->addWidget(Command1);
 
-    Text1 = nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
+    Text1 = nomear(new CaixaTexto(central), QStringLiteral("Text1"));
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setMinimumSize(640, 220);
     ProgressBar1 = nomear(new QProgressBar(central), QStringLiteral("ProgressBar1"));

@@ -4,6 +4,7 @@
 #include "classic/config/valoresfabrica.h"
 #include "core/conv.h"
 #include "link/encodings.h"
+#include "platform/caixatexto.h"
 #include "platform/clock.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ void fundo(QWidget* w, const QColor& c)
 
 QPlainTextEdit* caixa(const QString& nome, QWidget* pai)
 {
-    auto* t = nomear(new QPlainTextEdit(pai), nome);
+    auto* t = nomear(new CaixaTexto(pai), nome);
     t->setReadOnly(true);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

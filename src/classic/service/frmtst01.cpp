@@ -1,6 +1,7 @@
 #include "classic/service/frmtst01.h"
 
 #include "app/controles.h"
+#include "platform/caixatexto.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
@@ -33,7 +34,7 @@ frmTst_01::frmTst_01(ProgramState& st) : Screen(st, QStringLiteral("frmTst_01"))
         p.setColor(QPalette::Window, QColor(192, 192, 255));
         l->setPalette(p);
     }
-    Text1 = nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
+    Text1 = nomear(new CaixaTexto(central), QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setMinimumSize(360, 240);

@@ -5,6 +5,7 @@
 #include "classic/signalling/valordigitado.h"
 #include "core/conv.h"
 #include "link/frame.h"
+#include "platform/caixatexto.h"
 
 #include <QGridLayout>
 #include <QSignalBlocker>
@@ -42,7 +43,7 @@ frmCnfEvt::frmCnfEvt(ProgramState& st) : EditorMemoria(st, QStringLiteral("frmCn
     txtHst = nomear(new QLineEdit(central), QStringLiteral("txtHst"));
     lblGrdHst = rotulo(QStringLiteral("lblGrdHst"), QString(), central);
     lblRgSP = rotulo(QStringLiteral("lblRgSP"), QString(), central);
-    Text1 = nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
+    Text1 = nomear(new CaixaTexto(central), QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setMinimumSize(780, 220);
     Text1->setTabStopDistance(8 * Text1->fontMetrics().horizontalAdvance(QLatin1Char('0')));

@@ -3,6 +3,7 @@
 #include "app/controles.h"
 #include "core/conv.h"
 #include "link/frame.h"
+#include "platform/caixatexto.h"
 
 #include <QGridLayout>
 #include <QSignalBlocker>
@@ -21,7 +22,7 @@ frmCnfMS::frmCnfMS(ProgramState& st) : EditorMemoria(st, QStringLiteral("frmCnfM
     cmbVrVnc->setMinimumContentsLength(18);
     Label3 = rotulo(QStringLiteral("Label3"), QStringLiteral("Tempo entre amostras"), central);
     cmbTmp = nomear(new QComboBox(central), QStringLiteral("cmbTmp"));
-    Text1 = nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
+    Text1 = nomear(new CaixaTexto(central), QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setMinimumSize(360, 220);
     cmdAdd = nomear(new QPushButton(QStringLiteral("Inserir"), central), QStringLiteral("cmdAdd"));

@@ -4,6 +4,7 @@
 #include "core/conv.h"
 #include "link/consultaendereco.h"
 #include "link/frame.h"
+#include "platform/caixatexto.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -168,7 +169,7 @@ EditorSinalizacao::EditorSinalizacao(ProgramState& st, const QString& nome, cons
     auto* tudo = new QVBoxLayout(central);
     tudo->addWidget(Frame1);
     if (pol_.listagem) {
-        Text1 = nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
+        Text1 = nomear(new CaixaTexto(central), QStringLiteral("Text1"));
         Text1->setReadOnly(true);
         Text1->setMinimumHeight(200);
         tudo->addWidget(Text1, 1);

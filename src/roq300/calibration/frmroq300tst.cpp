@@ -4,6 +4,7 @@
 #include "core/conv.h"
 #include "link/janelaregistros.h"
 #include "link/tempoms1970.h"
+#include "platform/caixatexto.h"
 #include "platform/clock.h"
 
 #include <QDir>
@@ -55,7 +56,7 @@ frmROQ300Tst::frmROQ300Tst(ProgramState& st) : Screen(st, QStringLiteral("frmROQ
     Label24 = verd("Label24");
     Label25 = verd("Label25");
     Label25->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Text8 = nomear(new QPlainTextEdit(Frame8), QStringLiteral("Text8"));
+    Text8 = nomear(new CaixaTexto(Frame8), QStringLiteral("Text8"));
     Text8->setMinimumSize(380, 60);
     Label3 = verd("Label3");
     Label3->setMinimumWidth(14);

@@ -2,6 +2,7 @@
 
 #include "app/controles.h"
 #include "core/valor.h"
+#include "platform/caixatexto.h"
 #include "platform/dialogs.h"
 #include "platform/locale.h"
 #include "platform/textfile.h"
@@ -43,7 +44,7 @@ SagSwellTela::SagSwellTela(ProgramState& st, const QString& nome, const QStringL
     Command4 = botao(QStringLiteral("Command4"), abrir, central);
     Combo1 = nomear(new QComboBox(central), QStringLiteral("Combo1"));
     Combo1->setMinimumContentsLength(8);
-    Text1 = nomear(new QPlainTextEdit(central), QStringLiteral("Text1"));
+    Text1 = nomear(new CaixaTexto(central), QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Tab stops of eight characters: a listed event or a raw record fits a line.
