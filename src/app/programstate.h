@@ -10,6 +10,7 @@
 #include "link/linkstate.h"
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -63,6 +64,11 @@ struct ProgramState : LinkShared, ProgramSettings, AppState, MenuSelectors, Conf
     QPointer<QWidget> janelaPrincipal;
     // Loaded screens by class name: one copy of each.
     QHash<QString, QPointer<Screen>> telas;
+    // Screens whose close is under way (their last steps still to run), in
+    // the order their closes began; a copy chosen meanwhile is in telas.
+    QList<QPointer<Screen>> telasFechando;
+    // How many screens keep the main window disabled now.
+    int retencoesPrincipal = 0;
 
     // The shared instrument address as a frame byte.
     int endereco() const { return int(gEndereco.toInt()); }

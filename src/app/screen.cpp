@@ -18,6 +18,8 @@ Screen::~Screen()
     const QString key = chaveTela();
     if (st_.telas.value(key) == this)
         st_.telas.remove(key);
+    devolverPrincipal();
+    deixarFechamento();
 }
 
 QString Screen::chaveTela() const
@@ -77,8 +79,17 @@ QString Screen::causaFalha(const QString& semResposta) const
 
 void Screen::abrirTela()
 {
-    if (disablesMain_ && st_.janelaPrincipal)
-        st_.janelaPrincipal->setEnabled(false);
+    if (disablesMain_)
+        reterPrincipal();
+    if (esperaFechamentos()) {
+        aberturaPendente_ = true;
+        return;
+    }
+    abrir();
+}
+
+void Screen::abrir()
+{
     if (loadsBeforeShow_) {
         const QPointer<Screen> viva(this);
         carregar();
@@ -90,17 +101,121 @@ void Screen::abrirTela()
     carregar();
 }
 
+void Screen::abrirPendente()
+{
+    if (!aberturaPendente_ || closing_ || esperaFechamentos())
+        return;
+    aberturaPendente_ = false;
+    abrir();
+}
+
+bool Screen::esperaFechamentos() const
+{
+    const QString key = chaveTela();
+    for (const QPointer<Screen>& s : st_.telasFechando) {
+        if (!s || s == this)
+            continue;
+        if (s->chaveTela() == key)
+            return true;
+        if (link_ && s->link_ && s->link_->portaAberta())
+            return true;
+    }
+    return false;
+}
+
+void Screen::acompanharFechamento()
+{
+    if (acompanhada_)
+        return;
+    acompanhada_ = true;
+    st_.telasFechando.append(this);
+}
+
+void Screen::deixarFechamento()
+{
+    if (!acompanhada_)
+        return;
+    acompanhada_ = false;
+    st_.telasFechando.removeIf([this](const QPointer<Screen>& s) { return s.isNull() || s.data() == this; });
+    abrirEsperando(st_);
+}
+
+// The copies that waited for closes under way open from the event loop, not
+// from the stack of the close that ended (a wait of the old copy's link).
+void Screen::abrirEsperando(ProgramState& st)
+{
+    for (const QPointer<Screen>& s : std::as_const(st.telas)) {
+        if (s && s->aberturaPendente_ && !s->esperaFechamentos()) {
+            Screen* tela = s.data();
+            QMetaObject::invokeMethod(tela, [tela] { tela->abrirPendente(); }, Qt::QueuedConnection);
+        }
+    }
+}
+
+void Screen::reterPrincipal()
+{
+    if (principalRetida_)
+        return;
+    principalRetida_ = true;
+    ++st_.retencoesPrincipal;
+    if (st_.janelaPrincipal)
+        st_.janelaPrincipal->setEnabled(false);
+}
+
+// The main window is enabled again once no screen keeps it.
+void Screen::devolverPrincipal()
+{
+    if (!principalRetida_)
+        return;
+    principalRetida_ = false;
+    if (--st_.retencoesPrincipal > 0)
+        return;
+    st_.retencoesPrincipal = 0;
+    if (st_.janelaPrincipal) {
+        st_.janelaPrincipal->setEnabled(true);
+        st_.janelaPrincipal->activateWindow();
+    }
+}
+
+void Screen::iniciarFechamento()
+{
+    fechamentoProprio_ = true;
+    acompanharFechamento();
+    devolverPrincipal();
+    hide();
+}
+
 bool Screen::event(QEvent* e)
 {
-    if (e->type() == QEvent::Close && !closing_ && DialogService::openDialogs() > 0) {
+    if (e->type() != QEvent::Close)
+        return QMainWindow::event(e);
+    if (aberturaPendente_) {
+        // Closed before it opened: nothing of it ran, nothing to unload.
+        e->accept();
+        aberturaPendente_ = false;
+        closing_ = true;
+        devolverPrincipal();
+        hide();
+        terminar();
+        return true;
+    }
+    if (!closing_ && DialogService::openDialogs() > 0) {
         // A close that falls due under an open box (a timer's, a lost
         // port's) takes effect, with every closing step of the screen, once
         // the box has returned and before its answer reaches the code that
         // asked: that code then finds the screen closing. The box may be
         // this screen's own, a child of it on the stack of its code.
         e->ignore();
+        // The screen's waits end now. A wait that began inside the box's
+        // event loop (a poll tick that came while the box was up) holds the
+        // box from returning however long the box was answered before, and
+        // a wait that sends again without end (the indication screens' fixed
+        // read on a lost port) would hold it, and so this close, for ever.
+        if (link_ && link_->emEspera())
+            link_->setFechando();
         if (!fechaAposCaixa_) {
             fechaAposCaixa_ = true;
+            acompanharFechamento();
             DialogService::whenNoDialog(this, [this] {
                 fechaAposCaixa_ = false;
                 close();
@@ -108,7 +223,12 @@ bool Screen::event(QEvent* e)
         }
         return true;
     }
-    return QMainWindow::event(e);
+    const bool feito = QMainWindow::event(e);
+    // A close the screen refused (it only hides, or asks first and was told
+    // no) is no longer under way: a copy that waited for it opens.
+    if (!e->isAccepted() && !closing_ && !fechamentoProprio_ && !fechaAposCaixa_)
+        deixarFechamento();
+    return feito;
 }
 
 void Screen::closeEvent(QCloseEvent* e)
@@ -120,11 +240,7 @@ void Screen::closeEvent(QCloseEvent* e)
     if (link_)
         link_->setFechando();
     descarregar();
-    if (disablesMain_ && st_.janelaPrincipal) {
-        st_.janelaPrincipal->setEnabled(true);
-        st_.janelaPrincipal->activateWindow();
-    }
-    hide();
+    iniciarFechamento();
     // Deleted only once every wait on its stack has returned.
     if (!link_ || !link_->emEspera())
         terminar();
@@ -133,6 +249,7 @@ void Screen::closeEvent(QCloseEvent* e)
 void Screen::encerrarPrograma()
 {
     closing_ = true;
+    aberturaPendente_ = false;
     if (link_)
         link_->setFechando();
     hide();
@@ -148,6 +265,8 @@ void Screen::terminar()
     const QString key = chaveTela();
     if (st_.telas.value(key) == this)
         st_.telas.remove(key);
+    // Gone as far as the other screens are concerned: its port is closed.
+    deixarFechamento();
     // Never deleted under an open box: the box may be a child of the screen.
     DialogService::whenNoDialog(this, [this] { deleteLater(); });
 }

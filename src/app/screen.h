@@ -21,6 +21,14 @@ public:
 
     // Shows the screen: a loaded screen is only made visible; a new one is
     // created, shown and loaded. Returns the screen.
+    //
+    // A screen chosen while its close is under way (hidden, its last steps
+    // still to run: a wait on its link, an unload time-out, its next tick)
+    // is not that copy, which would close itself after all: a new copy is
+    // made, and it opens once the old one is gone (its port closed, its
+    // closing steps done). So does a screen with a link chosen while another
+    // screen's close still holds a port open. Meanwhile the new copy keeps
+    // the main window as an open screen does, and choosing it again returns it.
     template <class T, class... Args>
     static T* mostrar(ProgramState& st, Args&&... args)
     {
@@ -31,18 +39,18 @@ public:
     template <class T, class... Args>
     static T* mostrarComo(ProgramState& st, const QString& key, Args&&... args)
     {
-        if (Screen* s = st.telas.value(key)) {
-            if (!s->fechando()) {
+        if (Screen* s = st.telas.value(key); s && !s->fechamentoEmCurso()) {
+            if (!s->aberturaPendente_) {
                 s->show();
                 s->raise();
                 s->activateWindow();
-                return static_cast<T*>(s);
             }
+            return static_cast<T*>(s);
         }
         T* s = new T(st, std::forward<Args>(args)...);
         static_cast<Screen*>(s)->chave_ = key;
         st.telas[key] = s;
-        s->abrirTela();
+        static_cast<Screen*>(s)->abrirTela();
         return s;
     }
 
@@ -55,6 +63,11 @@ public:
 
     LinkSerial* link() { return link_; }
     bool fechando() const { return closing_; }
+    // The screen was asked to close and has not finished yet (it may be
+    // hidden already, or wait for a box to return).
+    bool fechamentoEmCurso() const { return closing_ || acompanhada_; }
+    // Chosen while another close was under way: it opens once that is done.
+    bool aberturaPendente() const { return aberturaPendente_; }
     // The program ends: the screen is marked closing, so that its waits end
     // at once and its sequences stop; it is hidden, without its closing steps.
     void encerrarPrograma();
@@ -84,14 +97,33 @@ protected:
     virtual void carregar() {}
     virtual void descarregar() {}
 
+    // The screen has taken a close that its own last steps complete later
+    // (an unload time-out, its next tick): from now on it is hidden and the
+    // main window is given back, so that the user may go on at once, and a
+    // choice of this screen meanwhile makes a new copy once this one is gone.
+    // Called by a screen whose closeEvent ignores the close and closes later.
+    void iniciarFechamento();
+
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void abrirTela();
+    void abrir();
+    void abrirPendente();
     void terminar();
 
     QString chaveTela() const;
+    // Whether the screen's opening waits for a close under way: its own old
+    // copy's, or one that holds a port while this screen has a link.
+    bool esperaFechamentos() const;
+    // The close under way is followed (telasFechando) until it finishes or
+    // is called off; then the copies that waited for it are opened.
+    void acompanharFechamento();
+    void deixarFechamento();
+    static void abrirEsperando(ProgramState& st);
+    void reterPrincipal();
+    void devolverPrincipal();
 
     ProgramState& st_;
     QString chave_;   // the key of the one copy; the class name when empty
@@ -102,4 +134,8 @@ private:
     bool loadsBeforeShow_ = false;
     bool finished_ = false;
     bool fechaAposCaixa_ = false;   // a close waits for the open boxes
+    bool fechamentoProprio_ = false;   // iniciarFechamento() was called
+    bool acompanhada_ = false;         // in st.telasFechando
+    bool aberturaPendente_ = false;
+    bool principalRetida_ = false;     // counted in st.retencoesPrincipal
 };

@@ -181,7 +181,8 @@ void TelaIndClassica::closeEvent(QCloseEvent* e)
         return;
     }
     // Unloading: every wait ends, then one reply time-out passes before the
-    // port is closed and the main window enabled again.
+    // port is closed. The screen goes out of sight and gives the main window
+    // back at once: the user may go on meanwhile, and choose it again.
     e->ignore();
     if (descarregando_)
         return;
@@ -191,6 +192,6 @@ void TelaIndClassica::closeEvent(QCloseEvent* e)
     link()->setFechando();
     aoFechar();
     tmrTimer2->stop();
-    hide();
+    iniciarFechamento();
     tmrTimer1->start(tempo_);
 }

@@ -8,8 +8,8 @@
 // (inside a poll tick, poll timer stopped); paused (ticks only look at the
 // close request); silent (no instrument answered the discovery, or the port
 // could not be opened: ticks run but nothing is sent); closing (the next tick
-// unloads; unloading waits one reply time-out, then closes the port and
-// enables the main window).
+// unloads; unloading hides the screen and enables the main window, waits one
+// reply time-out, then closes the port).
 #include "app/screen.h"
 #include "common/painelleituras.h"
 #include "link/consultaendereco.h"

@@ -96,7 +96,8 @@ void TelaHarmonicos::closeEvent(QCloseEvent* e)
         Screen::closeEvent(e);
         return;
     }
-    // The close box only asks; the next tick closes.
+    // The close box only asks; the next tick closes, out of sight.
     e->ignore();
     EstadoFechar = 1;
+    iniciarFechamento();
 }

@@ -5,7 +5,9 @@
 //
 // Closing: "Fechar", "Sair" and the window's close box only record the
 // request; the next tick still runs its poll, then closes the port, enables
-// the main window again and unloads the screen. A tick that falls due while
+// the main window again and unloads the screen. The close box also hides the
+// screen and enables the main window at once, so its last tick runs out of
+// sight. A tick that falls due while
 // a poll still waits for its reply is skipped: two polls never share the
 // port.
 #include "app/screen.h"

@@ -172,7 +172,9 @@ void TelaJEB::closeEvent(QCloseEvent* e)
         Screen::closeEvent(e);
         return;
     }
-    // The window manager's close counts as "Sair".
+    // The window manager's close counts as "Sair"; the next tick closes, out
+    // of sight.
     e->ignore();
     mnuSair_Click();
+    iniciarFechamento();
 }

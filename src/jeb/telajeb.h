@@ -8,7 +8,8 @@
 // before the window first shows. Every tick of the poll timer runs one poll
 // and then looks at the close flag: once it is set, the screen closes its
 // port, enables the main window again and unloads. "Sair" (and the window
-// manager's close, which counts as "Sair") only sets the flag, so a click
+// manager's close, which counts as "Sair", and also hides the screen and
+// enables the main window at once) only sets the flag, so a click
 // between two polls lets one more request out at the next tick, and a click
 // during a poll's wait closes the screen at the end of that tick.
 //

@@ -312,6 +312,9 @@ void frmEcnf::descartarTelas()
     for (Screen* tela : st_.telas)
         if (tela)
             tela->encerrarPrograma();
+    for (Screen* tela : st_.telasFechando)   // their last steps still to run
+        if (tela)
+            tela->encerrarPrograma();
     for (QWidget* janela : QApplication::topLevelWidgets())
         if (janela != this && janela->isVisible())
             janela->hide();

@@ -315,7 +315,7 @@ void frmIndMdm01::closeEvent(QCloseEvent* e)
     mFechar = 1;
     mFimEspera = 0;
     tmrTimer2->stop();
-    hide();
+    iniciarFechamento();
     tmrTimer1->start();
 }
 

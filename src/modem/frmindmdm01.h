@@ -10,8 +10,9 @@
 //
 // The window opens no port: its exchanges go through the main link. With that
 // link closed a poll is a failure like any unanswered one. It disables the
-// main window while it is open; closing waits about one second (and for a
-// poll still waiting) before the main window is enabled again.
+// main window while it is open; closing hides it and enables the main window
+// at once, then waits about one second (and for a poll still waiting) before
+// the window unloads.
 #include "common/indmdmdecod.h"
 #include "app/screen.h"
 

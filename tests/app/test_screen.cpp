@@ -57,6 +57,7 @@ public:
     }
     static inline int created = 0;
     static inline int destroyed = 0;
+    static inline int loaded = 0;
     bool afterWait = false;
     bool answered = false;
     bool closingAtAnswer = false;
@@ -67,6 +68,7 @@ protected:
     void carregar() override
     {
         ++loads;
+        ++loaded;
         abrirPorta();
     }
 };
@@ -76,7 +78,7 @@ class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frmProva::created = frmProva::destroyed = 0;
+        frmProva::created = frmProva::destroyed = frmProva::loaded = 0;
         st.gPorta = 1;
         st.gParCom = QStringLiteral("9600,n,8,2");
         st.gEndereco = 1;
@@ -136,6 +138,65 @@ TEST_F(ScreenTest, ClosingDuringAWaitEndsItAndDeletesAfterwards)
     flushDeletes();
     EXPECT_FALSE(guard);
     EXPECT_TRUE(main.isEnabled());
+}
+
+// Chosen again while its close waits for a wait on its link's stack (the
+// choice comes from that wait's event loop): the old copy still holds the
+// port, so the new copy opens once the wait has returned and the port is
+// free; the main window stays with the new copy.
+TEST_F(ScreenTest, ChosenAgainWhileItsCloseWaitsForAWaitOpensANewCopyAfterIt)
+{
+    bus->add(1).setFaults([] { SimFaults f; f.noReply = true; return f; }());
+    auto* s = Screen::mostrar<frmProva>(st);
+    QPointer<frmProva> antiga(s);
+    QPointer<frmProva> nova;
+    bool esperando = false, visivelSob = true;
+    Clock::instance().schedule(100, nullptr, [&] {
+        s->close();
+        nova = Screen::mostrar<frmProva>(st);
+        esperando = nova && nova != antiga && nova->aberturaPendente();
+        visivelSob = nova && nova->isVisible();
+    });
+    EXPECT_FALSE(s->ler());   // the wait ends at the close
+    EXPECT_TRUE(esperando);
+    EXPECT_FALSE(visivelSob);
+    EXPECT_EQ(frmProva::created, 2);
+    vc.clock.settle();
+    ASSERT_TRUE(nova);
+    EXPECT_TRUE(nova->isVisible());
+    EXPECT_EQ(nova->loads, 1);
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
+    EXPECT_TRUE(nova->link()->portaAberta());
+    EXPECT_FALSE(main.isEnabled());
+    flushDeletes();
+    EXPECT_FALSE(antiga);
+    EXPECT_EQ(Screen::mostrar<frmProva>(st), nova.data());
+    nova->close();
+    flushDeletes();
+    EXPECT_TRUE(main.isEnabled());
+}
+
+// A copy that waits for another close and is closed before it opened: none
+// of its steps run, and the main window is given back.
+TEST_F(ScreenTest, AWaitingCopyClosedBeforeItOpensNeverLoads)
+{
+    bus->add(1).setFaults([] { SimFaults f; f.noReply = true; return f; }());
+    auto* s = Screen::mostrar<frmProva>(st);
+    QPointer<frmProva> nova;
+    Clock::instance().schedule(100, nullptr, [&] {
+        s->close();
+        nova = Screen::mostrar<frmProva>(st);
+        nova->close();
+    });
+    s->ler();
+    vc.clock.settle();
+    flushDeletes();
+    EXPECT_FALSE(nova);
+    EXPECT_EQ(frmProva::loaded, 1);   // the first copy only
+    EXPECT_EQ(frmProva::created, 2);
+    EXPECT_EQ(frmProva::destroyed, 2);
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(ports.last(), nullptr);
 }
 
 TEST_F(ScreenTest, APortThatCannotOpenLeavesTheScreenOpenAndOffline)

@@ -6,33 +6,56 @@
 
 #include "classic/config/frmcfgc01.h"
 #include "classic/indicacao/frmindc10.h"
+#include "classic/indicacao/frmindc6.h"
 #include "platform/scripteddialogs.h"
 #include "sim/classicindication.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
-void perderPorta(const std::function<QPointer<Screen>(ProgramState&)>& abrir)
-{
+// quep-sim with a classic instrument at 37 on COM1 of its start directory,
+// the program's state on that port (RS232: the screens ask the instrument for
+// its address), scripted boxes and a stand-in main window. With relogioDoSim
+// the waits follow the simulator's log and the long ones are cut short;
+// without it every wait takes its real time (a box held open stays open).
+struct LinhaDoSim {
     QTemporaryDir fx;
-    SimProcess sim({"--instrument", "37:" + fixtureIndicacaoClassica(fx, 37)});
-    ASSERT_TRUE(sim.ready()) << sim.output().constData();
-    RelogioSim relogio(sim);
-    const QString previous = portStartDir();
-    setPortStartDir(sim.dir());
-
+    SimProcess sim{{"--instrument", "37:" + fixtureIndicacaoClassica(fx, 37)}};
+    std::unique_ptr<RelogioSim> relogio;
+    QString anterior = portStartDir();
     ScriptedDialogScope dlg;
     ProgramState st;
-    estadoSim(st, fx.path(), QStringLiteral("9600,n,8,2"));
-    st.gBdRt = 9600;
-    st.gTpCmn = 232;   // the screens ask the instrument for its address
     QWidget principal;
-    st.janelaPrincipal = &principal;
+
+    explicit LinhaDoSim(bool relogioDoSim = true)
+    {
+        if (!sim.ready())
+            return;
+        if (relogioDoSim)
+            relogio = std::make_unique<RelogioSim>(sim);
+        setPortStartDir(sim.dir());
+        estadoSim(st, fx.path(), QStringLiteral("9600,n,8,2"));
+        st.gBdRt = 9600;
+        st.gTpCmn = 232;
+        st.janelaPrincipal = &principal;
+    }
+    ~LinhaDoSim() { setPortStartDir(anterior); }
+};
+
+void perderPorta(const std::function<QPointer<Screen>(ProgramState&)>& abrir)
+{
+    LinhaDoSim linha;
+    SimProcess& sim = linha.sim;
+    ASSERT_TRUE(sim.ready()) << sim.output().constData();
+    ScriptedDialogScope& dlg = linha.dlg;
+    ProgramState& st = linha.st;
 
     QPointer<Screen> tela = abrir(st);
     ASSERT_TRUE(tela);
@@ -83,7 +106,6 @@ void perderPorta(const std::function<QPointer<Screen>(ProgramState&)>& abrir)
     EXPECT_TRUE(visivel);
     EXPECT_FALSE(aberta);
     EXPECT_TRUE(esperarCondicao([&] { return tela.isNull(); }, 20000));
-    setPortStartDir(previous);
 }
 } // namespace
 
@@ -95,4 +117,80 @@ TEST(PortaPerdidaOverPty, TheFieldScreenSaysOnceThatThePortWasLostAndStaysQuiet)
 TEST(PortaPerdidaOverPty, ThePollingIndicationSaysOnceThatThePortWasLostAndStaysQuiet)
 {
     perderPorta([](ProgramState& st) -> QPointer<Screen> { return Screen::mostrar<frmIndC10>(st); });
+}
+
+// The lost port's box stays up a while, so the poll timer ticks under it and
+// the tick's read, with no port, sends again for as long as the screen is
+// open. Once the box is answered, the window's close box closes the screen
+// (the read under the box ends, the box's call returns, the screen unloads),
+// long before "Fechar", the way out that always worked, is pressed.
+TEST(PortaPerdidaOverPty, TheCloseBoxClosesTheIndicationWithDiagnosticsOnceTheLostPortsBoxWasAnswered)
+{
+    LinhaDoSim linha(false);
+    ASSERT_TRUE(linha.sim.ready()) << linha.sim.output().constData();
+    ScriptedDialogScope& dlg = linha.dlg;
+    ProgramState& st = linha.st;
+    QPointer<frmIndC6> tela = Screen::mostrar<frmIndC6>(st);
+    ASSERT_TRUE(tela);
+    ASSERT_TRUE(esperarCondicao([&] { return st.gEndereco == 37; }, 20000));
+    // The line goes between two polls: the next tick comes under the box.
+    ASSERT_TRUE(esperarCondicao(
+        [&] { return !tela->statusPanel(3).isEmpty() && tela->tmrTimer2->isActive() && !tela->link()->emEspera(); },
+        20000));
+    dlg->answerMsg(MsgResult::Ok, 2500);
+
+    linha.sim.parar();
+    enum class Fase { Caixa, Respondida, Fechando } fase = Fase::Caixa;
+    QElapsedTimer relogio;
+    relogio.start();
+    qint64 pedido = -1, fechou = -1;
+    bool porFechar = false;
+    QEventLoop loop;
+    QTimer passo;
+    passo.setInterval(10);
+    QObject::connect(&passo, &QTimer::timeout, [&] {
+        switch (fase) {
+        case Fase::Caixa:
+            if (dlg->count(DialogCall::Kind::Msg) == 1) {
+                fase = Fase::Respondida;
+                relogio.restart();
+            } else if (relogio.elapsed() > 20000) {
+                passo.stop();
+                loop.quit();
+            }
+            return;
+        case Fase::Respondida:
+            if (relogio.elapsed() < 2500 + 1000)
+                return;
+            // The box has had its answer; the read under it goes on.
+            QCoreApplication::postEvent(tela->windowHandle(), new QCloseEvent);
+            pedido = relogio.elapsed();
+            fase = Fase::Fechando;
+            return;
+        case Fase::Fechando:
+            if (!tela || tela->fechando()) {
+                fechou = relogio.elapsed();
+            } else if (relogio.elapsed() - pedido > 30000) {
+                porFechar = true;
+                tela->cmdFch_Click();
+                return;
+            } else {
+                return;
+            }
+            passo.stop();
+            loop.quit();
+            return;
+        }
+    });
+    passo.start();
+    loop.exec();
+    ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_EQ(dlg->lastMsg().text.section('\n', 0, 0), "Msg122");
+    ASSERT_GE(pedido, 0);
+    EXPECT_FALSE(porFechar);
+    EXPECT_GE(fechou, pedido);
+    // The close takes the unload's time-out (1 s) after the read has ended.
+    EXPECT_LT(fechou - pedido, 15000);
+    EXPECT_TRUE(esperarCondicao([&] { return tela.isNull(); }, 20000));
+    EXPECT_TRUE(linha.principal.isEnabled());
 }

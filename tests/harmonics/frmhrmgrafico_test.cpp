@@ -215,35 +215,42 @@ TEST_F(HrmGraficoTeste, FecharDepoisDeMaisUmPoll)
     EXPECT_FALSE(vivo);
     EXPECT_EQ(ouvidos().size(), antes + 2);   // the last poll still ran
     EXPECT_TRUE(main.isEnabled());
-    // the close box and "Sair" ask the same way
+    // the close box asks the same way, and the screen's last tick runs out of
+    // sight, with the main window given back
     auto* u = abrir<frmROQ300Hrm_G>();
     QPointer<frmROQ300Hrm_G> vivo2(u);
+    vc.clock.advance(500);
+    const std::size_t antes2 = ouvidos().size();
     u->close();
-    EXPECT_TRUE(u->isVisible());
-    EXPECT_FALSE(main.isEnabled());
-    vc.clock.advance(2000);
+    EXPECT_FALSE(u->isVisible());
+    EXPECT_TRUE(main.isEnabled());
+    vc.clock.advance(1000);
+    flush();
+    ASSERT_TRUE(vivo2);
+    vc.clock.advance(600);
     flush();
     EXPECT_FALSE(vivo2);
+    EXPECT_EQ(ouvidos().size(), antes2 + 2);
     EXPECT_TRUE(main.isEnabled());
 }
 
 // The chart's window closed, and before the tick that closes it the port goes
-// away (an adapter pulled out): the lost port's box opens over the chart and
-// the tick falls due under it. The chart closes once the box is answered.
+// away (an adapter pulled out): the lost port's box opens and the tick falls
+// due under it. The chart closes once the box is answered.
 TEST_F(HrmGraficoTeste, PortaPerdidaSobOFecharFechaAposACaixaReal)
 {
     auto* t = abrir<frmROQ300Hrm_G>();
     QPointer<frmROQ300Hrm_G> vivo(t);
     vc.clock.advance(500);
     t->close();
-    ASSERT_TRUE(t->isVisible());
+    ASSERT_FALSE(t->fechando());   // its next tick closes it
     CaixasReais reais;
     QString caixa;
     bool abertaSob = false;
     sobACaixaReal(
         [&] {
             vc.clock.advance(2000);
-            abertaSob = vivo && vivo->isVisible() && !vivo->fechando();
+            abertaSob = vivo && !vivo->fechando();
         },
         QMessageBox::Ok, &caixa);
     ports.last()->lose();

@@ -35,13 +35,14 @@ TEST(HrmRelogioReal, FecharDuranteAEsperaFechaNoTickSeguinte)
     inst.setFaults(f);
     QElapsedTimer t;
     t.start();
-    // the close box while the next poll waits: the screen stays until that
-    // poll has ended and the next tick has come
+    // the close box while the next poll waits: the screen, out of sight,
+    // stays until that poll has ended and the next tick has come
     QTimer::singleShot(450, [&] {
         if (tela) {
             EXPECT_TRUE(tela->emPoll());
             tela->close();
-            EXPECT_TRUE(tela->isVisible());
+            EXPECT_FALSE(tela->isVisible());
+            EXPECT_FALSE(tela->fechando());
         }
     });
     while (tela && t.elapsed() < 5000) {

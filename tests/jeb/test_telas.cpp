@@ -304,7 +304,8 @@ TEST_F(JebTeste, OFecharDaJanelaContaComoSairEAltFPressionaFechar)
     QCloseEvent e;
     QCoreApplication::sendEvent(t, &e);
     EXPECT_FALSE(e.isAccepted());
-    EXPECT_TRUE(t->isVisible());
+    EXPECT_FALSE(t->isVisible());   // its last tick runs out of sight
+    EXPECT_TRUE(main.isEnabled());
     EXPECT_EQ(t->mFechar, 1);
     ate(1500);
     flush();

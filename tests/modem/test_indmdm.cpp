@@ -297,7 +297,8 @@ TEST_F(IndMdmScreen, PauseAndCloseWhilePaused)
     EXPECT_TRUE(w->isVisible());
     vc.clock.advance(400);   // the next tick (at 3300) starts the unload
     EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(main.isEnabled());
+    EXPECT_TRUE(main.isEnabled());   // given back as the window goes
+    EXPECT_TRUE(guard);
     vc.clock.advance(1000);
     flushDeletes();
     EXPECT_FALSE(guard);
@@ -321,7 +322,7 @@ TEST_F(IndMdmScreen, ClosingDuringAPollEndsItFirst)
     Clock::instance().schedule(2700, nullptr, [&] {
         flushDeletes();
         EXPECT_TRUE(guard);   // the unload wait is over, but the poll still waits
-        EXPECT_FALSE(main.isEnabled());
+        EXPECT_TRUE(main.isEnabled());   // given back as the window went
         checked = true;
     });
     vc.clock.advance(5000);

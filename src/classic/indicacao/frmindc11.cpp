@@ -98,6 +98,6 @@ void TelaMaxMin::closeEvent(QCloseEvent* e)
     PedidoFechar = 1;
     TempoEsgotado = 0;
     tmrTimer2->stop();
-    hide();
+    iniciarFechamento();
     tmrTimer1->start();
 }

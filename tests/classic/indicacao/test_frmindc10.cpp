@@ -216,7 +216,8 @@ TEST_F(IndC10Test, PauseAndCloseDuringAWait)
     EXPECT_EQ(pedidos().size(), antes + 1);
 
     // "Fechar" during a wait: nothing decoded, closed at the next tick, the
-    // port closed one time-out later.
+    // port closed one time-out later; the main window is given back as the
+    // screen goes out of sight.
     i.setReg(106, 4096);
     i.setNextFaults({.delayMs = 500});
     bool visivel = false, aberta = false, desabilitada = false;
@@ -230,7 +231,7 @@ TEST_F(IndC10Test, PauseAndCloseDuringAWait)
     apagarFechadas();
     EXPECT_FALSE(visivel);
     EXPECT_TRUE(aberta);   // the unload wait
-    EXPECT_TRUE(desabilitada);
+    EXPECT_FALSE(desabilitada);
     EXPECT_TRUE(tela.isNull());
     EXPECT_TRUE(principal.isEnabled());
     EXPECT_EQ(ports.last(), nullptr);
