@@ -198,6 +198,11 @@ bool LinkSerial::closing() const
     return closing_ || Clock::programEnding();
 }
 
+bool LinkSerial::waitClosing() const
+{
+    return closing() || (waitFor_ && waitFor_->closing());
+}
+
 void LinkSerial::finishWait()
 {
     emit waitsEnded();
@@ -364,7 +369,12 @@ bool LinkSerial::RxFr(int n)
             // The wait is this screen's too: the screen is not taken away
             // before it returns.
             WaitScope scope(waitDepth_, this, [this] { finishWait(); });
+            // Closing this screen ends the wait as it ends a wait of its own.
+            main->waitFor_ = this;
             const bool ok = main->RxFr(n);
+            main->waitFor_ = nullptr;
+            if (!ok && closing())
+                shared_.gErrRx = 1;   // the wait ended unanswered, not with a reply
             recvCount_ = shared_.gNrRx;
             return ok;
         }
@@ -482,7 +492,7 @@ LinkSerial::FimEspera LinkSerial::awaitReply(int n, int timeoutMs, bool blocking
 {
     semEspera_ = false;   // a reply, or a whole time-out, follows this frame
     echoCheck_ = opt_.validaResposta && mayBeEcho(request_, n, shared_.portasComEco.contains(porta_));
-    auto complete = [this, n] { return closing() || !portaAberta() || bufferedReply() == n; };
+    auto complete = [this, n] { return waitClosing() || !portaAberta() || bufferedReply() == n; };
     Clock::WaitEnd end;
     {
         WaitScope scope(waitDepth_, this, [this] { finishWait(); });
@@ -494,7 +504,7 @@ LinkSerial::FimEspera LinkSerial::awaitReply(int n, int timeoutMs, bool blocking
             end = clock.portWait(timeoutMs, complete);
         --exchangeDepth_;
     }
-    if (closing())
+    if (waitClosing())
         return FimEspera::Fechando;
     if (!portaAberta())
         return FimEspera::SemPorta;

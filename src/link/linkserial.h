@@ -244,6 +244,9 @@ private:
     int bufferedReply();
     static bool mayBeEcho(const QByteArray& request, int n, bool lineEchoes);
     bool closing() const;
+    // A wait of this link ends at once: this screen closes, or the program
+    // ends, or the remote screen whose exchange it carries closes.
+    bool waitClosing() const;
     bool guard();
     // A frame whose reply nobody waited for (an apply, a broadcast) is
     // followed by a frame gap of 3.5 characters (at least 2 ms) before the
@@ -283,6 +286,7 @@ private:
     QString enderecoNome_;     // that address, as the reports name it
     QString avisoPorta_;       // why, naming the port
     QString textoPorta_;       // its first line, for the status panels
+    const LinkSerial* waitFor_ = nullptr;   // the remote screen's link whose reply this link awaits
     QString lastText_;         // the last request text and its frame, parsed once
     QByteArray lastFrame_;
 };

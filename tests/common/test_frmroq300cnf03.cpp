@@ -5,9 +5,9 @@
 #include "common/eepromimagefile.h"
 #include "common/fabrica1k.h"
 #include "common/mapaee1k.h"
+#include "relogioreal.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -391,14 +391,11 @@ TEST_F(FabricaTeste, ClosingDuringTheVerifiedWriteOnTheRealClock)
     abrirTela();
     abrirArquivo(inst().eeprom());
     Clock::install(nullptr);
-    QTimer::singleShot(250, &main, [this] {
-        if (tela)
-            tela->close();
-    });
-    QElapsedTimer t;
-    t.start();
+    Fecho fecho;
+    QTimer::singleShot(250, &main, [this, &fecho] { fecho.fechar(tela); });
     EXPECT_EQ(tela->Command5_Click(), Fim::Fechada);
-    EXPECT_LT(t.elapsed(), 2000);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 2000);   // the write stopped at the close
     const int escritas = int(ouvidosFn(69).size());
     flush();
     EXPECT_TRUE(tela.isNull());

@@ -234,7 +234,7 @@ TEST(AjustesOverPty, ResetMxMnOnALostPortNeverReachesTheDeviceThatTakesItsName)
     ASSERT_TRUE(tela);
     ASSERT_TRUE(tela->link() && tela->link()->portaAberta());
     EXPECT_EQ(tela->cmdRstWc_Click(), TelaReset::Fim::Feito) << dlg->lastMsg().text.toStdString();
-    EXPECT_TRUE(esperarCondicao([&] { return ouvido().contains(" req "); }, 5000)) << ouvido().constData();
+    EXPECT_TRUE(esperarCondicao([&] { return ouvido().contains(" req "); }, 20000)) << ouvido().constData();
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
 
     descartar();

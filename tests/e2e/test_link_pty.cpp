@@ -7,9 +7,9 @@
 #include "link/linkserial.h"
 #include "platform/clock.h"
 #include "platform/scripteddialogs.h"
+#include "relogioreal.h"
 #include "sim/instrument.h"
 
-#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -271,14 +271,14 @@ TEST_F(LinkOverPty, APortWhoseFarEndGoesAwayFailsAtOnceAndIsNeverOpenedAgainByIt
     EXPECT_EQ(link.erro(), 1);
     EXPECT_FALSE(link.portaAberta());
 
-    int sleeps = 0;
-    auto c = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                              [&] { ++sleeps; });
-    QEventLoop idle;
-    QTimer::singleShot(1000, &idle, &QEventLoop::quit);
-    idle.exec();
-    QObject::disconnect(c);
-    EXPECT_LE(sleeps, 20);
+    // Asleep afterwards: a loop woken without end by the dead descriptor
+    // takes a good share of a core even on a busy machine.
+    const UsoDurante uso = usoDurante([] {
+        QEventLoop idle;
+        QTimer::singleShot(2000, &idle, &QEventLoop::quit);
+        idle.exec();
+    });
+    EXPECT_LT(uso.parte(), 0.05) << uso.cpuMs << " ms of CPU in " << uso.paredeMs << " ms";
     ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
     EXPECT_EQ(dlg->lastMsg().text.section('\n', 0, 0), "Msg122");
     EXPECT_TRUE(dlg->lastMsg().text.contains("COM1")) << dlg->lastMsg().text.toStdString();

@@ -8,9 +8,9 @@
 #include "classic/indicacao/frmindc10.h"
 #include "classic/indicacao/frmindc6.h"
 #include "platform/scripteddialogs.h"
+#include "relogioreal.h"
 #include "sim/classicindication.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -64,33 +64,38 @@ void perderPorta(const std::function<QPointer<Screen>(ProgramState&)>& abrir)
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0) << dlg->lastMsg().text.toStdString();
 
     sim.parar();
+    // The real clock from here: the simulator's clock cuts the program's
+    // pauses short to keep pace with the simulator, and there is none now.
+    Clock::install(nullptr);
     // The screen may be waiting for its port to come back when the line goes:
     // that wait sleeps until the screen closes. So the checks and the close
     // run from a timer, inside whatever wait is running then. Once the
-    // message is there, the sleeps of the event loop are counted for a
-    // second: a loop that a dead descriptor wakes without end counts tens of
-    // thousands.
-    int sonos = -1;
+    // message is there, the process's CPU time is taken over two seconds: a
+    // loop that a dead descriptor wakes without end takes a good share of a
+    // core even on a busy machine, a sleeping one a few ms.
+    bool medindo = false;
+    double cpu0 = 0;
+    QElapsedTimer parede;
+    UsoDurante uso;
     bool visivel = false;
     bool aberta = true;
-    QMetaObject::Connection contagem;
     QElapsedTimer limite;
     limite.start();
     QEventLoop loop;
     QTimer passo;
     passo.setInterval(10);
     QObject::connect(&passo, &QTimer::timeout, [&] {
-        if (sonos < 0) {
+        if (!medindo) {
             if (dlg->count(DialogCall::Kind::Msg) == 0 && limite.elapsed() < 20000)
                 return;
-            sonos = 0;
-            contagem = QObject::connect(QAbstractEventDispatcher::instance(),
-                                        &QAbstractEventDispatcher::aboutToBlock, [&] { ++sonos; });
-            passo.setInterval(1000);
+            medindo = true;
+            cpu0 = cpuDoProcessoMs();
+            parede.start();
+            passo.setInterval(2000);
             return;
         }
         passo.stop();
-        QObject::disconnect(contagem);
+        uso = {cpuDoProcessoMs() - cpu0, parede.elapsed()};
         visivel = tela && tela->isVisible();
         aberta = tela && tela->link() && tela->link()->portaAberta();
         if (tela)
@@ -99,7 +104,7 @@ void perderPorta(const std::function<QPointer<Screen>(ProgramState&)>& abrir)
     });
     passo.start();
     loop.exec();
-    EXPECT_LE(sonos, 20);
+    EXPECT_LT(uso.parte(), 0.05) << uso.cpuMs << " ms of CPU in " << uso.paredeMs << " ms";
     ASSERT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
     EXPECT_EQ(dlg->lastMsg().text.section('\n', 0, 0), "Msg122");
     EXPECT_TRUE(dlg->lastMsg().text.contains("COM1")) << dlg->lastMsg().text.toStdString();

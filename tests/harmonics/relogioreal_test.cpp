@@ -2,10 +2,10 @@
 #include "harmonics/frmhrmgrafico.h"
 #include "platform/clock.h"
 #include "platform/scripteddialogs.h"
+#include "relogioreal.h"
 #include "sim/simport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -33,23 +33,28 @@ TEST(HrmRelogioReal, FecharDuranteAEsperaFechaNoTickSeguinte)
     SimFaults f;
     f.noReply = true;
     inst.setFaults(f);
-    QElapsedTimer t;
-    t.start();
+    const std::size_t antes = inst.requests().size();
     // the close box while the next poll waits: the screen, out of sight,
-    // stays until that poll has ended and the next tick has come
-    QTimer::singleShot(450, [&] {
+    // stays until that poll has ended and the next tick has come; that tick
+    // polls once more and closes
+    Fecho fecho;
+    bool esperava = false;
+    aoOuvir(inst, 1, [&] {
         if (tela) {
-            EXPECT_TRUE(tela->emPoll());
-            tela->close();
+            esperava = tela->emPoll();
+            fecho.fechar(tela);
             EXPECT_FALSE(tela->isVisible());
             EXPECT_FALSE(tela->fechando());
         }
     });
-    while (tela && t.elapsed() < 5000) {
+    while (tela && fecho.agora() < 30000) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_FALSE(tela);
-    EXPECT_LT(t.elapsed(), 2500);
+    EXPECT_TRUE(esperava);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_EQ(inst.requests().size(), antes + 2);   // the poll closed in, and the next tick's
+    EXPECT_LT(fecho.desdeOFecho(), 5000);
     EXPECT_TRUE(principal.isEnabled());
 }

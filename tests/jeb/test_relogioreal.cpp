@@ -14,6 +14,7 @@ TEST_F(JebTeste, SairDuranteAEsperaNoRelogioReal)
     ASSERT_TRUE(t);
     t->tmrTimer2->stop();
     ASSERT_EQ(pedidos(), 1);
+    t->link()->options().timeoutMs = 30000;   // the poll's wait made long
     QElapsedTimer rel;
     qint64 clicouEm = -1;
     QTimer::singleShot(50, t, [&] {
@@ -25,9 +26,9 @@ TEST_F(JebTeste, SairDuranteAEsperaNoRelogioReal)
     const qint64 ms = rel.elapsed();
     ASSERT_GE(clicouEm, 0);   // the click came during the wait
     EXPECT_GE(ms, 40);
-    // The wait ends at the click, not after the whole 200 ms (measured from
+    // The wait ends at the click, not after the whole 30 s (measured from
     // the click, which a loaded machine may deliver late).
-    EXPECT_LT(ms - clicouEm, 100);
+    EXPECT_LT(ms - clicouEm, 2000);
     EXPECT_EQ(pedidos(), 2);
     flush();
     EXPECT_TRUE(t.isNull());

@@ -321,7 +321,7 @@ TEST_F(JebTeste, OFecharDaJanelaContaComoSairEAltFPressionaFechar)
     EXPECT_TRUE(t2->cmdFch->isDown());   // pressed by its access key...
     QElapsedTimer real;
     real.start();
-    while (t2->mFechar == 0 && real.elapsed() < 2000)
+    while (t2->mFechar == 0 && real.elapsed() < 20000)
         fatiaDeEspera();
     EXPECT_EQ(t2->mFechar, 1);   // ...and released: a click
 }

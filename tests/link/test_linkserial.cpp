@@ -507,6 +507,40 @@ TEST_F(LinkTest, RemoteScreensGoThroughTheMainLink)
     EXPECT_EQ(mainHost.panels.value(1), " RX -  143 Bytes");
 }
 
+// A remote screen's exchange waits on the main link, but the wait is the
+// screen's: closing the screen ends it as it ends a wait of its own, and the
+// main link is free again at once.
+TEST_F(LinkTest, ClosingARemoteScreenEndsTheMainLinksWaitForIt)
+{
+    bus->add(1).setFaults(fault([](SimFaults& f) { f.noReply = true; }));
+    FakeHost mainHost;
+    LinkOptions m;
+    m.variantePrincipal = true;
+    LinkSerial mainLink(m, &mainHost, shared);
+    mainLink.abrirPorta(1, Valor("9600,n,8,2"));
+    shared.mainLink = &mainLink;
+    shared.gTmrOut = 5000;
+    LinkOptions r;
+    r.viaPrincipal = true;
+    LinkSerial remote(r, &host, shared);
+
+    bool esperava = false;
+    Clock::instance().schedule(100, nullptr, [&] {
+        esperava = mainLink.emEspera();
+        remote.setFechando();
+    });
+    ASSERT_EQ(remote.TxFr(kRead69), LinkSerial::TxResult::Sent);
+    EXPECT_FALSE(remote.RxFr(kReply69));
+    EXPECT_TRUE(esperava);
+    EXPECT_EQ(now(), 100);   // not at the main link's 5 s
+    EXPECT_FALSE(mainLink.emEspera());
+    EXPECT_EQ(remote.erro(), 1);
+    // The main link goes on serving its own exchanges, with its own wait.
+    bus->instrument(1)->setFaults({});
+    ASSERT_EQ(mainLink.TxFr(kRead69), LinkSerial::TxResult::Sent);
+    EXPECT_TRUE(mainLink.RxFr(kReply69));
+}
+
 TEST_F(LinkTest, GlobalBufferOptions)
 {
     bus->add(1);

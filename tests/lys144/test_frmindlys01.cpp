@@ -6,9 +6,8 @@
 #include "core/conv.h"
 #include "lys144/blocoslave.h"
 #include "lys144/frmindlys01.h"
+#include "relogioreal.h"
 #include "sim/lys144.h"
-
-#include <QElapsedTimer>
 
 using namespace lysteste;
 
@@ -253,13 +252,15 @@ TEST(IndicacaoRelogio, ClosingDuringARealWaitEndsAtOnce)
     st.gDirInicial = dir.path();
     QPointer<frmIndLYS01> tela = Screen::mostrar<frmIndLYS01>(st);
     tela->txtPol->setText("50");
-    QElapsedTimer t;
-    t.start();
-    QTimer::singleShot(300, tela, [&tela] { tela->close(); });
-    while (tela && t.elapsed() < 3000) {
+    tela->link()->options().timeoutMs = 30000;   // the poll's wait made long
+    // Closed inside the first poll's wait.
+    Fecho fecho;
+    aoOuvir(i, 1, [&] { fecho.fechar(tela); });
+    while (tela && fecho.agora() < 60000) {
         fatiaDeEspera();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_FALSE(tela);
-    EXPECT_LT(t.elapsed(), 1000);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 2000);   // the wait ended at the close
 }

@@ -24,19 +24,21 @@ enum class Espera { Leitura, Pausas };
 
 // A screen that polls a silent instrument: the fixed read of the indication
 // screens, sent again after every time-out; or a sequence that pauses until
-// its pauses stop.
+// its pauses stop. Its reply wait and its pauses last 20 s, so that one that
+// the program's end does not end stands far apart from one that it does.
 class frmSonda : public Screen {
     Q_OBJECT
 public:
     frmSonda(ProgramState& st, Espera espera) : Screen(st, QStringLiteral("frmSonda")), espera_(espera)
     {
         LinkOptions o;
-        o.timeoutMs = 300;
+        o.timeoutMs = kEsperaMs;
         criarLink(o);
         polling = new ClockTimer(this);
         polling->setInterval(50);
         connect(polling, &ClockTimer::timeout, this, [this] { tick(); });
     }
+    static constexpr int kEsperaMs = 20000;
     ClockTimer* polling = nullptr;
     int rodadas = 0;   // pauses or reads that ended
 
@@ -54,7 +56,7 @@ private:
             link()->LeituraFixa(1, 80, 69, polling);
         } else {
             polling->stop();
-            while (link()->DelT(100))   // runs until a pause says the screen closed
+            while (link()->DelT(kEsperaMs))   // runs until a pause says the screen closed
                 ++rodadas;
         }
         ++rodadas;
@@ -62,12 +64,13 @@ private:
     Espera espera_;
 };
 
-// Opens the screen, closes the main window after 400 ms of polling, and
-// returns the exit code for the child: 0 when the application's loop ended
-// within a second of the close and nothing was sent after it.
+// Opens the screen, closes the main window after 400 ms of polling (inside
+// the first 20 s wait), and returns the exit code for the child: 0 when the
+// application's loop ended within 5 s of the close and nothing was sent
+// after it.
 int sair(Espera espera)
 {
-    alarm(10);   // a program that does not end is killed
+    alarm(60);   // a program that does not end is killed
     QTemporaryDir dir;
     ScriptedDialogScope dlg;
     auto bus = std::make_shared<SimBus>();
@@ -95,7 +98,7 @@ int sair(Espera espera)
     const bool fechando = !tela || tela->fechando();
     std::fprintf(stderr, "closed at %lld ms, loop ended at %lld ms, requests %d then %d, closing %d\n",
                  static_cast<long long>(fechou), static_cast<long long>(fim), enviados, depois, int(fechando));
-    const bool ok = fechou >= 0 && fim - fechou < 1000 && depois == enviados && fechando;
+    const bool ok = fechou >= 0 && fim - fechou < 5000 && depois == enviados && fechando;
     return ok ? 0 : 1;
 }
 } // namespace

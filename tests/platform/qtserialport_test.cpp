@@ -4,6 +4,7 @@
 // the program quiet.
 #include "platform/clock.h"
 #include "platform/qtserialport.h"
+#include "relogioreal.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -92,22 +93,24 @@ TEST(QtSerialPortOverPty, AWaitSleepsUntilTheBytesComeAndEndsOnThem)
     ASSERT_GE(pty.master, 0);
     QtSerialPort port;
     ASSERT_EQ(port.open(1, "9600,n,8,2"), PortError::None) << port.errorText().toStdString();
+    // The bytes come after 2 s: a wait that looked in slices of up to
+    // 200 ms would go to sleep ten times or more.
     std::thread far([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         (void)!::write(pty.master, "\x01\x03\x02\x00\x2a", 5);
     });
     QElapsedTimer t;
     t.start();
     Clock::WaitEnd end = Clock::WaitEnd::TimedOut;
     const int sleeps = sleepsDuring([&] {
-        end = RealClock().portWait(10000, [&] { return port.bytesAvailable() == 5; });
+        end = RealClock().portWait(30000, [&] { return port.bytesAvailable() == 5; });
     });
     far.join();
     EXPECT_EQ(end, Clock::WaitEnd::Done);
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(t.elapsed(), 15000);   // on the bytes, not at the time-out
     EXPECT_EQ(port.readAll(), QByteArray("\x01\x03\x02\x00\x2a", 5));
     EXPECT_GE(sleeps, 1);
-    EXPECT_LE(sleeps, 3);   // no slices: asleep until the bytes came
+    EXPECT_LE(sleeps, 5);   // no slices: asleep until the bytes came
 }
 
 TEST(QtSerialPortOverPty, AWindowEventPostedDuringALongWaitIsHandledAtOnce)
@@ -174,8 +177,10 @@ TEST(QtSerialPortOverPty, ADeviceThatGoesAwayClosesThePortOnceAndTheProgramStays
     EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(lost, 1);
     EXPECT_TRUE(port.errorText().contains("COM1")) << port.errorText().toStdString();
-    // A second of idle event loop afterwards: asleep, not woken without end.
-    EXPECT_LE(sleepsDuring([] { runEventsFor(1000); }), 20);
+    // Two seconds of idle event loop afterwards: asleep, not woken without
+    // end (which takes a good share of a core even on a busy machine).
+    const UsoDurante uso = usoDurante([] { runEventsFor(2000); });
+    EXPECT_LT(uso.parte(), 0.05) << uso.cpuMs << " ms of CPU in " << uso.paredeMs << " ms";
     EXPECT_EQ(lost, 1);
 }
 

@@ -4,8 +4,8 @@
 
 #include "pux96g3/config/calibracaopux.h"
 #include "pux96g3/config/frmpuxg3clb03.h"
+#include "relogioreal.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace puxteste;
@@ -269,11 +269,11 @@ TEST(CalibracaoRelogio, ClosingDuringATickWaitEndsTheStep)
     auto pux = Pux96G3Sim::persona(bus->add(1));
     auto* tela = Screen::mostrar<frmPUXG3Clb_03>(st);
     tela->cmdClb_Click();
-    QTimer::singleShot(700, tela, [tela] { tela->close(); });
-    QElapsedTimer t;
-    t.start();
+    Fecho fecho;
+    QTimer::singleShot(700, tela, [tela, &fecho] { fecho.fechar(tela); });   // inside the first 2.5 s of ticks
     EXPECT_EQ(tela->cmdClb_Click(), Fim::Fechada);
-    EXPECT_LT(t.elapsed(), 1500);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 1000);   // the ticks ended at the close
     EXPECT_TRUE(pux->servico->passos.empty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

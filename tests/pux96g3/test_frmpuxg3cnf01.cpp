@@ -3,8 +3,8 @@
 #include "puxteste.h"
 
 #include "pux96g3/config/frmpuxg3cnf01.h"
+#include "relogioreal.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace puxteste;
@@ -222,7 +222,9 @@ TEST(CamposRelogio, ClosingDuringTheReadEndsItAtOnce)
         st.textos[k] = k;
     }
     st.gPorta = 1;
-    st.gParCom = QStringLiteral("9600,n,8,2");
+    // On the slow line the revision read's reply wait (8 request and 15
+    // reply bytes) lasts 5 s, beyond the screen's own 2 s.
+    st.gParCom = linhaLenta();
     st.gEndereco = 1;
     auto bus = std::make_shared<SimBus>();
     SimPortScope ports{bus};
@@ -231,14 +233,12 @@ TEST(CamposRelogio, ClosingDuringTheReadEndsItAtOnce)
     SimFaults f;
     f.noReply = true;
     bus->instrument(1)->setFaults(f);
-    QElapsedTimer t;
-    t.start();
-    QTimer::singleShot(100, [&st] {
-        if (Screen* s = st.telas.value(QStringLiteral("frmPUXG3Cnf_01")))
-            s->close();
-    });
+    Fecho fecho;
+    aoOuvir(*bus->instrument(1), 1,
+            [&st, &fecho] { fecho.fechar(st.telas.value(QStringLiteral("frmPUXG3Cnf_01"))); });
     Screen::mostrar<frmPUXG3Cnf_01>(st);
-    EXPECT_LT(t.elapsed(), 1500);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 2000);   // the wait ended at the close
     EXPECT_EQ(bus->instrument(1)->requests().size(), 1u);   // nothing after the first frame
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

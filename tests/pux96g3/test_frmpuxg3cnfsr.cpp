@@ -4,8 +4,8 @@
 
 #include "pux96g3/config/frmpuxg3cnfsr.h"
 #include "pux96g3/config/serialpux.h"
+#include "relogioreal.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace puxteste;
@@ -254,12 +254,13 @@ TEST(SerialRelogio, ClosingDuringThePauseSendsNoApply)
     Pux96G3Sim::persona(bus->add(1));
     auto* tela = Screen::mostrar<frmPUXG3CnfSr>(st);
     tela->txtEndInst->setText(QStringLiteral("5"));
-    // The write is answered within some 50 ms; the pause runs 800 ms after it.
-    QTimer::singleShot(300, tela, [tela] { tela->close(); });
-    QElapsedTimer t;
-    t.start();
+    // The write is answered within a few ms; the pause runs 800 ms after it,
+    // and the close comes 50 ms into it.
+    Fecho fecho;
+    aoOuvir(*bus->instrument(1), 1, [tela, &fecho] { fecho.fechar(tela); }, 50);
     EXPECT_EQ(tela->cmdConf_Click(), Fim::Fechada);
-    EXPECT_LT(t.elapsed(), 780);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 400);   // the pause ended at the close
     EXPECT_EQ(bus->instrument(1)->applyCount(), 0);
     EXPECT_EQ(bus->instrument(1)->writes().size(), 1u);
     EXPECT_EQ(st.gEndereco.toNumber(), 1);

@@ -5,9 +5,8 @@
 #include "link/frame.h"
 #include "tools/frmrsptmr.h"
 #include "tools/tempos.h"
+#include "relogioreal.h"
 #include "platform/locale.h"
-
-#include <QElapsedTimer>
 
 using ferramentasteste::bytes;
 using ferramentasteste::hex;
@@ -165,11 +164,12 @@ TEST(RspTmrRelogioReal, ClosingDuringTheWaitEndsItAtOnce)
     st.gDirInicial = dir.path();
     auto* w = Screen::mostrar<frmRspTmr>(st);
     QPointer<frmRspTmr> p = w;
-    QTimer::singleShot(100, w, [w] { w->close(); });
-    QElapsedTimer t;
-    t.start();
+    w->link()->options().timeoutMs = 30000;   // the reply wait made long
+    Fecho fecho;
+    QTimer::singleShot(100, w, [w, &fecho] { fecho.fechar(w); });
     w->Command3_Click();
-    EXPECT_LT(t.elapsed(), 1000);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 2000);   // the wait ended at the close
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(p.isNull());
 }

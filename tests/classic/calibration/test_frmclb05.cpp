@@ -5,8 +5,7 @@
 
 #include "classic/classictest.h"
 #include "core/conv.h"
-
-#include <QElapsedTimer>
+#include "relogioreal.h"
 
 #include <QSignalSpy>
 
@@ -678,11 +677,11 @@ TEST(Clb05RealClock, ClosingDuringAWaitEndsTheStep)
     ASSERT_TRUE(tela);
     ASSERT_EQ(tela->cmdClb_Click(), TelaCalibracao::Fim::Feito);
     const std::size_t antes = i.requests().size();
-    QTimer::singleShot(150, tela, [&] { tela->close(); });   // inside the first DelT4(4)
-    QElapsedTimer t;
-    t.start();
+    Fecho fecho;
+    QTimer::singleShot(150, tela, [&] { fecho.fechar(tela); });   // inside the first pause, of 2 s
     EXPECT_EQ(tela->cmdClb_Click(), TelaCalibracao::Fim::Fechado);
-    EXPECT_LT(t.elapsed(), 1000);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 1000);   // the pause ended at the close
     EXPECT_EQ(i.requests().size(), antes);   // nothing was sent
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tela);

@@ -33,13 +33,13 @@ TEST(RltRdRelogio, ScanRunsOnTheRealClockAndStopsWhenClosed)
     tela->Command1->click();
     // The type check and the ratings: two requests, each after its pause.
     EXPECT_GE(t.elapsed(), 40);
-    while (tela && !tela->Command1->isEnabled() && t.elapsed() < 5000)
+    while (tela && !tela->Command1->isEnabled() && t.elapsed() < 30000)
         fatiaDeEspera();
     ASSERT_TRUE(tela->Command1->isEnabled());
     EXPECT_EQ(tela->lblNrSr[0]->text(), "11010101");
     // The measure pass runs every 450 ms; closing between two ticks ends it.
     tela->Command1->click();
-    while (tela && tela->mNrMed[0] < 1 && t.elapsed() < 5000)
+    while (tela && tela->mNrMed[0] < 1 && t.elapsed() < 30000)
         fatiaDeEspera();
     const std::size_t ouvidos = bus->exchanges().size();
     tela->close();

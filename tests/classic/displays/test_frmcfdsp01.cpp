@@ -4,6 +4,7 @@
 #include "classic/displays/coddisplay.h"
 #include "classic/displays/frmcfdsp01.h"
 #include "classic/displays/loopdisplay.h"
+#include "relogioreal.h"
 
 #include <QTest>
 
@@ -526,12 +527,12 @@ TEST(LoopEditorRelogioReal, ClosingDuringAWriteEndsIt)
     EXPECT_EQ(st.gEndereco, 5);
     ASSERT_TRUE(tela->cmdCfg->isEnabled());
     bus->instrument(5)->clearRecords();
-    QTimer::singleShot(250, tela.data(), [&] { tela->close(); });
+    // Closed inside the second frame's wait: nothing after it is sent.
+    aoOuvir(*bus->instrument(5), 2, [&] { tela->close(); });
     EXPECT_EQ(tela->cmdCfg_Click(), R::Fechada);
     const std::size_t enviados = bus->instrument(5)->requests().size();
-    EXPECT_GE(enviados, 2u);
-    EXPECT_LE(enviados, 4u);
-    QTest::qWait(150);
+    EXPECT_EQ(enviados, 2u);
+    QTest::qWait(500);
     EXPECT_EQ(bus->instrument(5)->requests().size(), enviados);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tela);

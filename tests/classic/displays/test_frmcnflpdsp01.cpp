@@ -3,8 +3,8 @@
 #include "displaystest.h"
 
 #include "classic/displays/frmcnflpdsp01.h"
+#include "relogioreal.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace displaystest;
@@ -157,11 +157,12 @@ TEST(LoopPux96RelogioReal, ClosingDuringTheWaitEndsIt)
     i.setFaults(f);
     QPointer<frmCnfLpDsp_01> tela = Screen::mostrar<frmCnfLpDsp_01>(st);
     ASSERT_TRUE(tela);
-    QElapsedTimer t;
-    t.start();
-    QTimer::singleShot(150, tela.data(), [&] { tela->close(); });
+    tela->link()->options().timeoutMs = 30000;   // the write's reply wait made long
+    Fecho fecho;
+    aoOuvir(i, 1, [&] { fecho.fechar(tela); });
     EXPECT_EQ(tela->cmdCnf_Click(), R::Fechada);
-    EXPECT_LT(t.elapsed(), 700);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 2000);   // the wait ended at the close
     EXPECT_EQ(i.requests().size(), 1u);   // no apply frame after the close
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tela);

@@ -3,6 +3,7 @@
 #include "displaystest.h"
 
 #include "classic/displays/frmdspc.h"
+#include "relogioreal.h"
 
 #include <QTest>
 
@@ -614,12 +615,12 @@ TEST(DisplayFixoRelogioReal, ClosingDuringAWriteEndsIt)
     QPointer<frmDspC> tela = frmDspC::mostrar(st, 1);
     ASSERT_TRUE(tela);
     bus->instrument(1)->clearRecords();
-    QTimer::singleShot(250, tela.data(), [&] { tela->close(); });
+    // Closed inside the second frame's wait: nothing after it is sent.
+    aoOuvir(*bus->instrument(1), 2, [&] { tela->close(); });
     EXPECT_EQ(tela->cmdCfg_Click(), R::Fechada);
     const std::size_t enviados = bus->instrument(1)->requests().size();
-    EXPECT_GE(enviados, 2u);
-    EXPECT_LE(enviados, 4u);
-    QTest::qWait(150);
+    EXPECT_EQ(enviados, 2u);
+    QTest::qWait(500);
     EXPECT_EQ(bus->instrument(1)->requests().size(), enviados);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tela);

@@ -4,6 +4,7 @@
 
 #include "classic/events/frmler_ev02.h"
 #include "platform/locale.h"
+#include "relogioreal.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -393,11 +394,14 @@ TEST_F(Ev02Test, NoInstrumentTimesOutOnTheRealClock)
     EXPECT_GE(el.elapsed(), 1500);
     EXPECT_LT(el.elapsed(), 4000);
     EXPECT_EQ(t->statusPanel(1), "Sem resposta");
-    // Closing during a wait ends it at once.
-    QTimer::singleShot(200, t, [t] { t->close(); });
-    el.restart();
+    // Closing during a wait ends it at once: a wait made long (30 s), closed
+    // once its request is out.
+    t->link()->options().timeoutMs = 30000;
+    Fecho fecho;
+    aoOuvir(inst(), 1, [&fecho, t] { fecho.fechar(t); });
     EXPECT_EQ(t->Command2_Click(), TelaEventos::Fim::Fechada);
-    EXPECT_LT(el.elapsed(), 1200);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 2500);
     Clock::install(&vc.clock);
 }
 

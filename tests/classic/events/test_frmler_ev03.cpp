@@ -4,9 +4,9 @@
 
 #include "classic/events/frmler_ev03.h"
 #include "platform/textfile.h"
+#include "relogioreal.h"
 #include "sim/eventos.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -168,12 +168,12 @@ TEST_F(Ev03Test, ClosingDuringThePauseOnTheRealClock)
     link->mnuCnt_Click();
     Clock::install(nullptr);
     auto* t = abrir();
-    t->txtDly->setText("1500");
-    QTimer::singleShot(200, t, [t] { t->close(); });
-    QElapsedTimer el;
-    el.start();
+    t->txtDly->setText("10000");   // the longest pause the box takes
+    Fecho fecho;
+    QTimer::singleShot(200, t, [&fecho, t] { fecho.fechar(t); });
     EXPECT_EQ(t->Command2_Click(), TelaEventos::Fim::Fechada);
-    EXPECT_LT(el.elapsed(), 1200);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 2500);   // the 10 s pause ended at the close
     EXPECT_TRUE(bus->exchanges().empty());
     Clock::install(&vc.clock);
 }

@@ -6,6 +6,7 @@
 #include "common/frmindc9.h"
 #include "platform/clock.h"
 #include "platform/scripteddialogs.h"
+#include "relogioreal.h"
 #include "sim/classicindication.h"
 #include "sim/simport.h"
 
@@ -53,13 +54,14 @@ TEST_F(IndRelogioTest, ClosingDuringTheFixedReadWait)
     QPointer<frmIndC10> tela = Screen::mostrar<frmIndC10>(st);
     QElapsedTimer t;
     int pedidosAoFechar = -1;
-    // The first poll goes out at 1100 ms and waits for its reply.
-    QTimer::singleShot(1400, [&] {
+    // Closed inside the wait of the first poll (at 1100 ms, or when a loaded
+    // machine gets there).
+    aoOuvir(*bus->instrument(1), 1, [&] {
         pedidosAoFechar = int(bus->exchanges().size());
         t.start();
         tela->close();
     });
-    EXPECT_TRUE(esperar([&] { return tela.isNull(); }, 5000));
+    EXPECT_TRUE(esperar([&] { return tela.isNull(); }, 20000));
     EXPECT_EQ(pedidosAoFechar, 1);
     EXPECT_GE(t.elapsed(), 900);   // the unload wait
     EXPECT_TRUE(principal.isEnabled());
@@ -69,12 +71,13 @@ TEST_F(IndRelogioTest, ClosingDuringTheFixedReadWait)
 TEST_F(IndRelogioTest, ClosingDuringTheDiscovery)
 {
     st.gTpCmn = 232;
-    QTimer::singleShot(300, [&] {
+    // Closed inside the wait of the first query.
+    aoOuvir(*bus->instrument(1), 1, [&] {
         if (Screen* s = st.telas.value("frmIndC9"))
             s->close();
     });
     QPointer<frmIndC9> tela = Screen::mostrar<frmIndC9>(st);   // returns once the discovery has ended
-    EXPECT_TRUE(esperar([&] { return tela.isNull(); }, 3000));
+    EXPECT_TRUE(esperar([&] { return tela.isNull(); }, 20000));
     EXPECT_EQ(bus->exchanges().size(), 1u);
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
     EXPECT_TRUE(principal.isEnabled());

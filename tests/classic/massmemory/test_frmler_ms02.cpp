@@ -5,8 +5,7 @@
 #include "classic/massmemory/frmler_ms.h"
 #include "classic/massmemory/frmler_ms02.h"
 #include "mainwindow/telasmenu.h"
-
-#include <QElapsedTimer>
+#include "relogioreal.h"
 
 using namespace massatela;
 
@@ -379,12 +378,16 @@ TEST_F(LerMs02, ClosingDuringARealWaitEndsIt)
     Clock::install(nullptr);
     kavG3();
     inst().setFaults(semResposta());
+    // On the slow line the information read's reply wait (8 request and 15
+    // reply bytes) lasts 5 s, far beyond the screen's own 800 ms.
+    st.gParCom = linhaLenta();
     abrir();
-    QTimer::singleShot(50, tela, [this] { tela->close(); });
-    QElapsedTimer t;
-    t.start();
+    Fecho fecho;
+    aoOuvir(inst(), 1, [&] { fecho.fechar(tela); });
     tela->Command2_Click();
-    EXPECT_LT(t.elapsed(), 700);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 1500);   // the wait ended at the close
+    EXPECT_EQ(inst().requests().size(), 1u);
     flush();
     EXPECT_TRUE(tela.isNull());
     Clock::install(&vc.clock);

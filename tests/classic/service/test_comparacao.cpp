@@ -3,6 +3,7 @@
 #include "servicotest.h"
 
 #include "caixareal.h"
+#include "relogioreal.h"
 
 #include "classic/service/comparacaomemoria.h"
 #include "classic/service/frmtst01.h"
@@ -253,11 +254,12 @@ TEST_F(ComparacaoTela, ClosingDuringAReadOnTheRealClock)
     Clock::install(nullptr);
     inst(1).setFaults(SimFaults{.silent = true});
     QPointer<frmTst_01> t = tela;
-    QTimer::singleShot(300, t.data(), [&] { t->close(); });
-    QElapsedTimer e;
-    e.start();
+    t->link()->options().timeoutMs = 30000;   // each of the twenty reads waits 30 s
+    Fecho fecho;
+    QTimer::singleShot(300, t.data(), [&] { fecho.fechar(t); });
     EXPECT_FALSE(t->Command1_Click());
-    EXPECT_LT(e.elapsed(), 1000);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 2000);   // the read's wait, and the reads, ended at the close
     flush();
     EXPECT_TRUE(t.isNull());
     EXPECT_TRUE(main.isEnabled());

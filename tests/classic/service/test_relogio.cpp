@@ -2,6 +2,7 @@
 // comparison of the self-test, and both clock screens against a simulated
 // instrument whose clock runs, in virtual time.
 #include "fatiaespera.h"
+#include "relogioreal.h"
 #include "servicotest.h"
 
 #include "classic/service/frmrtc.h"
@@ -388,24 +389,25 @@ TEST_F(RelogioRemoto, ClosingDuringTheMainLinkWaitOnTheRealClock)
     Clock::install(nullptr);
     inst().setFaults(semResposta());
     abrirRemoto();
+    st.gTmrOut = 30000;   // the main link's reply wait made long
     QPointer<frmRTC_01> r = remoto;
     bool fechouEsperando = false;
+    Fecho fecho;
     QObject::connect(principal.get(), &LinkSerial::enviado, r.data(), [&] {
         QTimer::singleShot(50, r.data(), [&] {
             fechouEsperando = principal->emEspera();
-            r->close();
+            fecho.fechar(r);
             EXPECT_FALSE(r->isVisible());
         });
     });
-    QElapsedTimer t;
-    t.start();
-    while (!r.isNull() && t.elapsed() < 3000) {
+    while (!r.isNull() && fecho.agora() < 60000) {
         fatiaDeEspera();
         flush();
     }
     EXPECT_TRUE(fechouEsperando);
     EXPECT_TRUE(r.isNull());
     EXPECT_FALSE(principal->emEspera());
-    EXPECT_LT(t.elapsed(), 2500);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 2000);   // the 30 s wait ended at the close
     Clock::install(&vc.clock);
 }

@@ -3,8 +3,8 @@
 #include "ajustesteste.h"
 
 #include "classic/settings/frmcnfsr.h"
+#include "relogioreal.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace ajustesteste;
@@ -338,14 +338,11 @@ TEST_F(SerialTeste, ClosingDuringTheReadOnTheRealClock)
 {
     Clock::install(nullptr);
     inst().setFaults(SimFaults{.noReply = true});
-    QTimer::singleShot(150, &main, [this] {
-        if (Screen* s = st.telas.value(QStringLiteral("frmCnfSr")))
-            s->close();
-    });
-    QElapsedTimer t;
-    t.start();
+    Fecho fecho;
+    aoOuvir(inst(), 1, [this, &fecho] { fecho.fechar(st.telas.value(QStringLiteral("frmCnfSr"))); });
     abrirTela();
-    EXPECT_LT(t.elapsed(), 2000);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 2000);   // the 5 s wait ended at the close
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
     flush();
     EXPECT_FALSE(tela);

@@ -3,8 +3,8 @@
 #include "ajustesteste.h"
 
 #include "classic/settings/telareset.h"
+#include "relogioreal.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace ajustesteste;
@@ -223,11 +223,16 @@ TEST_F(ResetTeste, ClosingDuringThePauseOnTheRealClock)
 {
     Clock::install(nullptr);
     abrirEnergia();
-    QTimer::singleShot(150, energia, [this] { energia->cmdFch->click(); });
-    QElapsedTimer t;
-    t.start();
+    // The acknowledgement comes within a few ms; the click falls into the
+    // second's pause after it.
+    Fecho fecho;
+    QTimer::singleShot(150, energia, [this, &fecho] {
+        fecho.marcar();
+        energia->cmdFch->click();
+    });
     EXPECT_EQ(energia->zerar(0), Fim::Fechada);
-    EXPECT_LT(t.elapsed(), 800);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 500);   // the pause ended at the close
     flush();
     EXPECT_FALSE(energia);
     EXPECT_EQ(registros(inst(1))[127], 0);

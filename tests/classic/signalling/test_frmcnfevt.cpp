@@ -3,8 +3,8 @@
 #include "editortest.h"
 
 #include "classic/signalling/frmcnfevt.h"
+#include "relogioreal.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace editortest;
@@ -262,20 +262,23 @@ TEST(EvtRealClock, ClosingDuringTheOpeningWaitEndsIt)
     i.setFaults(f);
     ProgramState st;
     st.gPorta = 1;
-    st.gParCom = QStringLiteral("9600,n,8,2");
+    // On the slow line the scale's reply wait (8 request and 143 reply
+    // bytes) lasts 33 s, far beyond the screen's own 1500 ms.
+    st.gParCom = linhaLenta();
     st.gTpCmn = 485;
     st.gEndereco = 1;
 
     QPointer<frmCnfEvt> tela;
+    Fecho fecho;
+    std::size_t ouvidos = 0;
     QTimer::singleShot(100, [&] {
-        if (Screen* s = st.telas.value("frmCnfEvt"))
-            s->close();
+        ouvidos = bus->exchanges().size();
+        fecho.fechar(st.telas.value("frmCnfEvt"));
     });
-    QElapsedTimer relogio;
-    relogio.start();
     tela = Screen::mostrar<frmCnfEvt>(st);
-    const qint64 ms = relogio.elapsed();
-    EXPECT_LT(ms, 1000);   // the reply time-out is 1500 ms
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_EQ(ouvidos, 1u);                   // closed inside the opening wait
+    EXPECT_LT(fecho.desdeOFecho(), 2000);   // the wait ended at the close
     EXPECT_EQ(bus->exchanges().size(), 1u);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tela);

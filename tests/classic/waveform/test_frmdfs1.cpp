@@ -6,8 +6,8 @@
 #include "common/fasorial.h"
 #include "common/frmdfs1.h"
 #include "platform/telatwips.h"
+#include "relogioreal.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <cmath>
 #include <map>
@@ -386,18 +386,26 @@ TEST(Dfs1RelogioReal, FecharDuringTheReadWaitOnTheRealClock)
     ScriptedDialogScope dlg;
     ProgramState st;
     st.gPorta = 1;
-    st.gParCom = QStringLiteral("9600,n,8,2");
+    // On the slow line the read's reply wait (8 request and 151 reply bytes)
+    // lasts 35 s, far beyond the screen's own second.
+    st.gParCom = linhaLenta();
     st.gTpCmn = 485;
     st.gEndereco = 1;
     bus->add(1).setFaults(semResposta());
     QPointer<frmDfs1> tela = Screen::mostrar<frmDfs1>(st);
-    QTimer::singleShot(1300, [&] { tela->cmdFch->click(); });
-    QElapsedTimer t;
-    t.start();
-    while (tela && t.elapsed() < 4000) {
+    // Clicked inside the first poll's wait.
+    Fecho fecho;
+    aoOuvir(*bus->instrument(1), 1, [&] {
+        fecho.marcar();
+        tela->cmdFch->click();
+    });
+    while (tela && fecho.agora() < 60000) {
         fatiaDeEspera();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(tela.isNull());
-    EXPECT_LT(t.elapsed(), 2700);   // at the tick after the click, not after a time-out
+    ASSERT_TRUE(fecho.fechou());
+    // At the tick after the click (1.1 s), not after the wait's 35 s.
+    EXPECT_LT(fecho.desdeOFecho(), 8000);
+    EXPECT_EQ(bus->instrument(1)->requests().size(), 1u);
 }

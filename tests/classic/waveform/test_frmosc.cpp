@@ -5,11 +5,11 @@
 #include "classic/waveform/frmosc.h"
 #include "platform/telatwips.h"
 #include "platform/textfile.h"
+#include "relogioreal.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -286,24 +286,29 @@ TEST(OscRelogioReal, ClosingDuringTheScaleWaitOnTheRealClock)
     QTemporaryDir dir;
     ProgramState st;
     st.gPorta = 1;
-    st.gParCom = QStringLiteral("9600,n,8,2");
+    // On the slow line the scale's reply wait (8 request and 29 reply bytes)
+    // lasts 8 s, far beyond the screen's own 500 ms.
+    st.gParCom = linhaLenta();
     st.gEndereco = 1;
     st.gDirInicial = dir.path();
     SimFaults f;
     f.noReply = true;
     bus->add(1).setFaults(f);
     QPointer<frmOsc> tela;
+    Fecho fecho;
+    std::size_t ouvidos = 0;
     QTimer::singleShot(100, [&] {
         tela = qobject_cast<frmOsc*>(st.telas.value("frmOsc"));
-        if (tela)
-            tela->close();
+        ouvidos = bus->instrument(1)->requests().size();
+        fecho.fechar(tela);
     });
-    QElapsedTimer t;
-    t.start();
     Screen::mostrar<frmOsc>(st);
-    EXPECT_LT(t.elapsed(), 450);   // the 500 ms wait ended at the close
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_EQ(ouvidos, 1u);                   // closed inside the scale's wait
+    EXPECT_LT(fecho.desdeOFecho(), 2000);   // the wait ended at the close
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tela.isNull());
+    EXPECT_EQ(bus->instrument(1)->requests().size(), 1u);
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
 }
 

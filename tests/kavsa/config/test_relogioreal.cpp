@@ -5,9 +5,7 @@
 #include "kavsa/config/frmkavcnf01.h"
 #include "kavsa/config/frmkavcnfsp.h"
 #include "kavsa/config/frmkavg4cfdsp01.h"
-
-#include <QElapsedTimer>
-#include <QTimer>
+#include "relogioreal.h"
 
 using namespace kavsateste;
 
@@ -27,14 +25,6 @@ protected:
         gravarAcessoTeste(dir.path());
         st.gSenha = palavraTeste(QStringLiteral("fabrica"));
         kav = KavSaSim::persona(bus->add(1));
-    }
-    // Closes the named screen after ms of real time.
-    void fecharEm(int ms, const char* nome)
-    {
-        QTimer::singleShot(ms, [this, nome] {
-            if (Screen* s = st.telas.value(QString::fromLatin1(nome)))
-                s->close();
-        });
     }
     std::vector<QByteArray> ouvidosFn(int fn)
     {
@@ -60,11 +50,15 @@ TEST_F(RelogioReal, ClosingDuringTheFieldReadEndsIt)
     SimFaults mudo;
     mudo.noReply = true;
     bus->instrument(1)->setFaults(mudo);
-    fecharEm(100, "frmKAVCnf_01");
-    QElapsedTimer t;
-    t.start();
+    // On the slow line the revision read's reply wait (8 request and 15 reply
+    // bytes) lasts 5 s, beyond the screen's own 2 s; the close comes once the
+    // request is out.
+    st.gParCom = linhaLenta();
+    Fecho fecho;
+    aoOuvir(*bus->instrument(1), 1, [this, &fecho] { fecho.fechar(st.telas.value("frmKAVCnf_01")); });
     QPointer<frmKAVCnf_01> tela = Screen::mostrar<frmKAVCnf_01>(st);
-    EXPECT_LT(t.elapsed(), 1000);   // the reply time-out is 2000 ms
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 2000);   // the wait ended at the close
     EXPECT_EQ(bus->instrument(1)->requests().size(), 1u);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tela);
@@ -74,11 +68,16 @@ TEST_F(RelogioReal, ClosingDuringTheFieldReadEndsIt)
 TEST_F(RelogioReal, ClosingDuringTheLoopPauseEndsIt)
 {
     st.gLpNrEtp = 9;
-    fecharEm(200, "frmKAVG4CfDsp01");
-    QElapsedTimer t;
-    t.start();
+    // The loop's read waits a second after its request has left before it
+    // looks for the reply; on the slow line its 8 bytes take 1.8 s to leave,
+    // so the pause ends 2.8 s after the request is written. The close comes
+    // once the request is out.
+    st.gParCom = linhaLenta();
+    Fecho fecho;
+    aoOuvir(*bus->instrument(1), 1, [this, &fecho] { fecho.fechar(st.telas.value("frmKAVG4CfDsp01")); });
     QPointer<frmKAVG4CfDsp01> tela = Screen::mostrar<frmKAVG4CfDsp01>(st);
-    EXPECT_LT(t.elapsed(), 800);   // the pause is 1000 ms
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 1000);   // the pause ended at the close
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tela);
     EXPECT_EQ(st.gLpNrEtp.toNumber(), 9);   // nothing read, nothing taken
@@ -89,11 +88,13 @@ TEST_F(RelogioReal, ClosingDuringThePulsePauseSendsNoApply)
     QPointer<frmKAVCnfSP> tela = Screen::mostrar<frmKAVCnfSP>(st);
     ASSERT_TRUE(tela);
     ASSERT_TRUE(tela->cmdCnf->isEnabled());
-    fecharEm(300, "frmKAVCnfSP");
-    QElapsedTimer t;
-    t.start();
+    // The write is acknowledged within a few ms; the close comes 50 ms after
+    // it, inside the second's pause before the apply frame.
+    Fecho fecho;
+    aoOuvir(*bus->instrument(1), 1, [&] { fecho.fechar(tela); }, 50);
     EXPECT_EQ(tela->cmdCnf_Click(), frmKAVCnfSP::Fim::Fechada);
-    EXPECT_LT(t.elapsed(), 900);   // the pause before the apply frame is 1000 ms
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 500);   // the pause ended at the close
     EXPECT_EQ(ouvidosFn(70).size(), 1u);
     EXPECT_TRUE(ouvidosFn(72).empty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -5,9 +5,9 @@
 
 #include "common/saidascalibracao.h"
 #include "kavsa/factory/frmkavg4clb03.h"
+#include "relogioreal.h"
 #include "sim/calibracao1k.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace kavsateste;
@@ -563,14 +563,11 @@ TEST_F(KavClb03, ClosingDuringARunWaitOnTheRealClock)
     s->cmdClb_Click();
     Clock::install(nullptr);   // the real clock for the 2.5 s settling wait
     QPointer<frmKAVG4Clb_03> p(s);
-    QTimer::singleShot(200, [p] {
-        if (p)
-            p->close();
-    });
-    QElapsedTimer t;
-    t.start();
+    Fecho fecho;
+    QTimer::singleShot(200, [p, &fecho] { fecho.fechar(p); });
     s->cmdClb_Click();
-    EXPECT_LT(t.elapsed(), 1500);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 1000);   // the 2.5 s wait ended at the close
     flush();
     EXPECT_TRUE(p.isNull());
     EXPECT_TRUE(quadros(65).empty());

@@ -196,12 +196,14 @@ TEST_F(KavFO, ACaptureWithoutAnswerEndsAfterOneWaitOnTheRealClock)
     f.silent = true;
     inst().setFaults(f);
     tela->tmrTimer2->stop();
+    const std::size_t antes = bus->exchanges().size();
     QElapsedTimer rel;
     rel.start();
-    tela->Ler_Var();   // the command's wait, and no more: nothing else runs
+    tela->Ler_Var();   // the command's wait and the first block's, and no more: nothing else runs
     const qint64 ms = rel.elapsed();
     EXPECT_GE(ms, 1450);
     EXPECT_LT(ms, 4000);
+    EXPECT_EQ(bus->exchanges().size(), antes + 2);   // the command and the first block, once each
     EXPECT_EQ(tela->capturas(), 1);
     tela->close();
     flush();

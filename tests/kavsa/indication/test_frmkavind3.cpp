@@ -2,11 +2,11 @@
 // address without an address query.
 #include "fatiaespera.h"
 #include "kavindteste.h"
+#include "relogioreal.h"
 
 #include "kavsa/indication/frmkavind3.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QTimer>
 
 class KavInd3 : public KavIndTeste {
@@ -130,22 +130,35 @@ TEST_F(KavInd3, ClosingWhileNoInstrumentAnswersEndsTheWaitOnTheRealClock)
     f.silent = true;
     inst().setFaults(f);
     abrir();
+    // The first poll goes unanswered after its wait of a second, and is sent
+    // again at once; the polls after that wait 30 s, and the close comes
+    // inside the first of them. The screen then goes after its unload wait
+    // of a second, where a wait the close did not end would last 30 s.
     QString painel;
-    QElapsedTimer rel;
-    QTimer::singleShot(1700, [&] {   // inside the first poll's wait
+    Fecho fecho;
+    QTimer olhar;
+    olhar.setInterval(5);
+    QObject::connect(&olhar, &QTimer::timeout, [&] {
+        if (!tela)
+            return;
+        if (tela->statusPanel(1) == QStringLiteral("T044"))
+            tela->link()->options().timeoutMs = 30000;
+        if (bus->exchanges().size() < 3)
+            return;
+        olhar.stop();
         painel = tela->statusPanel(1);
-        rel.start();
-        tela->close();   // the close box acts as "Fechar"
+        fecho.fechar(tela);   // the close box acts as "Fechar"
     });
-    QElapsedTimer total;
-    total.start();
-    while (!tela.isNull() && total.elapsed() < 6000) {
+    olhar.start();
+    while (!tela.isNull() && fecho.agora() < 60000) {
         fatiaDeEspera();
         flush();
     }
     EXPECT_EQ(painel, QStringLiteral("T044"));
     EXPECT_TRUE(tela.isNull());
-    EXPECT_LT(rel.elapsed(), 2000);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 5000);
+    EXPECT_EQ(bus->exchanges().size(), 3u);
     EXPECT_TRUE(principal.isEnabled());
     Clock::install(&vc.clock);
 }

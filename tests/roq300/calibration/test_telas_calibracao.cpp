@@ -5,10 +5,10 @@
 #include "roq300/calibration/frmroq300rtc.h"
 #include "roq300/calibration/frmroq300tst.h"
 #include "roq300/calibration/frmroq300tstesd.h"
+#include "relogioreal.h"
 #include "sim/roq300servico.h"
 #include "link/tempoms1970.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -563,11 +563,11 @@ TEST_F(Roq300Servico, FecharDuranteAPausaDoAssistenteNoRelogioReal)
     s->cmdClb_Click();
     Clock::install(nullptr);   // the real clock for the wizard's pause
     QPointer<frmROQ300Clb> p = s;
-    QTimer::singleShot(300, s, [s] { s->close(); });
-    QElapsedTimer t;
-    t.start();
+    Fecho fecho;
+    QTimer::singleShot(300, s, [s, &fecho] { fecho.fechar(s); });
     s->cmdClb_Click();         // 2.5 s pause before its command
-    EXPECT_LT(t.elapsed(), 2000);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 1000);   // the pause ended at the close
     EXPECT_TRUE(ouvidosFn(65).empty());
     Clock::install(&vc.clock);
 }

@@ -2,10 +2,10 @@
 #include "fatiaespera.h"
 #include "app/frmdvr.h"
 #include "roq300/indication/frmindc15.h"
+#include "relogioreal.h"
 #include "roq300/roq300teste.h"
 #include "sim/roq300medicoes.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -253,16 +253,17 @@ TEST_F(Roq300TabelaVar, FecharDuranteAEsperaNoRelogioReal)
     inst().setFaults(falha([](SimFaults& f) { f.silent = true; }));
     t = abrir<frmIndC15>();
     t->txtPoll->setText(QStringLiteral("10"));
-    QElapsedTimer rel;
-    rel.start();
-    // the first poll starts after 500 ms and waits up to 1000 ms; close in its wait
-    QTimer::singleShot(700, t, [this] { t->close(); });
+    t->link()->options().timeoutMs = 30000;   // the poll's wait made long
     QPointer<frmIndC15> p(t);
-    while (p && rel.elapsed() < 3000)
+    // the first poll starts after 500 ms; close in its wait
+    Fecho fecho;
+    AoVerNaLinha naPrimeira(*bus, 1, [&] { fecho.fechar(p); });
+    while (p && fecho.agora() < 60000)
         fatiaDeEspera();
     flush();
     EXPECT_FALSE(p);
-    EXPECT_LT(rel.elapsed(), 1200);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 2000);   // the wait ended at the close
     EXPECT_TRUE(main.isEnabled());
     Clock::install(&vc.clock);
 }

@@ -12,12 +12,14 @@ TEST_F(Roq300Teste, Tela2SemRespostaNoRelogioReal)
     inst().setFaults(mudo);
     auto* t = abrir<frmROQ300Ind6>();
     t->tmrTimer2->stop();
+    const std::size_t antes = bus->exchanges().size();
     QElapsedTimer rel;
     rel.start();
     t->tmrTimer2_Timer();   // three reads of 0.5 s each, nothing else runs meanwhile
     const qint64 ms = rel.elapsed();
     EXPECT_GE(ms, 1450);
     EXPECT_LT(ms, 2500);
+    EXPECT_EQ(bus->exchanges().size(), antes + 3);
     EXPECT_EQ(t->rotulo(QStringLiteral("lblUf(1)"))->text(), QStringLiteral("####"));
     t->close();
     flush();

@@ -4,10 +4,10 @@
 #include "../roq300teste.h"
 
 #include "platform/locale.h"
+#include "relogioreal.h"
 #include "roq300/memory/frmroq300ler_ms.h"
 #include "sim/roq300memoria.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -316,20 +316,23 @@ TEST_F(LerMSTeste, ClosingDuringAnExportOnTheRealClock)
     tela->HScroll1->setValue(40);
     registrosMudosApos(0);
     Clock::install(nullptr);
+    tela->link()->options().timeoutMs = 30000;   // each unanswered record waits 30 s
     // Closed once the first record of the export has been asked for.
     const size_t antes = ouvidosFn(65).size();
+    Fecho fecho;
     QTimer vigia;
     vigia.setInterval(20);
     QObject::connect(&vigia, &QTimer::timeout, &main, [&] {
-        if (tela && ouvidosFn(65).size() > antes)
-            tela->close();
+        if (tela && ouvidosFn(65).size() > antes) {
+            vigia.stop();
+            fecho.fechar(tela);
+        }
     });
     vigia.start();
     dlg->answerFile(caminho(), 2);
-    QElapsedTimer t;
-    t.start();
     EXPECT_EQ(tela->Command5_Click(), Fim::Fechada);
-    EXPECT_LT(t.elapsed(), 2000);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 2000);   // the record's wait ended at the close
     const size_t n = ouvidos().size();
     flush();
     EXPECT_TRUE(tela.isNull());

@@ -3,9 +3,9 @@
 // "Info" and the erase (command 41).
 #include "sagswellteste.h"
 
+#include "relogioreal.h"
 #include "roq300/memory/frmroq300ler_sag_02.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace roq300teste;
@@ -360,14 +360,12 @@ TEST_F(Sag02Teste, ClosingDuringThePollsOnTheRealClock)
     abrirTela();
     mudoAte(499, 100);
     Clock::install(nullptr);
-    QTimer::singleShot(300, &main, [this] {
-        if (tela)
-            tela->close();
-    });
-    QElapsedTimer t;
-    t.start();
+    tela->link()->options().timeoutMs = 30000;   // each unanswered poll waits 30 s
+    Fecho fecho;
+    QTimer::singleShot(300, &main, [this, &fecho] { fecho.fechar(tela); });
     EXPECT_EQ(lerRecentes(), Fim::Fechada);
-    EXPECT_LT(t.elapsed(), 1500);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 2000);   // the poll's wait, and the polls, ended at the close
     const int pedidos = int(ouvidos().size());
     flush();
     EXPECT_TRUE(tela.isNull());

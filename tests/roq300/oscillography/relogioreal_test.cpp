@@ -3,10 +3,10 @@
 #include "roq300/oscillography/frmler_osc_02.h"
 #include "platform/clock.h"
 #include "platform/scripteddialogs.h"
+#include "relogioreal.h"
 #include "sim/simport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -19,22 +19,27 @@ TEST(LerOscRelogioReal, FecharDuranteAEsperaDaLista)
     QTemporaryDir dir;
     ProgramState st;
     st.gPorta = 1;
-    st.gParCom = QStringLiteral("9600,n,8,2");
+    // On the slow line the command's reply wait (19 request and 8 reply
+    // bytes) lasts 6 s, far beyond the screen's own 800 ms.
+    st.gParCom = linhaLenta();
     st.gEndereco = 1;
     st.gDirInicial = dir.path();
     SimFaults f;
     f.noReply = true;
     bus->add(1).setFaults(f);
     QPointer<frmLer_Osc_02> tela;
+    Fecho fecho;
+    std::size_t ouvidos = 0;
     QTimer::singleShot(100, [&] {
         tela = qobject_cast<frmLer_Osc_02*>(st.telas.value("frmLer_Osc_02"));
-        if (tela)
-            tela->close();
+        ouvidos = bus->instrument(1)->requests().size();
+        fecho.fechar(tela);
     });
-    QElapsedTimer t;
-    t.start();
     Screen::mostrar<frmLer_Osc_02>(st);
-    EXPECT_LT(t.elapsed(), 700);   // the 800 ms wait ended at the close
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_EQ(ouvidos, 1u);                   // closed inside the list's first wait
+    EXPECT_LT(fecho.desdeOFecho(), 2000);   // the wait ended at the close
+    EXPECT_EQ(bus->instrument(1)->requests().size(), 1u);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tela.isNull());
     EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);

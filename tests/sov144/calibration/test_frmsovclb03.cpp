@@ -1,5 +1,6 @@
 // "Calibração SOV144" against the simulated SOV144, in virtual time.
 #include "fatiaespera.h"
+#include "relogioreal.h"
 #include "sovclbteste.h"
 
 #include "sov144/calibration/frmsovclb03.h"
@@ -760,24 +761,24 @@ TEST_F(SovClb03, TicksDuringAnExchangeAreSkipped)
 TEST_F(SovClb03, ClosingDuringAWaitOnTheRealClock)
 {
     Clock::install(nullptr);   // the real clock for this one
-    SimFaults lento;
-    lento.delayMs = 5000;
     auto* s = abrirTela();
+    // The angle read's wait made long: its reply comes 20 s late, and the
+    // screen waits up to 30 s for it.
+    SimFaults lento;
+    lento.delayMs = 20000;
     inst().setFaults(lento);
-    s->Command1_Click();
+    s->link()->options().timeoutMs = 30000;
     QPointer<frmSOVClb_03> p(s);
-    QTimer::singleShot(100, [p] {
-        if (p)
-            p->close();
-    });
-    QElapsedTimer t;
-    t.start();
-    while (p && t.elapsed() < 3000) {
+    Fecho fecho;
+    aoOuvir(inst(), 1, [&] { fecho.fechar(p); });
+    s->Command1_Click();   // the angles, every 500 ms
+    while (p && fecho.agora() < 60000) {
         fatiaDeEspera();
         flush();
     }
     EXPECT_TRUE(p.isNull());
-    EXPECT_LT(t.elapsed(), 1500);
+    ASSERT_TRUE(fecho.fechou());
+    EXPECT_LT(fecho.desdeOFecho(), 2000);   // the wait ended at the close
 }
 
 TEST_F(SovClb03, ClosingDuringTheWaitAfterTheApplyOnTheRealClock)
