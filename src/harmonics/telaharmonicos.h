@@ -7,9 +7,8 @@
 // request; the next tick still runs its poll, then closes the port, enables
 // the main window again and unloads the screen. The close box also hides the
 // screen and enables the main window at once, so its last tick runs out of
-// sight. A tick that falls due while
-// a poll still waits for its reply is skipped: two polls never share the
-// port.
+// sight. A tick that falls due while a poll still waits for its reply is
+// skipped: two polls never share the port.
 #include "app/screen.h"
 #include "harmonics/analiseharmonica.h"
 
