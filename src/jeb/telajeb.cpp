@@ -119,17 +119,16 @@ void TelaJEB::carregar()
 
 bool TelaJEB::trocar(const QString& texto, int n)
 {
-    const int endereco = estado().endereco();
-    if (endereco < 1 || endereco > 255) {
-        setStatusPanel(1, text(QStringLiteral("Msg044")));
-        return false;
-    }
     ocupado_ = true;
     LinkSerial& l = *link();
     bool ok = false;
     const LinkSerial::TxResult r = l.TxFr(texto);
-    if (r != LinkSerial::TxResult::Busy && r != LinkSerial::TxResult::Closing
-        && r != LinkSerial::TxResult::BadFrame) {
+    if (r == LinkSerial::TxResult::EnderecoInvalido) {
+        // The broadcast address 0, or one no byte holds: nothing was sent,
+        // and the panel names the address.
+        setStatusPanel(1, l.textoFalha());
+    } else if (r != LinkSerial::TxResult::Busy && r != LinkSerial::TxResult::Closing
+               && r != LinkSerial::TxResult::BadFrame) {
         // "Sair" during the sender's yield: the wait ends at once.
         if (opt_.medicoes && mFechar == 1)
             l.setFechando();

@@ -239,13 +239,18 @@ void frmIndMdm01::LerVar()
     ProgramState& st = estado();
     emPoll_ = true;
     indicador(QColor(255, 255, 0));
-    const int endereco = st.endereco();
-    st.gFrTx = conv::str(endereco) + QStringLiteral(",03,00,80,00,70");
+    st.gFrTx = conv::str(double(st.gEndereco.toInt())) + QStringLiteral(",03,00,80,00,70");
     bool ok = false;
     const QPointer<frmIndMdm01> viva(this);
-    // Address 0 would be a broadcast, which no instrument answers.
-    if (endereco >= 1 && endereco <= 255) {
-        const LinkSerial::TxResult tx = link()->TxFr(st.gFrTx);
+    // The link refuses the broadcast address 0 (which no instrument answers)
+    // and one that no byte holds: nothing reaches the main link, whose panel
+    // would report, so this screen's panel names the address.
+    const LinkSerial::TxResult tx = link()->TxFr(st.gFrTx);
+    if (tx == LinkSerial::TxResult::EnderecoInvalido) {
+        setStatusPanel(1, link()->textoFalha());
+    } else {
+        if (!statusPanel(1).isEmpty())
+            setStatusPanel(1, QString());
         if (tx == LinkSerial::TxResult::Sent || tx == LinkSerial::TxResult::NotSent)
             ok = link()->RxFr(indmdm::kResposta) && st.gErrRx == 0;
     }

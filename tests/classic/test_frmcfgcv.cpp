@@ -3,6 +3,7 @@
 #include "app/frmavs1.h"
 #include "classic/config/frmcfgcv.h"
 #include "classic/config/valoresfabrica.h"
+#include "enderecoinvalido.h"
 #include "core/conv.h"
 #include "link/frame.h"
 #include "platform/clock.h"
@@ -255,6 +256,44 @@ TEST_F(ValoresFabricaTela, CharacteristicsWriteSendsTheChosenValues)
                                                 {239, bytes({2})}}));
     EXPECT_EQ(inst().applyCount(), 0);
     EXPECT_TRUE(tela->cmdConfDc->isEnabled());
+}
+
+// At a shared address that is no instrument's the read and both writes send
+// nothing and say that the address is invalid, not that nothing answered.
+TEST_F(ValoresFabricaTela, NoInstrumentAddressReadsAndWritesNothing)
+{
+    struct Caso {
+        const char* nome;
+        std::function<frmCfgCV::Resultado(frmCfgCV*)> clicar;
+    };
+    const Caso casos[] = {
+        {"read", [](frmCfgCV* t) { return t->cmdLcfg_Click(); }},
+        {"identification", [](frmCfgCV* t) { return t->cmdCfgDI_Click(); }},
+        {"characteristics", [](frmCfgCV* t) {
+             t->optDcI[0]->click();
+             t->optTrd[3]->click();
+             t->optDcU[1]->click();
+             t->optSdA[1]->click();
+             return t->cmdConfDc_Click();
+         }},
+    };
+    const QString antes = bus->stateText();
+    for (const Caso& c : casos) {
+        for (int a : enderecoinvalido::kEnderecos) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QLatin1String(c.nome)).arg(a).toStdString());
+            st.gEndereco = a;
+            dlg->clear();
+            abrir();
+            EXPECT_EQ(c.clicar(tela).fim, Fim::Parou);
+            EXPECT_TRUE(bus->exchanges().empty());
+            EXPECT_EQ(bus->stateText(), antes);
+            EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+            EXPECT_TRUE(enderecoinvalido::nomeado(dlg->msgTexts(), a, {}, {}));
+            EXPECT_FALSE(avisoVisivel());
+            tela->close();
+            flush();
+        }
+    }
 }
 
 TEST_F(ValoresFabricaTela, NoAcknowledgementStopsTheWriteAndSaysWhere)

@@ -1,6 +1,7 @@
 // The configuration read window against simulated classic instruments, in
 // virtual time.
 #include "classictest.h"
+#include "enderecoinvalido.h"
 
 #include "classic/config/frmlcnf.h"
 #include "platform/clock.h"
@@ -62,6 +63,30 @@ protected:
     ScaleSet escalas;
     QPointer<frmLcnf> tela;
 };
+
+// At a shared address that is no instrument's neither the read of the
+// opening nor one asked for sends anything, and each says that the address
+// is invalid, not that nothing answered; the image keeps what it held.
+TEST_F(LcnfTest, NoInstrumentAddressReadsNothing)
+{
+    ClassicFixtures::pux96(bus->add(1));
+    st.gTipoInstr = 400;
+    const QString antes = bus->stateText();
+    for (int a : enderecoinvalido::kEnderecos) {
+        SCOPED_TRACE(a);
+        st.gEndereco = a;
+        dlg->clear();
+        abrir();
+        EXPECT_EQ(tela->cmdLcfg_Click(), 1);
+        EXPECT_TRUE(bus->exchanges().empty());
+        EXPECT_EQ(bus->stateText(), antes);
+        EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 2);
+        EXPECT_TRUE(enderecoinvalido::nomeado(dlg->msgTexts(), a, {}, "T044"));
+        EXPECT_EQ(st.gTipoInstr, 400);
+        tela->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 TEST_F(LcnfTest, ReadsAPux96OverRs232)
 {

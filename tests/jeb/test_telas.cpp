@@ -1,6 +1,7 @@
 // The five JEB screens against the simulated controller in virtual time:
 // what each sends and shows, what a failed poll leaves, the closing cases,
 // the resize polls of the voltage chart and the slow line.
+#include "enderecoinvalido.h"
 #include "fatiaespera.h"
 #include "jebteste.h"
 
@@ -363,14 +364,30 @@ TEST_F(JebTeste, PortaQueNaoAbreFicaAbertaSemLinha)
     EXPECT_FALSE(st.telas.value(QStringLiteral("frmJEB")));
 }
 
+// The broadcast address, and one no byte holds: no screen polls it, and each
+// says in its panel that the address is no instrument's, not that nothing
+// answers; a box at every poll would be no better.
 TEST_F(JebTeste, EnderecoForaDe1A255NadaEnvia)
 {
-    st.gEndereco = 0;
-    frmJEBHrm* t = abrirComo<frmJEBHrm>("mnuHrmU");
-    ASSERT_TRUE(t);
-    ate(4500);
-    EXPECT_EQ(bus->exchanges().size(), 0u);
-    EXPECT_EQ(t->statusPanel(1), kSemResposta);
+    const QString antes = bus->stateText();
+    for (const Tela& tela : kTelas) {
+        for (int a : enderecoinvalido::kEnderecos) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(tela.nome)).arg(a).toStdString());
+            st.gEndereco = a;
+            TelaJEB* t = abrir(tela.item);
+            ASSERT_TRUE(t);
+            QCoreApplication::processEvents();
+            ate(agora() + 3 * tela.intervalo);
+            EXPECT_TRUE(bus->exchanges().empty());
+            EXPECT_EQ(bus->stateText(), antes);
+            EXPECT_TRUE(enderecoinvalido::nomeado({t->statusPanel(1)}, a, {}, kSemResposta));
+            EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
+            t->mnuSair_Click();
+            ate(agora() + tela.intervalo + 500);
+            flush();
+            EXPECT_FALSE(st.telas.value(QLatin1String(tela.nome)));
+        }
+    }
 }
 
 TEST_F(JebTeste, NenhumaTelaEscreveNoControlador)

@@ -1,5 +1,6 @@
 // The remote generic frame tool: its listings, its frame file in the start
 // directory, and sending and reading over the main window's link.
+#include "enderecoinvalido.h"
 #include "modemfixture.h"
 
 #include "modem/frmfncgn02.h"
@@ -151,6 +152,26 @@ TEST_F(FncGn02Test, SendAndReadOverTheConnectedLink)
     w->Command2->click();
     EXPECT_TRUE(w->Text1->toPlainText().startsWith("01, 045, "));   // 0x45 = 69
     fechar(w);
+}
+
+// The frame typed goes out as typed, to the broadcast address too, whatever
+// the shared address is.
+TEST_F(FncGn02Test, ATypedBroadcastGoesOutAsTyped)
+{
+    ASSERT_TRUE(conectar());
+    for (int a : enderecoinvalido::kEnderecos) {
+        SCOPED_TRACE(a);
+        st.gEndereco = a;
+        bus->clearExchanges();
+        auto* w = abrir();
+        w->txtFrTxD->setText("0,65");
+        w->Command1->click();
+        ASSERT_EQ(bus->exchanges().size(), 1u);
+        EXPECT_EQ(bus->exchanges()[0].request.toHex(' '), QByteArray("00 41 c1 80"));
+        EXPECT_EQ(host.panel, " TX -  4 Bytes");
+        EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
+        fechar(w);
+    }
 }
 
 // A field outside 0..255 sends nothing, and the tool says which field.

@@ -1,5 +1,6 @@
 // The modem link test window: its own port, sending a frame and a text line,
 // listing what arrived, and recognising a call that rings in.
+#include "enderecoinvalido.h"
 #include "modemfixture.h"
 
 #include "modem/frmgrcmdm01.h"
@@ -34,6 +35,21 @@ TEST_F(GrcMdm01Test, SendFrameShowsTheCountSent)
     EXPECT_EQ(w->Label1->text(), " TX -  8 Bytes");
     EXPECT_EQ(w->statusPanel(1), " TX -  8 Bytes");
     EXPECT_EQ(st.gFrTx, "01,03,00,100,00,10");
+}
+
+TEST_F(GrcMdm01Test, ATypedBroadcastGoesOutAsTyped)
+{
+    auto* w = abrir();
+    for (int a : enderecoinvalido::kEnderecos) {
+        SCOPED_TRACE(a);
+        st.gEndereco = a;
+        w->Text1->setText("0,65");
+        w->Command4->click();
+        ASSERT_FALSE(sua()->written().isEmpty());
+        EXPECT_EQ(sua()->written().last().toHex(' '), QByteArray("00 41 c1 80"));
+        EXPECT_EQ(w->Label1->text(), " TX -  4 Bytes");
+    }
+    EXPECT_EQ(sua()->written().size(), 3);
 }
 
 TEST_F(GrcMdm01Test, ListingShowsWhatArrivedSinceTheLastOne)

@@ -1,6 +1,7 @@
 // The remote classic indication: decoding of the registers 80 to 149 with the
 // scale registers of the same reply, and the window polling over the main
 // window's link.
+#include "enderecoinvalido.h"
 #include "modemfixture.h"
 
 #include "modem/frmindmdm01.h"
@@ -270,6 +271,38 @@ TEST_F(IndMdmScreen, OnAClosedMainLinkEachPollReportsNoAnswer)
     EXPECT_EQ(cor(w), QColor(255, 0, 0));
     EXPECT_EQ(w->rotulo("lblI1")->text(), "");
     EXPECT_TRUE(bus->exchanges().empty());
+}
+
+// At a shared address that is no instrument's nothing reaches the main
+// link, whose panel would report; this screen's own panel names the address,
+// and each poll counts as failed.
+TEST_F(IndMdmScreen, NoInstrumentAddressPollsNothingAndNamesIt)
+{
+    const QString antes = bus->stateText();
+    for (int a : enderecoinvalido::kEnderecos) {
+        SCOPED_TRACE(a);
+        st.gEndereco = a;
+        host.panel.clear();
+        QPointer<frmIndMdm01> w = Screen::mostrar<frmIndMdm01>(st);
+        vc.clock.advance(1100 * 3 + 10);
+        EXPECT_TRUE(bus->exchanges().empty());
+        EXPECT_EQ(bus->stateText(), antes);
+        EXPECT_EQ(w->mNrErr, 3);
+        EXPECT_EQ(cor(w), QColor(255, 0, 0));
+        EXPECT_TRUE(enderecoinvalido::nomeado({w->statusPanel(1)}, a, {}, "NO ANSWER"));
+        EXPECT_EQ(host.panel, QString());
+        EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
+        // A good address again: the poll goes out and the panel is cleared.
+        st.gEndereco = 1;
+        vc.clock.advance(1100);
+        EXPECT_EQ(bus->exchanges().size(), 1u);
+        EXPECT_TRUE(w->statusPanel(1).isEmpty());
+        w->close();
+        vc.clock.advance(2000);
+        flushDeletes();
+        EXPECT_FALSE(w);
+        bus->clearExchanges();
+    }
 }
 
 TEST_F(IndMdmScreen, PollIntervalFromTheBox)

@@ -37,7 +37,7 @@ frmClb05::frmClb05(ProgramState& st)
 
 int frmClb05::Command3_Click()
 {
-    if (!online() || !enderecoValido() || !comecar())
+    if (!online() || !enderecoParaEnvio() || !comecar())
         return 0;
     int falhas = 0;
     for (int c = 1; c <= kCanais && !fechando(); ++c)

@@ -69,7 +69,7 @@ int frmClb06::lerTudo(bool paraNaFalha, bool seteIgn2)
 
 int frmClb06::Command2_Click()
 {
-    if (!online() || !enderecoValido() || !comecar())
+    if (!online() || !enderecoParaEnvio() || !comecar())
         return 0;
     const int falhas = lerTudo(false, false);
     terminarTrabalho();

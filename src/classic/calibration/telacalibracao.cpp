@@ -189,7 +189,7 @@ void TelaCalibracao::carregar()
         return;   // offline: the link has said why, once
     comecar();
     const ConsultaResultado r = ConsultaEndereco(*link(), st.gEndereco, st.gTpCmn, ConsultaOpcoes::umaTentativa());
-    if (!fechando() && (r.encontrado() || r.estado == ConsultaResultado::Estado::NotAsked) && enderecoValido())
+    if (!fechando() && (r.encontrado() || r.estado == ConsultaResultado::Estado::NotAsked) && enderecoParaEnvio())
         LerConf();
     terminarTrabalho();
 }
@@ -229,10 +229,8 @@ TelaCalibracao::Fim TelaCalibracao::cmdClb_Click()
         atualizarTravas();
         return Fim::Recusado;
     };
-    if (!enderecoValido()) {
-        passo(QStringLiteral("Endereço do instrumento inválido: ") + estado().gEndereco.toText());
+    if (!enderecoParaEnvio())
         return recusar();
-    }
     if (!pronto(p))
         return recusar();
 
@@ -287,6 +285,14 @@ void TelaCalibracao::atualizarTravas()
 const QByteArray& TelaCalibracao::resposta() const
 {
     return const_cast<TelaCalibracao*>(this)->link()->resposta();
+}
+
+bool TelaCalibracao::enderecoParaEnvio()
+{
+    if (enderecoValido())
+        return true;
+    passo(LinkSerial::textoEnderecoInvalido(estado().gEndereco.toText()));
+    return false;
 }
 
 bool TelaCalibracao::enviar(const QString& texto)

@@ -117,7 +117,11 @@ protected:
 
     // ---- the link
     int addr() { return estado().endereco(); }
-    bool enderecoValido() { const int a = addr(); return a >= 1 && a <= 255; }
+    bool enderecoValido() { const long long a = estado().gEndereco.toInt(); return a >= 1 && a <= 255; }
+    // Where the shared address is no instrument's (the broadcast address 0,
+    // or one no byte holds) nothing is sent: Label3 names the address, and
+    // the answer is false.
+    bool enderecoParaEnvio();
     const QByteArray& resposta() const;
     // Sends a frame text; false when it did not go out.
     bool enviar(const QString& texto);

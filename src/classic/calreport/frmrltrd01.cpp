@@ -317,7 +317,7 @@ bool frmRltRd_01::trocar(int endereco, int funcao, int inicio, int quantidade, i
 {
     if (endereco < 1 || endereco > 255) {
         // Never a broadcast, never a field that is not a byte.
-        setStatusPanel(1, text(QStringLiteral("Msg044")));
+        setStatusPanel(1, LinkSerial::textoEnderecoInvalido(conv::str(endereco)));
         return false;
     }
     const QString pedido = QStringLiteral("%1,%2,%3,%4,%5,%6")

@@ -6,6 +6,7 @@
 #include "core/conv.h"
 #include "link/consultaendereco.h"
 #include "link/encodings.h"
+#include "link/frame.h"
 #include "platform/dialogs.h"
 
 #include <QGridLayout>
@@ -290,10 +291,10 @@ void frmCfgCV::txtNpr_Change()
 bool frmCfgCV::trocar(const QByteArray& quadro, int n)
 {
     recebidos_ = 0;
-    const int a = estado().endereco();
-    if (a < 1 || a > 255)
-        return false;
-    if (link()->TxBytes(QByteArray(1, char(a)) + quadro) != LinkSerial::TxResult::Sent)
+    // No frame where no byte holds the address; the link refuses it (as it
+    // refuses address 0), and the failure names the address.
+    const auto a = byteEndereco(estado().gEndereco.toInt());
+    if (link()->TxBytes(a ? QByteArray(1, char(*a)) + quadro : QByteArray()) != LinkSerial::TxResult::Sent)
         return false;
     const bool ok = link()->RxFr(n);
     recebidos_ = link()->recebidos();

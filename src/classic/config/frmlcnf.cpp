@@ -311,8 +311,11 @@ bool frmLcnf::lerBloco(int passo, QByteArray& resposta)
 {
     const Bloco& b = kBlocosLeitura[passo - 1];
     LinkSerial& l = *link();
-    const auto a = byteEndereco(estado().endereco());
-    const bool ok = a && l.TxBytes(b.pedido(*a)) != LinkSerial::TxResult::BadFrame && l.RxFr(b.bytesResposta());
+    // No frame where no byte holds the address: the link refuses it (as it
+    // refuses address 0) and names the address.
+    const auto a = byteEndereco(estado().gEndereco.toInt());
+    const bool ok = l.TxBytes(a ? b.pedido(*a) : QByteArray()) != LinkSerial::TxResult::BadFrame
+                    && l.RxFr(b.bytesResposta());
     if (fechando())
         return false;
     if (!ok || l.erro() != 0) {

@@ -179,16 +179,19 @@ void frmDspC::carregar()
 void frmDspC::consultarTipo()
 {
     ProgramState& st = estado();
-    const long long a = st.gEndereco.toInt();
-    if (!portaAberta_ || !enderecoInstrumento(a) || fechando())
+    if (!portaAberta_ || fechando())
         return;
+    // No frame where no byte holds the address; the link refuses it, as it
+    // refuses address 0, and the screen says the address is no instrument's.
     QByteArray pedido;
-    pedido.append(char(a));
-    pedido.append(char(CodFuncao::LerEeprom));
-    pedido.append(char(0));
-    pedido.append(char(kMemoriaTipo));
-    pedido.append(char(0));
-    pedido.append(char(4));
+    if (const auto a = byteEndereco(st.gEndereco.toInt())) {
+        pedido.append(char(*a));
+        pedido.append(char(CodFuncao::LerEeprom));
+        pedido.append(char(0));
+        pedido.append(char(kMemoriaTipo));
+        pedido.append(char(0));
+        pedido.append(char(4));
+    }
     link()->options().timeoutMs = kTimeoutCargaMs;
     switch (link()->TxRxDireto(withCrc(pedido), kBytesRespostaTipo)) {
     case LinkSerial::Direto::Resposta: {
@@ -198,6 +201,7 @@ void frmDspC::consultarTipo()
         break;
     }
     case LinkSerial::Direto::SemResposta:
+    case LinkSerial::Direto::EnderecoInvalido:
         DialogService::instance().msgBox(text(QStringLiteral("Msg083")), MsgButtons::OK, MsgIcon::Information,
                                          text(QStringLiteral("Msg082")), this);
         break;

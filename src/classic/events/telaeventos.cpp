@@ -170,15 +170,15 @@ bool TelaEventos::trocar(const QByteArray& pedido, int bytesResposta)
 {
     if (fechando())
         return false;
-    const int a = endereco();
-    if (a < 1 || a > 255) {
-        // Address 0 would reach every meter of a network.
-        if (!remoto_)
-            setStatusPanel(1, text(QStringLiteral("Msg044")));
-        return false;
-    }
     LinkSerial* l = link();
     const LinkSerial::TxResult tx = l->TxBytes(pedido);
+    if (tx == LinkSerial::TxResult::EnderecoInvalido) {
+        // Address 0 would reach every meter of a network, and one that no
+        // byte holds reaches none (the request is empty): nothing was sent,
+        // and the panel names the address.
+        setStatusPanel(1, l->textoFalha());
+        return false;
+    }
     if (tx == LinkSerial::TxResult::Closing || tx == LinkSerial::TxResult::Busy || tx == LinkSerial::TxResult::BadFrame)
         return false;
     const QPointer<TelaEventos> viva(this);

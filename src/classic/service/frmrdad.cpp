@@ -112,7 +112,26 @@ void frmRdAD::tmrTimer2_Timer()
 bool frmRdAD::LerAD()
 {
     lendo_ = true;
-    const bool ok = link()->TxRx(conv::str(estado().endereco()) + QStringLiteral(",66,82,00,00,20"), kResposta);
+    LinkSerial& l = *link();
+    const LinkSerial::TxResult tx = l.TxFr(conv::str(double(estado().gEndereco.toInt())) + QStringLiteral(",66,82,00,00,20"));
+    bool ok = false;
+    if (tx == LinkSerial::TxResult::EnderecoInvalido) {
+        // Nothing was sent, and nothing will be at the next tick either: the
+        // box that names the address comes once, the panel goes on saying it.
+        setStatusPanel(1, l.textoFalha());
+        if (!enderecoAvisado_)
+            enderecoAvisado_ = l.avisarPortaRecusada();
+    } else if (tx == LinkSerial::TxResult::NotSent && l.semPorta()) {
+        // A port that could not be opened had its box then: the panel names it.
+        setStatusPanel(1, l.textoFalha());
+    } else {
+        if (!statusPanel(1).isEmpty())
+            setStatusPanel(1, QString());
+        enderecoAvisado_ = false;
+        if (tx != LinkSerial::TxResult::BadFrame && tx != LinkSerial::TxResult::Busy
+            && tx != LinkSerial::TxResult::Closing)
+            ok = l.RxFr(kResposta);
+    }
     lendo_ = false;
     if (!ok || fechando())
         return false;

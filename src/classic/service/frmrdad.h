@@ -4,7 +4,11 @@
 // signed whole numbers (sign and magnitude words), with the count of good
 // readings. On an RS232 link the instrument is first asked for its address.
 // A reading without an answer shows the "Instrumento não responde" box; no
-// further reading is made while that box is open.
+// further reading is made while that box is open. A shared address that is
+// no instrument's (0, or one no byte holds) sends nothing: its box names the
+// address once, and the status panel goes on naming it until a reading goes
+// out again. A port that could not be opened had its one box when the screen
+// opened; the panel then names the port at each tick.
 #include "app/screen.h"
 
 #include <QGroupBox>
@@ -42,4 +46,5 @@ private:
     void fundo(const QColor& c);
     std::array<QLabel*, 9> valores_{};   // in the order of the reply's words 0..8
     bool lendo_ = false;
+    bool enderecoAvisado_ = false;   // the refused address has had its box
 };

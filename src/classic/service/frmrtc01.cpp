@@ -43,6 +43,13 @@ void frmRTC_01::tmrTimer2_Timer()
     ocupado_ = false;
     if (fechando())
         return;
+    // A frame refused for its address never reaches the main link, whose
+    // panel would report: this screen's panel names the address until a
+    // reading comes.
+    if (r == LinkSerial::TxResult::EnderecoInvalido)
+        setStatusPanel(1, link()->textoFalha());
+    else if (ok && !statusPanel(1).isEmpty())
+        setStatusPanel(1, QString());
     if (ok && estado().gErrRx == 0)
         mostrar(Relogio::decodificar(estado().gBufRx));
     if (pendente_)

@@ -18,6 +18,8 @@ const std::vector<Zerar>& botoesEnergia()
 
 QByteArray quadroZerar(int a, const Zerar& z)
 {
+    if (!byteEndereco(a))
+        return {};   // no byte holds the address: no frame
     QByteArray b;
     for (int x : {a, int(CodFuncao::EscreverRegistros), z.primeiro >> 8, z.primeiro & 0xFF, z.quantidade >> 8,
                   z.quantidade & 0xFF, 2 * z.quantidade})
@@ -28,6 +30,8 @@ QByteArray quadroZerar(int a, const Zerar& z)
 
 QByteArray quadroMaxMin(int a)
 {
+    if (!byteEndereco(a))
+        return {};   // no byte holds the address: no frame
     QByteArray b;
     for (int x : {a, int(CodFuncao::Comando), int(SubCodComando::ResetMaxMin), 1, 0})
         b.append(char(std::uint8_t(x)));

@@ -27,7 +27,8 @@ struct Zerar {
 // cmdRstWf, cmdRstVc, cmdRstVf, cmdRst (all four counters in one frame).
 const std::vector<Zerar>& botoesEnergia();
 
-// [a, 16, first, count, 2 x count, zeros] with its CRC.
+// [a, 16, first, count, 2 x count, zeros] with its CRC; each frame is empty
+// where no byte holds the address a (byteEndereco).
 QByteArray quadroZerar(int a, const Zerar& z);
 // [a, 65, 2, 1, 0] with its CRC.
 QByteArray quadroMaxMin(int a);

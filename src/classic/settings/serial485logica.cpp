@@ -5,8 +5,11 @@
 namespace Serial485 {
 
 namespace {
+// The first value is the address: where no byte holds it there is no frame.
 QByteArray quadro(std::initializer_list<int> v)
 {
+    if (!byteEndereco(*v.begin()))
+        return {};
     QByteArray b;
     for (int x : v)
         b.append(char(std::uint8_t(x)));

@@ -42,7 +42,8 @@ struct Lidos {
 };
 Lidos decodificar(const QByteArray& resposta);
 
-// The frames of Configure, CRC included.
+// The frames of Configure, CRC included. Every frame of this file is empty
+// where no byte holds the address a (byteEndereco).
 QByteArray quadroBaudEndereco(int a, int baud, int novo);   // [a, 69, 0, 82, 0, 2, b, n]
 QByteArray quadroFormato(int a, int formato);                // [a, 69, 0, 245, 0, 1, f]
 QByteArray quadroAplicar(int a);                             // [a, 72, 0]

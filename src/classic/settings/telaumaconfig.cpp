@@ -184,8 +184,11 @@ bool TelaUmaConfig::lerInstrumento()
     if (!portaAberta_)
         return false;   // no exchange without a port; "Ler cfg" is disabled then
     Ocupado oc(ocupado_, [this] { atualizarBotoes(); });
-    const int a = estado().endereco();
-    const LinkSerial::Direto d = link()->TxRxDireto(quadroLeitura(m_, a), kBytesLeitura);
+    // The frame is empty where no byte holds the address, and the link
+    // refuses it as it refuses address 0: the screen's address refusal.
+    const LinkSerial::Direto d = link()->TxRxDireto(quadroLeitura(m_, estado().gEndereco.toInt()), kBytesLeitura);
+    if (d == LinkSerial::Direto::EnderecoInvalido)
+        PassosEscrita::recusarEndereco(this, text(QStringLiteral("Msg083")), text(QStringLiteral("Msg082")));
     if (d == LinkSerial::Direto::SemResposta)
         PassosEscrita::avisoSemResposta(this, link()->recebidos());
     if (d != LinkSerial::Direto::Resposta || fechando())

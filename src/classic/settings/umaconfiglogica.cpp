@@ -5,10 +5,13 @@
 namespace UmaConfig {
 
 namespace {
-QByteArray seteBytes(int a, int fn, int hi, int lo, int byte)
+QByteArray seteBytes(long long a, int fn, int hi, int lo, int byte)
 {
-    QByteArray b;
-    for (int x : {a, fn, hi, lo, 0, 1, byte})
+    const auto endereco = byteEndereco(a);
+    if (!endereco)
+        return {};   // no byte holds the address: no frame
+    QByteArray b(1, char(*endereco));
+    for (int x : {fn, hi, lo, 0, 1, byte})
         b.append(char(std::uint8_t(x)));
     return withCrc(b);
 }
@@ -59,20 +62,23 @@ const Membro& formatoWord()
     return m;
 }
 
-QByteArray quadroEe(const Membro& m, int a, int valor)
+QByteArray quadroEe(const Membro& m, long long a, int valor)
 {
     return seteBytes(a, CodFuncao::EscreverEeprom, 0, m.enderecoEe, valor);
 }
 
-QByteArray quadroRam(const Membro& m, int a, int byteRam)
+QByteArray quadroRam(const Membro& m, long long a, int byteRam)
 {
     return seteBytes(a, CodFuncao::EscreverRam, m.enderecoRam >> 8, m.enderecoRam & 0xFF, byteRam);
 }
 
-QByteArray quadroLeitura(const Membro& m, int a)
+QByteArray quadroLeitura(const Membro& m, long long a)
 {
-    QByteArray b;
-    for (int x : {a, int(CodFuncao::LerEeprom), 0, m.enderecoEe, 0, 1})
+    const auto endereco = byteEndereco(a);
+    if (!endereco)
+        return {};   // no byte holds the address: no frame
+    QByteArray b(1, char(*endereco));
+    for (int x : {int(CodFuncao::LerEeprom), 0, m.enderecoEe, 0, 1})
         b.append(char(std::uint8_t(x)));
     return withCrc(b);
 }

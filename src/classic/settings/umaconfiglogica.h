@@ -56,10 +56,11 @@ inline constexpr int kTiqueMs = 100;
 // Reply length of the one-byte read.
 inline constexpr int kBytesLeitura = 6;
 
-// The frames, CRC included, for the instrument at address a.
-QByteArray quadroEe(const Membro& m, int a, int valor);       // [a, 69, 0, E, 0, 1, v]
-QByteArray quadroRam(const Membro& m, int a, int byteRam);    // [a, 68, H, L, 0, 1, r]
-QByteArray quadroLeitura(const Membro& m, int a);             // [a, 67, 0, E, 0, 1]
+// The frames, CRC included, for the instrument at address a; empty where no
+// byte holds it (byteEndereco).
+QByteArray quadroEe(const Membro& m, long long a, int valor);       // [a, 69, 0, E, 0, 1, v]
+QByteArray quadroRam(const Membro& m, long long a, int byteRam);    // [a, 68, H, L, 0, 1, r]
+QByteArray quadroLeitura(const Membro& m, long long a);             // [a, 67, 0, E, 0, 1]
 
 // The value in a 6-byte reply to quadroLeitura.
 inline int valorLido(const QByteArray& resposta) { return std::uint8_t(resposta.at(3)); }

@@ -60,11 +60,9 @@ bool EditorMemoria::trocar(const QByteArray& p, int bytesResposta)
 {
     if (fechando())
         return false;
-    if (!enderecoValido()) {
-        setStatusPanel(1, text(QStringLiteral("Msg044")));
-        return false;
-    }
-    // Without a port the wait fails at once and reports the no-answer text.
+    // Without a port, or for an address that is no instrument's (the
+    // broadcast address 0, or one no byte holds: the request is then empty),
+    // nothing is sent, and the wait fails at once and says why in the panel.
     const LinkSerial::TxResult tx = link_->TxBytes(p);
     if (tx == LinkSerial::TxResult::Closing || tx == LinkSerial::TxResult::Busy)
         return false;

@@ -13,8 +13,9 @@
 // the step, and the screen stays open.
 //
 // Nothing goes to an address outside 1..255: address 0 would reach every
-// meter of a network. Reads then fail at once as unanswered, and a write
-// sequence or reset is refused before it starts (Msg083).
+// meter of a network. Reads then fail at once, the panel naming the address
+// (the link's refusal), and a write sequence or reset is refused before it
+// starts (Msg083).
 #include "app/screen.h"
 #include "classic/signalling/escalaeditor.h"
 

@@ -18,15 +18,19 @@ bool AquisicaoOnda::trocar(const QString& texto, int n)
 {
     if (!link_ || !link_->portaAberta())
         return false;
-    const int endereco = st_.endereco();
-    // Address 0 would be a broadcast, which no instrument answers: the
-    // request is not sent and the wait ends as an unanswered one.
-    if (endereco >= 1 && endereco <= 255) {
-        const LinkSerial::TxResult tx = link_->TxFr(conv::str(endereco) + texto);
-        if (tx == LinkSerial::TxResult::Busy || tx == LinkSerial::TxResult::Closing
-            || tx == LinkSerial::TxResult::BadFrame)
-            return false;
+    // The link refuses the broadcast address 0, and an address no byte
+    // holds: nothing is sent, and the poll fails without a wait. The box
+    // that names the address comes once, not at every poll.
+    const LinkSerial::TxResult tx = link_->TxFr(conv::str(double(st_.gEndereco.toInt())) + texto);
+    if (tx == LinkSerial::TxResult::EnderecoInvalido) {
+        if (!enderecoAvisado_)
+            enderecoAvisado_ = link_->avisarPortaRecusada();
+        return false;
     }
+    if (tx == LinkSerial::TxResult::Busy || tx == LinkSerial::TxResult::Closing
+        || tx == LinkSerial::TxResult::BadFrame)
+        return false;
+    enderecoAvisado_ = false;
     return link_->RxFr(n);
 }
 

@@ -8,6 +8,8 @@
 // responde" box. Only a full block reply is kept as the block held; a failed
 // exchange leaves the scale and the block held as they were. Until the scale
 // read has succeeded, each poll asks for the scale again instead of a block.
+// A shared address that is no instrument's (0, or one no byte holds) sends
+// nothing: its box names the address, once until a request goes out again.
 #include "classic/waveform/blocoonda.h"
 #include "link/linkserial.h"
 
@@ -59,4 +61,5 @@ private:
     onda::EscalaOnda escala_;
     bool escalaLida_ = false;
     QByteArray bloco_;
+    bool enderecoAvisado_ = false;   // the refused address has had its box
 };

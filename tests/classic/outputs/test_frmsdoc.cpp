@@ -2,6 +2,7 @@
 // virtual time: opening, showing the stored record, the variable lists, the
 // set-point boxes, the pulse value and "Configurar".
 #include "app/acessoteste.h"
+#include "enderecoinvalido.h"
 #include "classic/config/frmlcnf.h"
 #include "classic/outputs/frmsdoc.h"
 #include "core/conv.h"
@@ -915,6 +916,28 @@ TEST_F(SaidaTela, ValuesThatCannotBeWrittenAreRefusedBeforeAnything)
     abrir(3);
     EXPECT_EQ(tela->cmdCnf_Click(), Fim::Recusada);
     EXPECT_EQ(dlg->lastMsg().text, "Msg087");
+}
+
+// The four outputs at a shared address that is no instrument's: nothing is
+// written, and the screen's refusal says why.
+TEST_F(SaidaTela, NoInstrumentAddressWritesNothing)
+{
+    const QString antes = bus->stateText();
+    for (int n = 1; n <= 4; ++n) {
+        for (int a : enderecoinvalido::kEnderecos) {
+            SCOPED_TRACE(QStringLiteral("output %1 at %2").arg(n).arg(a).toStdString());
+            dlg->clear();
+            st.gEndereco = a;
+            gravar(n, exemplo());
+            abrir(n);
+            EXPECT_EQ(tela->cmdCnf_Click(), Fim::Recusada);
+            EXPECT_TRUE(bus->exchanges().empty());
+            EXPECT_EQ(bus->stateText(), antes);
+            EXPECT_TRUE(enderecoinvalido::nomeado(dlg->msgTexts() << tela->statusPanel(1), a, "Msg083", "Msg044"));
+            EXPECT_EQ(registro(n)[0], "112");
+            fechar();
+        }
+    }
 }
 
 TEST_F(SaidaTela, AnAlarmScreenWritesModeZeroWithBothBoxesClearAndEnergyPulseWritesZero)

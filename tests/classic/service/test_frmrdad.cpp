@@ -83,3 +83,17 @@ TEST_F(RdADTela, Rs232AsksForTheAddressFirst)
     vc.clock.advance(1000);
     EXPECT_EQ(v("Label2"), "16384");
 }
+
+// A port that cannot be opened gives its one box when the screen opens, not
+// one more at every tick; the panel names the port.
+TEST_F(RdADTela, APortThatCannotBeOpenedHasOneBox)
+{
+    ports.setOpenError(PortError::NoSuchPort);
+    abrir();
+    vc.clock.advance(5000);
+    EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 1);
+    EXPECT_TRUE(dlg->lastMsg().text.startsWith("INVALID PORT")) << dlg->lastMsg().text.toStdString();
+    EXPECT_EQ(tela->statusPanel(1), "INVALID PORT");
+    EXPECT_TRUE(inst().requests().empty());
+    EXPECT_EQ(tela->Label20->text(), "");
+}

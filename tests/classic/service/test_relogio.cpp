@@ -2,6 +2,7 @@
 // comparison of the self-test, and both clock screens against a simulated
 // instrument whose clock runs, in virtual time.
 #include "fatiaespera.h"
+#include "enderecoinvalido.h"
 #include "relogioreal.h"
 #include "servicotest.h"
 
@@ -196,6 +197,34 @@ TEST_F(RelogioTela, BroadcastSetGoesToAddressZeroAndClosesAfterItsWait)
     EXPECT_TRUE(!tela || tela->fechando());
 }
 
+// At a shared address that is no instrument's the poll and the set send
+// nothing and the panel names the address; the box still sets every clock
+// of the network, at the broadcast address.
+TEST_F(RelogioTela, NoInstrumentAddressOnlyTheNetworkBoxSets)
+{
+    for (int a : enderecoinvalido::kEnderecos) {
+        SCOPED_TRACE(a);
+        st.gEndereco = a;
+        bus->clearExchanges();
+        const QString antes = bus->stateText();   // the last broadcast set the clock
+        abrir();
+        vc.clock.advance(3 * 750);
+        EXPECT_TRUE(enderecoinvalido::nomeado({tela->statusPanel(1)}, a, {}, "NO ANSWER"));
+        tela->setStatusPanel(1, QString());
+        EXPECT_FALSE(tela->Command1_Click());
+        EXPECT_TRUE(enderecoinvalido::nomeado({tela->statusPanel(1)}, a, {}, "NO ANSWER"));
+        EXPECT_TRUE(bus->exchanges().empty());
+        EXPECT_EQ(bus->stateText(), antes);
+        EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
+        tela->Check1->setChecked(true);
+        EXPECT_TRUE(tela->Command1_Click());
+        ASSERT_EQ(bus->exchanges().size(), 1u);
+        EXPECT_EQ(bus->exchanges()[0].request, kEscritaTodos);
+        flush();
+        EXPECT_FALSE(tela);
+    }
+}
+
 TEST_F(RelogioTela, SetWithoutAnAcknowledgementIsNotReportedAsDone)
 {
     abrir();
@@ -382,6 +411,40 @@ TEST_F(RelogioRemoto, WithoutTheMainLinkNothingIsSentAndTheScreenSaysSo)
     remoto->txtAno->setText("2024");
     remoto->Command2_Click();
     EXPECT_FALSE(remoto->fechando());
+}
+
+// The same over the main link: the main window's panel hears nothing, so
+// this screen's panel names the address.
+TEST_F(RelogioRemoto, NoInstrumentAddressOnlyTheNetworkBoxSets)
+{
+    for (int a : enderecoinvalido::kEnderecos) {
+        SCOPED_TRACE(a);
+        st.gEndereco = a;
+        bus->clearExchanges();
+        const QString antes = bus->stateText();   // the last broadcast set the clock
+        abrirRemoto();
+        vc.clock.advance(3 * 750);
+        EXPECT_TRUE(enderecoinvalido::nomeado({remoto->statusPanel(1)}, a, {}, "NO ANSWER"));
+        const std::pair<QLineEdit*, const char*> caixas[] = {{remoto->txtHor, "12"}, {remoto->txtMin, "30"},
+                                                             {remoto->txtSeg, "5"},  {remoto->txtDia, "15"},
+                                                             {remoto->txtMes, "3"},  {remoto->txtAno, "2024"}};
+        for (const auto& [caixa, texto] : caixas)
+            caixa->setText(QString::fromLatin1(texto));
+        remoto->setStatusPanel(1, QString());
+        remoto->Command2_Click();
+        EXPECT_FALSE(remoto->fechando());
+        EXPECT_TRUE(enderecoinvalido::nomeado({remoto->statusPanel(1)}, a, {}, "NO ANSWER"));
+        EXPECT_TRUE(bus->exchanges().empty());
+        EXPECT_EQ(bus->stateText(), antes);
+        EXPECT_EQ(dlg->count(DialogCall::Kind::Msg), 0);
+        remoto->Check1->setChecked(true);
+        remoto->Command2_Click();
+        ASSERT_EQ(bus->exchanges().size(), 1u);
+        EXPECT_EQ(bus->exchanges()[0].request,
+                  hex("00 10 00 AA 00 07 0E 00 05 00 1E 00 0C 00 0F 00 03 00 00 00 18 00 E1 6E"));
+        flush();
+        EXPECT_FALSE(remoto);
+    }
 }
 
 TEST_F(RelogioRemoto, ClosingDuringTheMainLinkWaitOnTheRealClock)

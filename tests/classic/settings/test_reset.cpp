@@ -1,6 +1,7 @@
 // The energy-counter and maximum/minimum reset screens against simulated
 // classic instruments, in virtual time.
 #include "ajustesteste.h"
+#include "enderecoinvalido.h"
 
 #include "classic/settings/telareset.h"
 #include "relogioreal.h"
@@ -207,15 +208,40 @@ TEST_F(ResetTeste, AnUnacknowledgedCounterResetSaysWhereAndTheScreenStays)
     EXPECT_EQ(energia->zerar(2), Fim::Feito);
 }
 
+// With a shared address that is no instrument's, only the network box sends:
+// to the broadcast address, whatever the shared address is.
 TEST_F(ResetTeste, NoInstrumentAddressOnlyTheNetworkBoxSends)
 {
-    st.gEndereco = 0;
-    abrirEnergia();
-    EXPECT_EQ(energia->zerar(0), Fim::Recusada);
-    EXPECT_EQ(dlg->lastMsg().text, QStringLiteral("Msg083"));
-    EXPECT_TRUE(ouvidos().empty());
-    energia->chkRstT->setChecked(true);
-    EXPECT_EQ(energia->zerar(0), Fim::Feito);
+    for (int a : enderecoinvalido::kEnderecos) {
+        SCOPED_TRACE(a);
+        st.gEndereco = a;
+        bus->clearExchanges();
+        dlg->clear();
+        abrirEnergia();
+        EXPECT_EQ(energia->zerar(0), Fim::Recusada);
+        EXPECT_EQ(dlg->msgTexts(), QStringList{QStringLiteral("Msg083")});
+        EXPECT_TRUE(bus->exchanges().empty());
+        energia->chkRstT->setChecked(true);
+        EXPECT_EQ(energia->zerar(0), Fim::Feito);
+        ASSERT_EQ(bus->exchanges().size(), 1u);
+        EXPECT_EQ(hex(bus->exchanges()[0].request),
+                  hex(bytes({0x00, 0x10, 0x00, 0x7F, 0x00, 0x03, 0x06, 0, 0, 0, 0, 0, 0, 0xD6, 0x1A})));
+        flush();
+        EXPECT_FALSE(energia);
+
+        bus->clearExchanges();
+        dlg->clear();
+        maxmin = abrir<frmRstMx>();
+        EXPECT_EQ(maxmin->cmdRstWc_Click(), Fim::Recusada);
+        EXPECT_EQ(dlg->msgTexts(), QStringList{QStringLiteral("Msg083")});
+        EXPECT_TRUE(bus->exchanges().empty());
+        maxmin->chkRstT->setChecked(true);
+        EXPECT_EQ(maxmin->cmdRstWc_Click(), Fim::Feito);
+        ASSERT_EQ(bus->exchanges().size(), 1u);
+        EXPECT_EQ(hex(bus->exchanges()[0].request), hex(bytes({0x00, 0x41, 0x02, 0x01, 0x00, 0x90, 0x6C})));
+        flush();
+        EXPECT_FALSE(maxmin);
+    }
 }
 
 // The pause on the real clock, closed during it.

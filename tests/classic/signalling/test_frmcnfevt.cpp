@@ -291,7 +291,7 @@ TEST_F(EvtTest, NothingIsSentToTheBroadcastAddress)
     st.gEndereco = 0;
     auto* t = abrir<frmCnfEvt>();
     EXPECT_TRUE(pedidos().empty());
-    EXPECT_EQ(t->statusPanel(1), "T044");
+    EXPECT_EQ(t->statusPanel(1), "Endereço do instrumento inválido: 0");   // not that nothing answers
     EXPECT_EQ(t->cmdCnf_Click(), frmCnfEvt::FimConfigurar::Recusado);
     EXPECT_EQ(dlg->lastMsg().text, "T083");
     EXPECT_FALSE(t->Command1_Click());
