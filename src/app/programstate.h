@@ -6,6 +6,7 @@
 #include "app/indscale.h"
 #include "app/logvarflags.h"
 #include "app/scaleset.h"
+#include "core/conv.h"
 #include "core/valor.h"
 #include "link/linkstate.h"
 
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <climits>
 
 class Screen;
 
@@ -64,8 +66,13 @@ struct ProgramState : LinkShared, ProgramSettings, AppState, MenuSelectors, Conf
     // Loaded screens by class name: one copy of each.
     QHash<QString, QPointer<Screen>> telas;
 
-    // The shared instrument address as a frame byte.
-    int endereco() const { return int(gEndereco.toInt()); }
+    // The shared instrument address, rounded as it is shown. One beyond an
+    // int is held at the int's bounds, never wrapped: it stays no
+    // instrument's address (only 1..255 goes on the line, byteEndereco).
+    int endereco() const
+    {
+        return int(conv::inteiroLimitado(gEndereco.toNumber(), INT_MIN, INT_MAX, conv::Arredonda::MeioPar));
+    }
     // The port number for opening.
     int porta() const { return int(gPorta.toInt()); }
 };
