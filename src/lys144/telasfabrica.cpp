@@ -100,7 +100,8 @@ frmCnfLYSPre::Fim frmCnfLYSPre::cmdCnf_Click()
         if (fechando())
             return Fim::Fechada;
         if (!ok) {
-            setStatusPanel(1, link()->textoFalha() + QStringLiteral("- quadro %1 de %2").arg(k + 1).arg(q.size()));
+            setStatusPanel(1, link()->textoFalha()
+                                  + QStringLiteral("- quadro %1 de %2").arg(k + 1).arg(ImagemMestre::kQuadros));
             ocupado_ = false;
             cmdCnf->setEnabled(true);
             return Fim::Parou;

@@ -187,6 +187,7 @@ TEST_F(LysEnderecoTeste, OnLineNothingGoesOutAndTheAddressIsNamed)
          [&]() -> QWidget* {
              auto* t = abrir<frmCnfLYSPre>();
              EXPECT_EQ(t->cmdCnf_Click(), frmCnfLYSPre::Fim::Parou);
+             EXPECT_EQ(t->statusPanel(1), enderecoinvalido::textoEndereco(st.endereco()) + "- quadro 1 de 5");
              return t;
          }},
         {"Número de série: configurar",
