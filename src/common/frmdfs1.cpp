@@ -214,8 +214,8 @@ void frmDfs1::LerVar()
     bool ok = false;
     // Without a port (its failure was reported when it would not open) the
     // read fails at once. An address that is no instrument's is refused by
-    // the link, which names it in panel 1 at each round, as it says an
-    // instrument that does not answer.
+    // the link, which names it in panel 1 at each round until the screen
+    // closes.
     if (link()->portaAberta()) {
         ok = link()->LeituraFixa(st.endereco(), fasorial::kPrimeiro, fasorial::kQuantidade, tmrTimer2);
     } else {

@@ -21,8 +21,10 @@ TEST_F(IndC9EnderecoTeste, TheHistoryAndThePollsNameTheAddress)
     const std::vector<enderecoinvalido::Caso> casos = {
         {"Indicação com histórico", [this]() -> QWidget* {
              frmIndC9* t = Screen::mostrar<frmIndC9>(st);
+             // The history's start, as the poll tick runs it after "Iniciar".
              dlg->answerFile(pasta.filePath(QStringLiteral("h.csv")), 2);
-             t->mnuInc->trigger();
+             t->IncHst();
+             EXPECT_EQ(dlg->lastMsg().text, enderecoinvalido::textoEndereco(st.endereco()));
              // The poll is sent again until a reply comes or the screen closes.
              em(3000, [t] { t->cmdFch_Click(); });
              vc.clock.advance(3050);

@@ -96,7 +96,8 @@ TEST_F(KavSaIndEnderecoTeste, IndicationScreensSendNothingAndNameTheAddress)
         // again until a reply comes or the screen closes.
         {"Indicação 3", telaKav<frmKAVInd3>(st, [this, passar](frmKAVInd3& t) {
              dlg->answerFile(dir.filePath(QStringLiteral("h.csv")), 2);
-             t.mnuInc->trigger();
+             t.IncHst();
+             EXPECT_EQ(dlg->lastMsg().text, enderecoinvalido::textoEndereco(st.endereco()));
              vc.clock.schedule(3000, &t, [&t] { t.cmdFch_Click(); }, false);
              passar(3050);
          })},

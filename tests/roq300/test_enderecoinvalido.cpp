@@ -146,8 +146,14 @@ TEST_F(Roq300EnderecoTeste, NothingGoesOutAndTheAddressIsNamed)
         {"Oscilografia: apagar", tela<frmLer_Osc_01>([](frmLer_Osc_01& t) { t.Command2_Click(); })},
         {"Oscilografia: disparar", tela<frmLer_Osc_01>([](frmLer_Osc_01& t) { t.Command3_Click(); })},
         {"Oscilografia pela janela: cabeçalhos", tela<frmLer_Osc_02>()},
-        {"Oscilografia pela janela: ler", tela<frmLer_Osc_02>([](frmLer_Osc_02& t) { t.LerMemoria(6400); })},
-        {"Oscilografia pela janela: apagar", tela<frmLer_Osc_02>([](frmLer_Osc_02& t) { t.Command2_Click(); })},
+        {"Oscilografia pela janela: ler", tela<frmLer_Osc_02>([](frmLer_Osc_02& t) {
+             t.Text3->setText(QStringLiteral("1"));
+             EXPECT_FALSE(t.LerMemoria(6400));
+         })},
+        {"Oscilografia pela janela: apagar", tela<frmLer_Osc_02>([](frmLer_Osc_02& t) {
+             t.Text3->setText(QStringLiteral("1"));
+             t.Command2_Click();
+         })},
         {"Oscilografia pela janela: disparar",
          tela<frmLer_Osc_02>([](frmLer_Osc_02& t) { t.Command3_Click(); })},
     };
