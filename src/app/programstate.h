@@ -6,6 +6,7 @@
 #include "app/indscale.h"
 #include "app/logvarflags.h"
 #include "app/scaleset.h"
+#include "core/conv.h"
 #include "core/valor.h"
 #include "link/linkstate.h"
 
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <climits>
 
 class Screen;
 
@@ -70,8 +72,13 @@ struct ProgramState : LinkShared, ProgramSettings, AppState, MenuSelectors, Conf
     // How many screens keep the main window disabled now.
     int retencoesPrincipal = 0;
 
-    // The shared instrument address as a frame byte.
-    int endereco() const { return int(gEndereco.toInt()); }
+    // The shared instrument address, rounded as it is shown. One beyond an
+    // int is held at the int's bounds, never wrapped: it stays no
+    // instrument's address (only 1..255 goes on the line, byteEndereco).
+    int endereco() const
+    {
+        return int(conv::inteiroLimitado(gEndereco.toNumber(), INT_MIN, INT_MAX, conv::Arredonda::MeioPar));
+    }
     // The port number for opening.
     int porta() const { return int(gPorta.toInt()); }
 };

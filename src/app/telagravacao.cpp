@@ -1,6 +1,7 @@
 #include "app/telagravacao.h"
 
 #include "app/dwlrecorder.h"
+#include "link/frame.h"
 
 TelaGravacao::TelaGravacao(ProgramState& st, const QString& nome, int esperaMs) : Screen(st, nome)
 {
@@ -22,11 +23,21 @@ bool TelaGravacao::abrirSeConfigurada()
     return abrirPorta();
 }
 
+int TelaGravacao::enderecoQuadro()
+{
+    const int a = estado().endereco();
+    if (estado().gPrtCnf != 1 && !byteEndereco(a))
+        return 0;
+    return a;
+}
+
 bool TelaGravacao::escrever(const QByteArray& semCrc, int resposta)
 {
     if (fechando())
         return false;
     const LinkSerial::TxResult r = link()->TxBytes(semCrc);
+    // A frame refused for its address goes on to RxFr, which fails at once
+    // and names the address in panel 1.
     if (r == LinkSerial::TxResult::Busy || r == LinkSerial::TxResult::Closing || r == LinkSerial::TxResult::BadFrame)
         return false;
     if (r == LinkSerial::TxResult::Recorded && estado().gPrtCnf != 1)
@@ -39,7 +50,10 @@ bool TelaGravacao::ler(const QByteArray& semCrc, int n)
     if (fechando() || estado().gPrtCnf != 1)
         return false;
     const LinkSerial::TxResult r = link()->TxBytes(semCrc);
-    if (r != LinkSerial::TxResult::Sent && r != LinkSerial::TxResult::Recorded)
+    // A request refused for its address goes on to RxFr, which fails at once
+    // and names the address in panel 1.
+    if (r != LinkSerial::TxResult::Sent && r != LinkSerial::TxResult::Recorded
+        && r != LinkSerial::TxResult::EnderecoInvalido)
         return false;
     return link()->RxFr(n) && !fechando();
 }

@@ -22,6 +22,14 @@ protected:
     // Opens the port when the port is configured; false when the screen
     // works off line or the port could not be opened.
     bool abrirSeConfigurada();
+    // The address the screen's frames are built for. With the port
+    // configured, the shared address as it stands: the link refuses one that
+    // is no instrument's, and the screen says so. Off line a frame is only
+    // recorded into the download file, whose replay puts the address current
+    // then in front of each record: the recorded address byte is never used,
+    // so a frame is recorded whatever the shared address, and one that no
+    // byte holds (a shared address beyond 255) is built for 0.
+    int enderecoQuadro();
     // Sends a frame (without CRC) and waits for its acknowledgement; off line
     // it is recorded and counts as acknowledged. False when no valid
     // acknowledgement came or the screen is closing.

@@ -2,6 +2,7 @@
 
 #include "app/controles.h"
 #include "common/mestrelogica.h"
+#include "link/frame.h"
 #include "platform/dialogs.h"
 
 #include <QDir>
@@ -99,7 +100,7 @@ void frmCnfLYSRS485::LerConf()
 {
     ocupado_ = true;
     atualizar();
-    const bool ok = ler(Mestre::leitura(estado().endereco(), perfil_.leituraInicio, perfil_.leituraQtd),
+    const bool ok = ler(Mestre::leitura(enderecoQuadro(), perfil_.leituraInicio, perfil_.leituraQtd),
                         perfil_.leituraQtd + 5);
     if (fechando())
         return;
@@ -159,16 +160,14 @@ frmCnfLYSRS485::Fim frmCnfLYSRS485::cmdCnf_Click()
     if (perfil_.zeroAntesEndereco)
         d.append('\0');
     d.append(char(std::uint8_t(*e)));
-    const int a = estado().endereco();
+    const int a = enderecoQuadro();
     bool ok = escrever(Mestre::escrita(a, perfil_.registro, d));
     if (ok && perfil_.aplicar && online()) {
         // The apply frame gets no reply; it goes only after the write was
         // acknowledged, so an unacknowledged record is never applied.
         QByteArray ap;
-        ap.append(char(std::uint8_t(a)));
-        ap.append(char(72));
-        ap.append('\0');
-        ap.append('\0');
+        if (const auto e = byteEndereco(a))
+            ap.append(char(*e)).append(char(72)).append('\0').append('\0');
         ok = link()->TxBytes(ap) == LinkSerial::TxResult::Sent && link()->pausaDesdeEnvio(0);
     }
     if (fechando())

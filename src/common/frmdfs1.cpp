@@ -211,13 +211,13 @@ void frmDfs1::LerVar()
 {
     ProgramState& st = estado();
     relogio();
-    const int endereco = st.endereco();
     bool ok = false;
     // Without a port (its failure was reported when it would not open) the
-    // read fails at once; address 0 would be a broadcast read, which no
-    // instrument answers.
-    if (link()->portaAberta() && endereco >= 1 && endereco <= 255) {
-        ok = link()->LeituraFixa(endereco, fasorial::kPrimeiro, fasorial::kQuantidade, tmrTimer2);
+    // read fails at once. An address that is no instrument's is refused by
+    // the link, which names it in panel 1 at each round until the screen
+    // closes.
+    if (link()->portaAberta()) {
+        ok = link()->LeituraFixa(st.endereco(), fasorial::kPrimeiro, fasorial::kQuantidade, tmrTimer2);
     } else {
         setStatusPanel(1, link()->textoFalha());
     }

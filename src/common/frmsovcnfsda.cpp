@@ -3,6 +3,7 @@
 #include "app/controles.h"
 #include "common/escrita1k.h"
 #include "common/mapaee1k.h"
+#include "link/frame.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -17,10 +18,14 @@ using Escrita1K::Passo;
 namespace {
 constexpr int kTimeoutMs = 750;
 
+// Empty where no byte holds the address: the link refuses it.
 QByteArray quadro(int a, int fn, int inicio, int qtd)
 {
-    QByteArray b;
-    for (int x : {a, fn, inicio >> 8, inicio & 0xFF, qtd >> 8, qtd & 0xFF})
+    const auto e = byteEndereco(a);
+    if (!e)
+        return {};
+    QByteArray b(1, char(*e));
+    for (int x : {fn, inicio >> 8, inicio & 0xFF, qtd >> 8, qtd & 0xFF})
         b.append(char(std::uint8_t(x)));
     return b;
 }
@@ -209,7 +214,8 @@ frmSOVCnfSda::Fim frmSOVCnfSda::cmdCnf_Click()
         return Fim::Recusado;
     const int a = estado().endereco();
     QByteArray q = quadro(a, perfil_.fnEscrita, perfil_.bloco, kBytes);
-    q.append(bloco_.bytes());
+    if (!q.isEmpty())
+        q.append(bloco_.bytes());   // no data behind an address no byte holds: the frame stays none
     const Passo p = Escrita1K::gravar(*this, ocupacao_, {{q, Escrita1K::ondeMemoria(perfil_.bloco, kBytes)}},
                                       MapaEe1K::aplicar(a, 2));
     return Escrita1K::fim(p, Fim::Feito);

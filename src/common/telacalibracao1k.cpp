@@ -159,12 +159,32 @@ void TelaCalibracao1k::aviso(const QString& texto)
     DialogService::instance().msgBox(texto, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Aviso"), this);
 }
 
+QString TelaCalibracao1k::causaDaFalha(const QString& semResposta)
+{
+    return link()->enderecoRecusado() ? link()->textoFalha() : causaFalha(semResposta);
+}
+
+namespace {
+// The bytes of a request text for the 1 KB exchanges. A text whose address
+// field no byte holds gives an empty frame, which the link refuses naming
+// the shared address; any other field that is no byte gives none.
+std::optional<QByteArray> bytesPedido(const QString& texto)
+{
+    int campo = -1;
+    if (auto b = TextoQuadro::parse(texto, &campo))
+        return b;
+    if (campo == 0)
+        return QByteArray();
+    return std::nullopt;
+}
+} // namespace
+
 bool TelaCalibracao1k::troca(const QString& texto, int n)
 {
     if (fechando())
         return false;
     if (opcoes_.escrita1k) {
-        const auto b = TextoQuadro::parse(texto);
+        const auto b = bytesPedido(texto);
         return b && Escrita1K::ler(*this, *b, n) == Escrita1K::Passo::Feito;
     }
     const bool ok = link()->TxRx(texto, n);
@@ -174,7 +194,7 @@ bool TelaCalibracao1k::troca(const QString& texto, int n)
 bool TelaCalibracao1k::escrever(const QString& texto, int endereco, const QString& oque)
 {
     if (opcoes_.escrita1k) {
-        const auto b = TextoQuadro::parse(texto);
+        const auto b = bytesPedido(texto);
         if (!b || fechando())
             return false;
         // The box names the memory written: its address and byte count.
@@ -359,7 +379,7 @@ void TelaCalibracao1k::tickCorrecao()
 void TelaCalibracao1k::correcaoInterrompida(bool foraDaFaixa, int)
 {
     aviso(foraDaFaixa ? QStringLiteral("Correção fora da faixa (-32768 a 32767): nada foi gravado.")
-                      : QStringLiteral("Correção interrompida: ") + causaFalha(QStringLiteral("o instrumento não responde"))
+                      : QStringLiteral("Correção interrompida: ") + causaDaFalha(QStringLiteral("o instrumento não responde"))
                             + QStringLiteral("; nada foi gravado."));
 }
 
@@ -497,7 +517,7 @@ void TelaCalibracao1k::tmrTimer6_Timer()
             entradas_.interromper();
             lblCmdSA->setText(QString());
             atualizarEntrada();
-            aviso(QStringLiteral("Entrada analógica: ") + causaFalha(QStringLiteral("o instrumento não responde"))
+            aviso(QStringLiteral("Entrada analógica: ") + causaDaFalha(QStringLiteral("o instrumento não responde"))
                   + QStringLiteral("; a calibração foi interrompida e nada foi gravado."));
         }
         return;

@@ -232,6 +232,10 @@ protected:
     // again; a port that went away was reported when it went).
     bool aplicar();
     void aviso(const QString& texto);
+    // Why the last exchange failed, for the screen's boxes: where the link
+    // refused the request for its address, the text naming the address; else
+    // the port's text or `semResposta` (causaFalha).
+    QString causaDaFalha(const QString& semResposta);
     void fundo(QLabel* l, const QColor& c);
     QLabel* caixa(const QString& nome, const QString& texto, QWidget* pai);
     QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai);

@@ -124,11 +124,11 @@ void TelaCapturaOnda::carregar()
 void TelaCapturaOnda::Ler_Conf()
 {
     using MapaRegMedicao::kEscala;
-    const int e = estado().endereco();
-    if (e < 1 || e > 255)
-        return;
-    if (link()->TxBytes(kEscala.pedido(e)) != LinkSerial::TxResult::Sent || !link()->RxFr(kEscala.resposta())
-        || fechando())
+    const LinkSerial::TxResult r = link()->TxBytes(kEscala.pedido(estado().endereco()));
+    // A request refused for its address goes on to RxFr, which fails at once
+    // and names the address in panel 1.
+    if ((r != LinkSerial::TxResult::Sent && r != LinkSerial::TxResult::EnderecoInvalido)
+        || !link()->RxFr(kEscala.resposta()) || fechando())
         return;
     std::vector<std::uint16_t> regs;
     for (int k = 0; k < kEscala.quantidade; ++k)

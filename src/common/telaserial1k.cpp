@@ -177,8 +177,9 @@ bool TelaSerial1K::LerConf()
     Label1->setText(QString::fromLatin1(p.rotulo));
     const LinkSerial::Direto d = link()->TxRxDireto(
         withCrc(MapaEe1K::leitura(estado().endereco(), p.registro, perfil_.bytes)), perfil_.bytes + 5);
-    if (d == LinkSerial::Direto::SemResposta || (perfil_.caixaNoErroCRC && d == LinkSerial::Direto::ErroCRC))
-        semResposta();
+    if (d == LinkSerial::Direto::SemResposta || d == LinkSerial::Direto::EnderecoInvalido
+        || (perfil_.caixaNoErroCRC && d == LinkSerial::Direto::ErroCRC))
+        semResposta();   // for a refused address, the box that names it
     if (d != LinkSerial::Direto::Resposta || fechando())
         return false;
     const Registro r = perfil_.decodificar(link()->resposta());

@@ -36,8 +36,11 @@ Exchange exchange(LinkSerial& link, const QString& text, int replyLen, int sendi
 {
     for (int sending = 1;; ++sending) {
         const LinkSerial::TxResult tx = link.TxFr(text);
-        if (tx == LinkSerial::TxResult::BadFrame || tx == LinkSerial::TxResult::Busy
-            || tx == LinkSerial::TxResult::EnderecoInvalido)
+        if (tx == LinkSerial::TxResult::EnderecoInvalido) {
+            link.RxFr(replyLen);   // fails at once: the link's notice names the address
+            return Exchange::NotSent;
+        }
+        if (tx == LinkSerial::TxResult::BadFrame || tx == LinkSerial::TxResult::Busy)
             return Exchange::NotSent;
         if (tx == LinkSerial::TxResult::Closing)
             return Exchange::Closed;
@@ -167,9 +170,10 @@ std::vector<std::uint16_t> ResultadoJanela::registros(int primeiro, int quantida
 ResultadoJanela JanelaRegistros(LinkSerial& link, int endereco, const PedidoJanela& pedido)
 {
     ResultadoJanela r;
-    // An address that is no instrument's is refused by the link (NotSent),
-    // which then names it.
-    const QString addr = QString::number(endereco);
+    // An address that is no instrument's (0, the broadcast, or none a byte
+    // holds) is the link's to refuse: nothing is written, the link's notice
+    // names the address, and the window stops at once (NotSent).
+    const QString addr = conv::str(endereco);
 
     // 1. The command and its four parameters into 495..499. The reply's flags
     //    decide nothing here: a lost write shows in the steps that follow.
@@ -185,8 +189,11 @@ ResultadoJanela JanelaRegistros(LinkSerial& link, int endereco, const PedidoJane
         r.comandoConfirmado = true;
     } else {
         const LinkSerial::TxResult tx = link.TxFr(command);
-        if (tx == LinkSerial::TxResult::BadFrame || tx == LinkSerial::TxResult::Busy
-            || tx == LinkSerial::TxResult::EnderecoInvalido)
+        if (tx == LinkSerial::TxResult::EnderecoInvalido) {
+            link.RxFr(kCommandReply);   // fails at once: the link's notice names the address
+            return r;
+        }
+        if (tx == LinkSerial::TxResult::BadFrame || tx == LinkSerial::TxResult::Busy)
             return r;
         if (tx == LinkSerial::TxResult::Closing) {
             r.fim = Fim::Closed;

@@ -101,7 +101,7 @@ struct ResultadoJanela {
         NotReady,   // the status never read ready in the polls allowed
         Closed,     // the screen closed meanwhile
         NotSent     // the command could not be sent (a value outside 0..65535,
-                    // an address outside 1..255, or another exchange under way)
+                    // an address the link refused, or another exchange under way)
     };
     struct Bloco {
         int primeiro = 0;

@@ -54,7 +54,7 @@ void frmCnfLYS::LerConf()
 {
     ocupado_ = true;
     cmdCnf->setEnabled(false);
-    const bool ok = ler(Mestre::leitura(estado().endereco(), 0, 100), 105);
+    const bool ok = ler(Mestre::leitura(enderecoQuadro(), 0, 100), 105);
     if (fechando())
         return;
     ocupado_ = false;
@@ -91,7 +91,7 @@ frmCnfLYS::Fim frmCnfLYS::cmdCnf_Click()
     }
     ocupado_ = true;
     cmdCnf->setEnabled(false);
-    const int a = estado().endereco();
+    const int a = enderecoQuadro();
     // The display timer goes only after the first write was acknowledged.
     const bool ok = escrever(Mestre::escritaFuncoes1(a, v)) && escrever(Mestre::escritaFuncoes2(a, v));
     if (fechando())

@@ -84,7 +84,7 @@ void frmCnfSlv::carregar()
     if (abrirSeConfigurada()) {
         ocupado_ = true;
         cmdCnf->setEnabled(false);
-        const bool ok = ler(Mestre::leituraContagem(estado().endereco()), 25);
+        const bool ok = ler(Mestre::leituraContagem(enderecoQuadro()), 25);
         if (fechando())
             return;
         ocupado_ = false;
@@ -125,7 +125,7 @@ void frmCnfSlv::lerEscravo()
     do {
         pendente_ = false;
         const int n = escravo();
-        const int a = estado().endereco();
+        const int a = enderecoQuadro();
         if (ler(Mestre::leituraEntrada(a, n), 30)) {
             const Mestre::Entrada e = Mestre::lerEntrada(link()->resposta());
             txtEndSlv->setText(QString::number(e.endereco));
@@ -185,7 +185,7 @@ frmCnfSlv::Fim frmCnfSlv::cmdCnf_Click()
     const QString tag = txtTAG->text();
     ocupado_ = true;
     cmdCnf->setEnabled(false);
-    const int a = estado().endereco();
+    const int a = enderecoQuadro();
     // The tag goes only after the entry was acknowledged.
     const bool ok = escrever(Mestre::escritaEntrada(a, n, e)) && escrever(Mestre::escritaTag(a, n, tag));
     if (fechando())

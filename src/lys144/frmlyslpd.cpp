@@ -104,7 +104,7 @@ void frmLYSLpD::LerConf()
 {
     ocupado_ = true;
     atualizar();
-    const bool ok = ler(LoopLys::leitura(estado().endereco()), 105);
+    const bool ok = ler(LoopLys::leitura(enderecoQuadro()), 105);
     if (fechando())
         return;
     ocupado_ = false;
@@ -188,7 +188,7 @@ frmLYSLpD::Fim frmLYSLpD::cmdCfg_Click()
         return Fim::Recusado;
     ocupado_ = true;
     atualizar();
-    const int a = estado().endereco();
+    const int a = enderecoQuadro();
     bool ok = true;
     for (int d = 1; d <= 3 && ok; ++d) {
         LoopLys::Codigos c{};

@@ -62,6 +62,8 @@ QByteArray leitura(int endereco)
 QByteArray escritaDisplay(int endereco, int display, const Codigos& codigos)
 {
     QByteArray b = cabecalho(endereco, CodFuncao::EscreverEeprom, kInicio + 16 * (display - 1), 16);
+    if (b.isEmpty())
+        return b;   // no codes behind an address no byte holds: the frame stays none
     for (int c : codigos)
         b.append(char(c));
     b.append(char(0));
@@ -71,7 +73,8 @@ QByteArray escritaDisplay(int endereco, int display, const Codigos& codigos)
 QByteArray escritaContagem(int endereco, int passos)
 {
     QByteArray b = cabecalho(endereco, CodFuncao::EscreverEeprom, kPosContagem, 1);
-    b.append(char(passos - 1));
+    if (!b.isEmpty())
+        b.append(char(passos - 1));
     return b;
 }
 

@@ -44,10 +44,17 @@ void TelaFabricaLYS::carregar()
         abrirPorta();
 }
 
+bool TelaFabricaLYS::aguardaResposta(LinkSerial::TxResult r)
+{
+    return r == LinkSerial::TxResult::Sent || r == LinkSerial::TxResult::NotSent
+           || r == LinkSerial::TxResult::EnderecoInvalido;
+}
+
 bool TelaFabricaLYS::escrever(const QByteArray& semCrc)
 {
-    const LinkSerial::TxResult r = link()->TxBytes(semCrc);
-    if (r != LinkSerial::TxResult::Sent && r != LinkSerial::TxResult::NotSent)
+    // A frame refused for its address goes on to RxFr, which fails at once
+    // and names the address in panel 1.
+    if (!aguardaResposta(link()->TxBytes(semCrc)))
         return false;
     return link()->RxFr(Mestre::kBytesConfirmacao) && !fechando();
 }
@@ -93,7 +100,8 @@ frmCnfLYSPre::Fim frmCnfLYSPre::cmdCnf_Click()
         if (fechando())
             return Fim::Fechada;
         if (!ok) {
-            setStatusPanel(1, link()->textoFalha() + QStringLiteral("- quadro %1 de %2").arg(k + 1).arg(q.size()));
+            setStatusPanel(1, link()->textoFalha()
+                                  + QStringLiteral("- quadro %1 de %2").arg(k + 1).arg(ImagemMestre::kQuadros));
             ocupado_ = false;
             cmdCnf->setEnabled(true);
             return Fim::Parou;
@@ -176,8 +184,7 @@ bool frmCnfLYSNrS::Command1_Click()
         return false;
     ocupado_ = true;
     atualizar();
-    const LinkSerial::TxResult r = link()->TxBytes(Mestre::leitura(estado().endereco(), 0, 100));
-    const bool ok = (r == LinkSerial::TxResult::Sent || r == LinkSerial::TxResult::NotSent) && link()->RxFr(105);
+    const bool ok = aguardaResposta(link()->TxBytes(Mestre::leitura(estado().endereco(), 0, 100))) && link()->RxFr(105);
     if (fechando())
         return false;
     ocupado_ = false;

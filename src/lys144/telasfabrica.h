@@ -18,6 +18,10 @@ protected:
     void carregar() override;
     // Sends a frame (without CRC) and waits for the 8-byte acknowledgement.
     bool escrever(const QByteArray& semCrc);
+    // Whether a request's reply is to be awaited: it went out, or the port
+    // took nothing, or the link refused its address (RxFr then fails at once
+    // and says why in panel 1).
+    static bool aguardaResposta(LinkSerial::TxResult r);
 };
 
 // "Configurar LYS Pre": writes the factory image in five frames, to the

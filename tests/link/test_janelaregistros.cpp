@@ -305,6 +305,31 @@ TEST_F(JanelaTest, NothingIsSentThatCannotBe)
     EXPECT_TRUE(ports.last()->written().isEmpty());
 }
 
+TEST_F(JanelaTest, AnAddressNoInstrumentHasIsRefusedAtOnceAndNamedInThePanel)
+{
+    // 0 is the broadcast, which no window command may reach; 256 and 257 no
+    // byte holds (as a byte they would be the broadcast and instrument 1).
+    bus->add(1).useWindowBehaviours();
+    for (const bool repetido : {false, true}) {
+        for (const int a : {0, 256, 257}) {
+            SCOPED_TRACE(a);
+            auto l = link();
+            host.panels.clear();
+            PedidoJanela p = PedidoJanela::sagSwell(0, 12);
+            p.comandoRepetido = repetido;
+            const qint64 antes = now();
+            const ResultadoJanela r = JanelaRegistros(*l, a, p);
+            EXPECT_EQ(r.fim, Fim::NotSent);
+            EXPECT_FALSE(r.comandoConfirmado);
+            EXPECT_EQ(now(), antes);   // no time-out waited out
+            EXPECT_TRUE(ports.last()->written().isEmpty());
+            EXPECT_TRUE(l->enderecoRecusado());
+            EXPECT_EQ(host.panels.value(1), QStringLiteral("Endereço do instrumento inválido: %1").arg(a));
+        }
+    }
+    EXPECT_TRUE(bus->exchanges().empty());
+}
+
 TEST_F(JanelaTest, ClosingTheScreenEndsTheOperation)
 {
     inst->setWindowBusyPolls(-1);

@@ -299,3 +299,21 @@ TEST_F(LoopTeste, OffLineFourFramesGoIntoTheOpenFile)
     ASSERT_EQ(c->quadros.size(), 4u);
     EXPECT_EQ(hex(c->quadros[3]), hex(bytes({1, 69, 1, 194, 0, 1, 2})));
 }
+
+TEST(LoopLys, TheRequestsCarryTheAddressByteOrAreNone)
+{
+    LoopLys::Codigos c{};
+    for (int s = 0; s < LoopLys::kPassos; ++s)
+        c[std::size_t(s)] = s + 1;
+    EXPECT_EQ(hex(LoopLys::leitura(7)), "07 43 01 92 00 64");
+    EXPECT_EQ(hex(LoopLys::escritaDisplay(7, 2, c)),
+              "07 45 01 a2 00 10 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 00");
+    EXPECT_EQ(hex(LoopLys::escritaContagem(7, 3)), "07 45 01 c2 00 01 02");
+    // No byte holds these: no frame at all, not the codes alone.
+    for (const int a : {256, 257, -1}) {
+        SCOPED_TRACE(a);
+        EXPECT_TRUE(LoopLys::leitura(a).isEmpty());
+        EXPECT_TRUE(LoopLys::escritaDisplay(a, 2, c).isEmpty());
+        EXPECT_TRUE(LoopLys::escritaContagem(a, 3).isEmpty());
+    }
+}

@@ -14,15 +14,25 @@ void put16(QByteArray& b, int v)
     put(b, (v >> 8) & 0xFF);
     put(b, v & 0xFF);
 }
+// The start of a request: its address byte and function. Empty where no byte
+// holds the address: the request then stays empty, and the link refuses it.
+QByteArray inicio(int endereco, int funcao)
+{
+    const auto a = byteEndereco(endereco);
+    if (!a)
+        return {};
+    QByteArray b;
+    put(b, *a);
+    put(b, funcao);
+    return b;
+}
 } // namespace
 
 QByteArray Bloco::pedido(int endereco) const
 {
-    if (!byteEndereco(endereco))
-        return {};   // not an instrument's address: nothing to send
-    QByteArray b;
-    put(b, endereco);
-    put(b, 3);
+    QByteArray b = inicio(endereco, 3);
+    if (b.isEmpty())
+        return b;
     put16(b, primeiro);
     put16(b, quantidade);
     return b;
@@ -39,11 +49,9 @@ int palavra(const QByteArray& resposta, int k)
 
 QByteArray pedidoSaida(int endereco, int saida, bool ligada)
 {
-    if (!byteEndereco(endereco))
-        return {};   // not an instrument's address: nothing to send
-    QByteArray b;
-    put(b, endereco);
-    put(b, 5);
+    QByteArray b = inicio(endereco, 5);
+    if (b.isEmpty())
+        return b;
     put16(b, kPrimeiraSaida + saida);
     put(b, ligada ? 255 : 0);
     put(b, 0);
@@ -53,9 +61,9 @@ QByteArray pedidoSaida(int endereco, int saida, bool ligada)
 
 QByteArray pedidoEntradas(int endereco)
 {
-    QByteArray b;
-    put(b, endereco);
-    put(b, 2);
+    QByteArray b = inicio(endereco, 2);
+    if (b.isEmpty())
+        return b;
     put16(b, 100);
     put16(b, 4);
     return b;
@@ -63,9 +71,9 @@ QByteArray pedidoEntradas(int endereco)
 
 QByteArray pedidoCaptura(int endereco)
 {
-    QByteArray b;
-    put(b, endereco);
-    put(b, 16);
+    QByteArray b = inicio(endereco, 16);
+    if (b.isEmpty())
+        return b;
     put16(b, 495);
     put16(b, 5);
     put(b, 10);

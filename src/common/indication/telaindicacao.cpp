@@ -252,7 +252,7 @@ void TelaIndicacao::Text1_Change()
         tmrTimer2->start();
 }
 
-int TelaIndicacao::enderecoPoll()
+std::optional<int> TelaIndicacao::enderecoPoll()
 {
     return estado().endereco();
 }
@@ -260,6 +260,8 @@ int TelaIndicacao::enderecoPoll()
 bool TelaIndicacao::troca(const QByteArray& semCrc, int n)
 {
     const LinkSerial::TxResult r = link()->TxBytes(semCrc);
+    if (r == LinkSerial::TxResult::EnderecoInvalido)
+        return link()->RxFr(n);   // fails at once, naming the address
     if (r != LinkSerial::TxResult::Sent)
         return false;
     antesEspera();
@@ -273,8 +275,8 @@ void TelaIndicacao::tmrTimer2_Timer()
 {
     if (emPoll_ || fechando() || pausado_())
         return;
-    if (enderecoPoll() < 1)
-        return;   // never a broadcast: only an instrument address is polled
+    if (!enderecoPoll())
+        return;
     emPoll_ = true;
     Ler_Var();
     if (!fechando())
@@ -285,7 +287,8 @@ void TelaIndicacao::tmrTimer2_Timer()
 void TelaIndicacao::Ler_Cnf()
 {
     using MapaRegMedicao::kEscala;
-    if (!troca(kEscala.pedido(enderecoPoll()), kEscala.resposta()))
+    const std::optional<int> a = enderecoPoll();
+    if (!a || !troca(kEscala.pedido(*a), kEscala.resposta()))
         return;
     const QByteArray& r = link()->resposta();
     if (opcoes_.decimaisAte9)
@@ -305,9 +308,10 @@ bool TelaIndicacao::semThd()
 void TelaIndicacao::Ler_Var()
 {
     using namespace MapaRegMedicao;
-    const int a = enderecoPoll();
-    if (a < 1)
+    const std::optional<int> e = enderecoPoll();
+    if (!e)
         return;
+    const int a = *e;
     indicador(true);
     Ler_Cnf();
     if (fechando())
@@ -509,7 +513,10 @@ void TelaIndicacao1::aposValores(bool lidos)
 void TelaIndicacao1::Forma_Onda()
 {
     using namespace MapaRegMedicao;
-    const int a = enderecoPoll();
+    const std::optional<int> e = enderecoPoll();
+    if (!e)
+        return;
+    const int a = *e;
     troca(pedidoCaptura(a), kRespostaComando);
     QVector<QVector<double>> canais(kCanais);
     for (int c = 0; c < kCanais; ++c) {
@@ -597,7 +604,7 @@ void TelaIndicacao2::Text2_Click()
     Command1->setText(QStringLiteral("Continuar"));
 }
 
-int TelaIndicacao2::enderecoPoll()
+std::optional<int> TelaIndicacao2::enderecoPoll()
 {
     const QString t = Text2->text().trimmed();
     long long a = 0;
@@ -607,7 +614,7 @@ int TelaIndicacao2::enderecoPoll()
         a = t.toLongLong(&ok);
         if (!ok || t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-')) || a < 1 || a > 255) {
             setStatusPanel(1, text(QStringLiteral("Msg083")));
-            return 0;
+            return std::nullopt;
         }
         estado().gEndereco = int(a);
         return int(a);
@@ -621,7 +628,7 @@ int TelaIndicacao2::enderecoPoll()
         Text2->setPalette(p);
         Text2->setToolTip(QStringLiteral("Endereço 1 a 255"));
         Text2_Click();
-        return 0;
+        return std::nullopt;
     }
     Text2->setPalette(QPalette());
     Text2->setToolTip(QString());
@@ -637,7 +644,7 @@ void TelaIndicacao2::antesEspera()
 
 void TelaIndicacao2::aposPoll()
 {
-    if (enderecoPoll() < 1)
+    if (!enderecoPoll())
         return;
     ++mNrLeit_;
     Label5->setText(QString::number(mNrLeit_));

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class ClockTimer;
@@ -103,13 +104,19 @@ protected:
     void carregar() override;
     void descarregar() override;
 
-    // The exchange of a poll: TxFr of the request, RxFr(n).
+    // The exchange of a poll: TxFr of the request, RxFr(n). A request
+    // refused for its address goes on to RxFr, which fails at once and names
+    // the address in panel 1; it is no time-out.
     bool troca(const QByteArray& semCrc, int n);
     void Ler_Var();
     void Ler_Cnf();
     virtual void aposValores(bool lidos) { Q_UNUSED(lidos); }   // screen 1: phasors, chart
     virtual void aposPoll() {}                                  // digital outputs, inputs, counters
-    virtual int enderecoPoll();                                 // screen 2: the address box
+    // The address polled: the shared address (the link refuses one that is
+    // no instrument's and the screen says so in panel 1); screen 2 takes it
+    // from its address box, and gives none for one it refused itself (it has
+    // said why): nothing is then polled.
+    virtual std::optional<int> enderecoPoll();
     virtual void indicador(bool) {}                             // screen 1: Picture5
     virtual bool pausado_() const { return false; }
     virtual void antesEspera() {}                               // screen 2: the time-out count
@@ -181,7 +188,7 @@ protected:
     TelaIndicacao2(ProgramState& st, const QString& nome, const OpcoesIndicacao& o);
     void carregar() override;
     bool pausado_() const override { return mPausa_; }
-    int enderecoPoll() override;
+    std::optional<int> enderecoPoll() override;
     void aposPoll() override;
     void antesEspera() override;
 

@@ -128,9 +128,11 @@ std::optional<QByteArray> LeitorMassa::troca(const QString& texto, int n)
         return std::nullopt;
     // On the main window's link an exchange asked for while another screen's
     // exchange waits (Busy) is refused: the two never mix, and the refused
-    // one counts as unanswered.
+    // one counts as unanswered. A request refused for its address goes on to
+    // RxFr, which fails at once and names the address in panel 1.
     const LinkSerial::TxResult r = link()->TxFr(texto);
-    if (r != LinkSerial::TxResult::Sent && r != LinkSerial::TxResult::NotSent)
+    if (r != LinkSerial::TxResult::Sent && r != LinkSerial::TxResult::NotSent
+        && r != LinkSerial::TxResult::EnderecoInvalido)
         return std::nullopt;
     if (!link()->RxFr(n) || link()->erro() != 0 || fechando())
         return std::nullopt;

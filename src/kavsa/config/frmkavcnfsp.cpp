@@ -132,7 +132,8 @@ bool frmKAVCnfSP::lerBloco()
 {
     // The frame text ends with a comma: a 0 byte after the count.
     QByteArray q = MapaEe1K::leitura(estado().endereco(), kBloco, kBytes);
-    q.append('\0');
+    if (!q.isEmpty())
+        q.append('\0');   // an address no byte holds keeps the frame none
     estado().gFrTx = texto(q);
     if (Escrita1K::ler(*this, q, MapaEe1K::respostaLeitura(kBytes), false) != Passo::Feito)
         return false;
@@ -150,7 +151,8 @@ bool frmKAVCnfSP::lerFaixa()
 {
     ProgramState& st = estado();
     QByteArray q = MapaEe1K::leituraRegistros(st.endereco(), 86, 4);
-    q.append('\0');
+    if (!q.isEmpty())
+        q.append('\0');
     st.gFrTx = texto(q);
     if (Escrita1K::ler(*this, q, 13, false) != Passo::Feito)
         return false;

@@ -139,8 +139,12 @@ bool frmKAVG4CfDsp01::LerConf()
 {
     ProgramState& st = estado();
     LinkSerial& l = *link();
-    if (l.TxFrsCRC(withCrc(leitura(st.endereco()))) != LinkSerial::TxResult::Sent)
+    if (l.TxFrsCRC(withCrc(leitura(st.endereco()))) != LinkSerial::TxResult::Sent) {
+        // Nothing went out; an address that is no instrument's is named.
+        if (l.enderecoRecusado())
+            setStatusPanel(1, l.textoFalha());
         return false;
+    }
     if (!l.pausaDesdeEnvio(kPausaLeituraMs) || !l.RxFr(kResposta))
         return false;
     const Leitura r = decodificar(l.resposta());

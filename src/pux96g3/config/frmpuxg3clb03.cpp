@@ -156,7 +156,7 @@ void frmPUXG3Clb_03::correcaoInterrompida(bool foraDaFaixa, int leitura)
 {
     atualizar();
     const QString porque = foraDaFaixa ? QStringLiteral("uma correção fica fora de -32768 a 32767.")
-                                       : causaFalha(QStringLiteral("a leitura %1 dos ângulos não foi respondida").arg(leitura))
+                                       : causaDaFalha(QStringLiteral("a leitura %1 dos ângulos não foi respondida").arg(leitura))
                                              + QLatin1Char('.');
     aviso(QStringLiteral("Correção da tensão de linha interrompida: ") + porque
           + QStringLiteral("\nNada foi gravado no instrumento."));

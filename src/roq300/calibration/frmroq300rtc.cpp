@@ -318,13 +318,14 @@ QString frmROQ300RTC::quadroAbsoluto(int endereco, const std::array<int, 5>& v)
     return t;
 }
 
-void frmROQ300RTC::escrever(const QString& quadro)
+bool frmROQ300RTC::escrever(const QString& quadro)
 {
     if (fechando())
-        return;
+        return false;
     // Only the box sets every clock of the network.
     const LinkSerial::Difusao permitida(*link(), Check1->isChecked());
-    link()->TxRx(quadro, kRespostaEscrita);
+    const bool ok = link()->TxRx(quadro, kRespostaEscrita);
+    return !fechando() && (ok || !link()->semEnvio());
 }
 
 bool frmROQ300RTC::Command2_Click()
@@ -352,12 +353,12 @@ bool frmROQ300RTC::Command2_Click()
         rtc[std::size_t(i)] = *v;
     }
     const int end = enderecoSet();
-    escrever(quadroAbsoluto(end, palavras));
-    if (fechando())
+    // A write that did not go out stops here: the screen stays, its panel
+    // says why, and the clock is not reported as set.
+    if (!escrever(quadroAbsoluto(end, palavras)))
         return false;
-    escrever(Relogio::quadroEscrita(end, double(rtc[0]), double(rtc[1]), double(rtc[2]), double(rtc[3]),
-                                    double(rtc[4]), *ano));
-    if (fechando())
+    if (!escrever(Relogio::quadroEscrita(end, double(rtc[0]), double(rtc[1]), double(rtc[2]), double(rtc[3]),
+                                         double(rtc[4]), *ano)))
         return false;
     close();
     edicao_ = 0;
@@ -379,7 +380,6 @@ bool frmROQ300RTC::Command3_Click()
             return recusar();
         rtc[std::size_t(i)] = *v;
     }
-    escrever(Relogio::quadroEscrita(enderecoSet(), double(rtc[0]), double(rtc[1]), double(rtc[2]), double(rtc[3]),
-                                    double(rtc[4]), *ano));
-    return true;
+    return escrever(Relogio::quadroEscrita(enderecoSet(), double(rtc[0]), double(rtc[1]), double(rtc[2]),
+                                           double(rtc[3]), double(rtc[4]), *ano));
 }

@@ -65,7 +65,10 @@ private:
     void mostrar(const QByteArray& r);
     bool recusar(QLineEdit* anoLimpar = nullptr);
     int enderecoSet();
-    void escrever(const QString& quadro);
+    // One clock write; false where it did not go out (an address that is no
+    // instrument's, a port that takes nothing: the panel says why) or the
+    // screen closed. A reply is not required: a broadcast gets none.
+    bool escrever(const QString& quadro);
 
     int edicao_ = 0;
 };

@@ -71,7 +71,10 @@ void frmROQ300Ind4::aposPoll()
 
 void frmROQ300Ind4::Saida_Digital()
 {
-    const int a = enderecoPoll();
+    const std::optional<int> e = enderecoPoll();
+    if (!e)
+        return;
+    const int a = *e;
     for (int i = 0; i < 4; ++i) {
         const auto k = std::size_t(i);
         if (!clicado_[k])
@@ -92,7 +95,8 @@ void frmROQ300Ind4::Saida_Digital()
 
 void frmROQ300Ind4::Entrada_Digital()
 {
-    if (!troca(MapaRegMedicao::pedidoEntradas(enderecoPoll()), MapaRegMedicao::kRespostaEntradas))
+    const std::optional<int> a = enderecoPoll();
+    if (!a || !troca(MapaRegMedicao::pedidoEntradas(*a), MapaRegMedicao::kRespostaEntradas))
         return;   // the boxes keep what they showed
     const int b = MapaRegMedicao::byteEntradas(link()->resposta());
     for (int i = 0; i < 4; ++i)

@@ -96,7 +96,8 @@ bool frmLer_Osc_01::Command1_Click()
         return false;
     }
 
-    const int a = estado().endereco();
+    // Empty, and refused by the link, where no byte holds the address.
+    const std::optional<std::uint8_t> a = byteEndereco(estado().endereco());
     int pedacos = 0;
     ProgressBar1->setRange(0, 6 + 6 * (kAmostras / kPedaco));
     ProgressBar1->setVisible(true);
@@ -116,8 +117,9 @@ bool frmLer_Osc_01::Command1_Click()
             Label1->setText(QString::number(offset));
             // [a, 65, 8, q, ph, slot, offset high, low, count, 0]
             QByteArray pedido;
-            for (int b : {a, 65, 8, q, fase, *slot, offset / 256, offset % 256, n, 0})
-                pedido.append(char(std::uint8_t(b)));
+            if (a)
+                for (int b : {int(*a), 65, 8, q, fase, *slot, offset / 256, offset % 256, n, 0})
+                    pedido.append(char(std::uint8_t(b)));
             bool ok = false;
             for (int envio = 1;; ++envio) {
                 if (link()->TxBytes(pedido) != LinkSerial::TxResult::Sent)

@@ -93,12 +93,17 @@ void TelaLeituraOsc::ocupar(bool on)
 bool TelaLeituraOsc::lerEscala()
 {
     Label3->setText(QStringLiteral(" Lendo configuração"));
-    const auto a = byteEndereco(estado().endereco());
-    if (!a)
-        return false;   // not an instrument's address: nothing is asked
-    QByteArray pedido("\0\3\0\x4D\0\x14\0", 7);
-    pedido[0] = char(*a);
-    if (link()->TxBytes(pedido) != LinkSerial::TxResult::Sent || !link()->RxFr(RespostaOsc::kBytesEscala) || fechando())
+    // Empty, and refused by the link, where no byte holds the address.
+    QByteArray pedido;
+    if (const auto a = byteEndereco(estado().endereco())) {
+        pedido = QByteArray("\0\3\0\x4D\0\x14\0", 7);
+        pedido[0] = char(*a);
+    }
+    const LinkSerial::TxResult r = link()->TxBytes(pedido);
+    // A request refused for its address goes on to RxFr, which fails at once
+    // and names the address in panel 1.
+    if ((r != LinkSerial::TxResult::Sent && r != LinkSerial::TxResult::EnderecoInvalido)
+        || !link()->RxFr(RespostaOsc::kBytesEscala) || fechando())
         return false;
     RespostaOsc::escala(link()->resposta(), tabela);
     return true;

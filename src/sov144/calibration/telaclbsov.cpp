@@ -83,7 +83,7 @@ void TelaClbSov::tickPt100(ClockTimer* timer)
             timer->stop();
             Command7->setEnabled(true);
             lblPt100->setText(QString());
-            aviso(QStringLiteral("Pt100: ") + causaFalha(QStringLiteral("o instrumento não responde"))
+            aviso(QStringLiteral("Pt100: ") + causaDaFalha(QStringLiteral("o instrumento não responde"))
                   + QStringLiteral("; a calibração foi interrompida e nada foi gravado."));
         }
         return;

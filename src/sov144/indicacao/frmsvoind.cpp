@@ -2,6 +2,7 @@
 
 #include "app/controles.h"
 #include "core/conv.h"
+#include "link/frame.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
@@ -225,12 +226,16 @@ void frmSVOInd::Ler_Var()
     if (fechando())
         return;
     fundo(Picture5, kAmarelo);
-    const int a = estado().endereco();
+    // Empty, and refused by the link, where no byte holds the address.
     QByteArray q;
-    for (int x : {a, 3, bloco_.primeiro >> 8, bloco_.primeiro & 0xFF, 0, bloco_.quantidade})
-        q.append(char(std::uint8_t(x)));
+    if (const auto a = byteEndereco(estado().endereco()))
+        for (int x : {int(*a), 3, bloco_.primeiro >> 8, bloco_.primeiro & 0xFF, 0, bloco_.quantidade})
+            q.append(char(std::uint8_t(x)));
     bool ok = false;
-    if (link()->TxBytes(q) == LinkSerial::TxResult::Sent)
+    const LinkSerial::TxResult tx = link()->TxBytes(q);
+    // A frame refused for its address goes on to RxFr, which fails at once
+    // and names the address in panel 1.
+    if (tx == LinkSerial::TxResult::Sent || tx == LinkSerial::TxResult::EnderecoInvalido)
         ok = link()->RxFr(bloco_.resposta());
     if (fechando())
         return;
