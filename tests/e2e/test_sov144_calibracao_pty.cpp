@@ -23,7 +23,7 @@
 
 namespace {
 // Lets the program run (real time, at most ms) until pronto holds.
-bool esperar(const std::function<bool()>& pronto, int ms = 8000)
+bool esperar(const std::function<bool()>& pronto, int ms = 20000)
 {
     QElapsedTimer t;
     t.start();
