@@ -74,7 +74,8 @@ bool Screen::falhaNaPorta() const
 
 QString Screen::causaFalha(const QString& semResposta) const
 {
-    return falhaNaPorta() ? link_->textoFalha().trimmed() : semResposta;
+    // The port's text, or the address where the frame was refused for it.
+    return link_ && link_->semEnvio() ? link_->textoFalha().trimmed() : semResposta;
 }
 
 void Screen::abrirTela()
