@@ -277,7 +277,7 @@ TEST(EvtRealClock, ClosingDuringTheOpeningWaitEndsIt)
     });
     tela = Screen::mostrar<frmCnfEvt>(st);
     ASSERT_TRUE(fecho.fechou());
-    EXPECT_EQ(ouvidos, 1u);                   // closed inside the opening wait
+    EXPECT_EQ(ouvidos, 1u);   // closed inside the opening wait
     EXPECT_LT(fecho.desdeOFecho(), 2000);   // the wait ended at the close
     EXPECT_EQ(bus->exchanges().size(), 1u);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

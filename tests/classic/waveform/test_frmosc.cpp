@@ -304,7 +304,7 @@ TEST(OscRelogioReal, ClosingDuringTheScaleWaitOnTheRealClock)
     });
     Screen::mostrar<frmOsc>(st);
     ASSERT_TRUE(fecho.fechou());
-    EXPECT_EQ(ouvidos, 1u);                   // closed inside the scale's wait
+    EXPECT_EQ(ouvidos, 1u);   // closed inside the scale's wait
     EXPECT_LT(fecho.desdeOFecho(), 2000);   // the wait ended at the close
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tela.isNull());

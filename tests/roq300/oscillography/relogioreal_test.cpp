@@ -37,7 +37,7 @@ TEST(LerOscRelogioReal, FecharDuranteAEsperaDaLista)
     });
     Screen::mostrar<frmLer_Osc_02>(st);
     ASSERT_TRUE(fecho.fechou());
-    EXPECT_EQ(ouvidos, 1u);                   // closed inside the list's first wait
+    EXPECT_EQ(ouvidos, 1u);   // closed inside the list's first wait
     EXPECT_LT(fecho.desdeOFecho(), 2000);   // the wait ended at the close
     EXPECT_EQ(bus->instrument(1)->requests().size(), 1u);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
