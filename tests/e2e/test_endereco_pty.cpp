@@ -57,6 +57,17 @@ void rodar(int ms)
     descartar();
 }
 
+// quep-sim serving one instrument, with the program's ports and clock on its
+// terminal, for as long as the object lives.
+struct Linha {
+    SimProcess sim;
+    RelogioSim relogio{sim};
+    const QString anterior = portStartDir();
+
+    explicit Linha(const char* instrumento) : sim({"--instrument", instrumento}) { setPortStartDir(sim.dir()); }
+    ~Linha() { setPortStartDir(anterior); }
+};
+
 struct Programa {
     ProgramState st;
     std::unique_ptr<frmEcnf> principal;
@@ -79,14 +90,11 @@ struct Programa {
 // and nothing went on the line.
 TEST(EnderecoOverPty, ADownloadFileMadeOffLineAtAddressZeroRecordsTheWrites)
 {
-    SimProcess sim({"--instrument", "1:@lys144"});
-    ASSERT_TRUE(sim.ready()) << sim.output().constData();
-    RelogioSim relogio(sim);
-    const QString anterior = portStartDir();
-    setPortStartDir(sim.dir());
+    Linha linha("1:@lys144");
+    ASSERT_TRUE(linha.sim.ready()) << linha.sim.output().constData();
     ScriptedDialogScope dlg;
     QTemporaryDir fx;
-    Programa p(sim.dir(), "mnuLYS144", 0, 0);
+    Programa p(linha.sim.dir(), "mnuLYS144", 0, 0);
 
     const QString arquivo = fx.filePath("lys.dwl");
     p.principal->item("mnuCrArqDwLd")->trigger();
@@ -118,21 +126,17 @@ TEST(EnderecoOverPty, ADownloadFileMadeOffLineAtAddressZeroRecordsTheWrites)
     ASSERT_EQ(c->quadros.size(), 2u);
     EXPECT_EQ(c->quadros[0].toHex(' '), QByteArray("00 45 00 05 00 06 05 04 01 2c 01 f4"));
     EXPECT_EQ(c->quadros[1].toHex(' '), QByteArray("00 45 00 11 00 01 0a"));
-    EXPECT_TRUE(pedidos(sim.log()).isEmpty());
-    setPortStartDir(anterior);
+    EXPECT_TRUE(pedidos(linha.sim.log()).isEmpty());
 }
 
 // The LYS restart at the shared address 0 is a broadcast: every instrument
 // on the line restarts; one no byte holds sends nothing and says so.
 TEST(EnderecoOverPty, TheLysRestartAtAddressZeroIsABroadcast)
 {
-    SimProcess sim({"--instrument", "1:@lys144"});
-    ASSERT_TRUE(sim.ready()) << sim.output().constData();
-    RelogioSim relogio(sim);
-    const QString anterior = portStartDir();
-    setPortStartDir(sim.dir());
+    Linha linha("1:@lys144");
+    ASSERT_TRUE(linha.sim.ready()) << linha.sim.output().constData();
     ScriptedDialogScope dlg;
-    Programa p(sim.dir(), "mnuLYS144", 256, 1);
+    Programa p(linha.sim.dir(), "mnuLYS144", 256, 1);
     p.st.gSenha = palavraTeste(QStringLiteral("calibracao"));
     p.principal->Form_GotFocus();
 
@@ -143,7 +147,7 @@ TEST(EnderecoOverPty, TheLysRestartAtAddressZeroIsABroadcast)
     descartar();
     ASSERT_TRUE(r);   // nothing restarted: the screen stays
     EXPECT_EQ(r->statusPanel(1), QStringLiteral("Endereço do instrumento inválido: 256"));
-    EXPECT_TRUE(pedidos(sim.log()).isEmpty());
+    EXPECT_TRUE(pedidos(linha.sim.log()).isEmpty());
     r->close();
     descartar();
 
@@ -154,9 +158,8 @@ TEST(EnderecoOverPty, TheLysRestartAtAddressZeroIsABroadcast)
     r->cmdCnf_Click();
     descartar();
     EXPECT_FALSE(r);
-    ASSERT_TRUE(esperarCondicao([&] { return !pedidos(sim.log()).isEmpty(); }, 20000));
-    EXPECT_EQ(pedidos(sim.log()), QStringList{"00 48 01 86"});
-    setPortStartDir(anterior);
+    ASSERT_TRUE(esperarCondicao([&] { return !pedidos(linha.sim.log()).isEmpty(); }, 20000));
+    EXPECT_EQ(pedidos(linha.sim.log()), QStringList{"00 48 01 86"});
 }
 
 // The ROQ300 digital input and output test at the broadcast address writes
@@ -164,13 +167,10 @@ TEST(EnderecoOverPty, TheLysRestartAtAddressZeroIsABroadcast)
 // screen says which address it cannot use.
 TEST(EnderecoOverPty, TheRoq300DigitalTestAtAddressZeroSendsNothing)
 {
-    SimProcess sim({"--instrument", "7:@roq300"});
-    ASSERT_TRUE(sim.ready()) << sim.output().constData();
-    RelogioSim relogio(sim);
-    const QString anterior = portStartDir();
-    setPortStartDir(sim.dir());
+    Linha linha("7:@roq300");
+    ASSERT_TRUE(linha.sim.ready()) << linha.sim.output().constData();
     ScriptedDialogScope dlg;
-    Programa p(sim.dir(), "mnuROQ300_S", 0, 1);
+    Programa p(linha.sim.dir(), "mnuROQ300_S", 0, 1);
     p.st.gSenha = palavraTeste(QStringLiteral("calibracao"));
     p.principal->Form_GotFocus();
 
@@ -179,7 +179,7 @@ TEST(EnderecoOverPty, TheRoq300DigitalTestAtAddressZeroSendsNothing)
     ASSERT_TRUE(t);
     rodar(1500);   // about fifteen poll ticks
     ASSERT_TRUE(t);
-    EXPECT_TRUE(pedidos(sim.log()).isEmpty()) << pedidos(sim.log()).join('\n').toStdString();
+    EXPECT_TRUE(pedidos(linha.sim.log()).isEmpty()) << pedidos(linha.sim.log()).join('\n').toStdString();
     EXPECT_EQ(t->statusPanel(1), QStringLiteral("Endereço do instrumento inválido: 0"));
     EXPECT_LE(dlg->count(DialogCall::Kind::Msg), 1);   // no box on every tick
     t->close();
@@ -190,12 +190,11 @@ TEST(EnderecoOverPty, TheRoq300DigitalTestAtAddressZeroSendsNothing)
     p.principal->item("mnuTstESD")->trigger();
     t = tela<frmROQ300TstESD>(p.st, "frmROQ300TstESD");
     ASSERT_TRUE(t);
-    ASSERT_TRUE(esperarCondicao([&] { return !pedidos(sim.log()).isEmpty(); }, 20000));
-    for (const QString& q : pedidos(sim.log()))
+    ASSERT_TRUE(esperarCondicao([&] { return !pedidos(linha.sim.log()).isEmpty(); }, 20000));
+    for (const QString& q : pedidos(linha.sim.log()))
         EXPECT_TRUE(q.startsWith("07 ")) << q.toStdString();
     t->close();
     descartar();
-    setPortStartDir(anterior);
 }
 
 } // namespace enderecopty
